@@ -1,0 +1,172 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/time/Coroutine.h"
+#include "platform/time/Time.h"
+#include "platform/time/Tween.h"
+
+namespace eng {
+
+class Engine;
+
+/// An engine service with a share of the frame (physics, navigation, audio, UI, devices...). Services
+/// register themselves with HE_REGISTER_SUBSYSTEM and every Engine creates one of each.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    /// Lower runs first within each stage.
+    virtual int Order() const { return 0; }
+    virtual void OnSceneActivated(Scene&) {}
+    virtual void OnSceneUnloading(Scene&) {}
+    virtual void PreUpdate() {}               // after input, before the starts
+    virtual void FixedStep(float /*dt*/) {}   // game-time fixed steps
+    virtual void PostLateUpdate() {}          // after the late updates, before rendering
+    virtual void EndOfFrame() {}
+    Engine& engine() const { return *engine_; }
+
+private:
+    friend class Engine;
+    Engine* engine_ = nullptr;
+};
+
+struct SubsystemFactory {
+    std::type_index type;
+    std::function<std::unique_ptr<Subsystem>()> create;
+};
+std::vector<SubsystemFactory>& SubsystemFactories();
+
+/// A scene load in progress; progress stops at 0.9 until activation is allowed.
+struct AsyncOperation {
+    int sceneIndex = -1;
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+    bool failed = false;
+};
+
+struct EngineOptions {
+    std::string prefsPath;        // empty: in memory
+    std::string scenesDir;        // folder of the scene files
+    std::string assetsDir;        // folder of tables and recipes
+    bool premiumEdition = false;  // a build setting, fixed for the life of the app
+    unsigned seed = 1;
+    bool echoLog = false;
+};
+
+/// The engine instance: clocks, input, log, preferences, scenes, sequences, tweens and services.
+/// One frame (Frame) runs, in this order:
+///   1. clocks advance; 2. input of the frame becomes current; 3. services' PreUpdate (UI presses);
+///   4. pending OnStart calls; 5. fixed steps (physics); 6. OnUpdate; 7. timed sequences and repeating
+///   calls resume; 8. tweens advance; 9. OnLateUpdate; 10. services' PostLateUpdate (animation, audio,
+///   rendering); 11. end of frame: destroyed objects are freed, a loaded scene is activated, preferences
+///   are written.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineOptions& options() const { return options_; }
+
+    Time time;
+    Input input;
+    Log log;
+    PrefStore prefs;
+    Scheduler scheduler{time};
+    TweenManager tweens;
+    std::mt19937 rng;
+
+    /// The screen the game draws on, in pixels; the window and the runner keep it current.
+    struct Screen {
+        int width = 1280, height = 720;
+        int nativeWidth = 1920, nativeHeight = 1080;
+        bool fullScreen = false;
+    } screen;
+
+    /// Runs one frame of `unscaledDt` real seconds.
+    void Frame(float unscaledDt);
+
+    template <class S>
+    S* Get() const {
+        auto it = subsystems_.find(typeid(S));
+        return it == subsystems_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    const std::vector<std::unique_ptr<Subsystem>>& subsystems() const { return subsystemList_; }
+
+    // Scenes -------------------------------------------------------------------------------------
+    /// The file of scene number `index` ("loading.json", "mainmenu.json", "gameplay.json" by default).
+    void SetScenePath(int index, std::string path);
+    std::string ScenePath(int index) const;
+    /// Loads scene `index` now, replacing the loaded scenes (survivors excepted). False on a bad file,
+    /// with the loader's message in the log and in `error`; the current scenes then stay.
+    bool LoadScene(int index, std::string* error = nullptr);
+    /// Loads a scene file now, replacing the loaded scenes; for tests and tools.
+    bool LoadSceneFile(const std::string& path, int index, std::string* error = nullptr);
+    /// Starts loading scene `index` over the next frames; it replaces the loaded scenes once
+    /// allowSceneActivation is set and its progress reached 0.9.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
+    Scene* activeScene() const;
+    /// The loaded scenes, the survivors' scene first.
+    std::vector<Scene*> scenes() const;
+    Scene& persistentScene() const { return *persistent_; }
+    /// Keeps a root object (and its children) across scene loads.
+    void DontDestroyOnLoad(GameObject& root);
+    /// An object of any loaded scene, by path or unique name; `ambiguous` as Scene::Find.
+    GameObject* FindObject(const std::string& pathOrName, bool* ambiguous = nullptr) const;
+
+    // Lifecycle plumbing used by scenes and objects ---------------------------------------------
+    void QueueStart(Component& c);
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    /// Stops sequences and tweens of a component being destroyed or deactivated.
+    void ReleaseOwned(Component& c, bool destroyed);
+
+private:
+    struct PendingLoad {
+        std::shared_ptr<AsyncOperation> op;
+        std::string path;
+        int stage = 0;
+        std::unique_ptr<Scene> scene;
+        std::unique_ptr<struct SceneBuild> build;
+    };
+    void RunStarts();
+    void AdvanceLoads();
+    void ActivateLoaded(std::unique_ptr<Scene> scene);
+    void UnloadScenes();
+
+    EngineOptions options_;
+    std::map<std::type_index, Subsystem*> subsystems_;
+    std::vector<std::unique_ptr<Subsystem>> subsystemList_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<std::unique_ptr<PendingLoad>> loads_;
+    std::map<int, std::string> scenePaths_;
+    std::vector<Ref<Component>> pendingStarts_;
+    float fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+};
+
+template <class S>
+struct SubsystemRegistrar {
+    SubsystemRegistrar() {
+        SubsystemFactories().push_back({typeid(S), [] { return std::make_unique<S>(); }});
+    }
+};
+
+}  // namespace eng
+
+#define HE_REGISTER_SUBSYSTEM(S) \
+    namespace {                  \
+    const ::eng::SubsystemRegistrar<S> he_subsystem_##S; \
+    }

@@ -1,0 +1,70 @@
+#pragma once
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    long frame;
+    double time;  // seconds since start, unscaled
+    std::string text;
+};
+
+/// The game's log: three levels, each line stamped with the frame and the time since start.
+class Log {
+public:
+    using Sink = std::function<void(const LogLine&)>;
+
+    void Info(std::string text) { Write(LogLevel::Info, std::move(text)); }
+    void Warning(std::string text) { Write(LogLevel::Warning, std::move(text)); }
+    void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
+    void Write(LogLevel level, std::string text);
+
+    /// Adds a sink; returns its id for RemoveSink.
+    int AddSink(Sink sink);
+    void RemoveSink(int id);
+
+    /// Lets the engine stamp lines with its clock.
+    void SetClock(std::function<long()> frame, std::function<double()> time);
+
+    /// Writes lines to stderr as "[LEVEL f=FRAME t=SECONDS] text".
+    void EchoToStderr(bool on) { echo_ = on; }
+
+    static std::string Format(const LogLine& line);
+    static const char* LevelName(LogLevel level);
+
+private:
+    std::vector<std::pair<int, Sink>> sinks_;
+    int nextId_ = 1;
+    bool echo_ = false;
+    std::function<long()> frame_;
+    std::function<double()> time_;
+};
+
+/// Keeps every line written while it lives; tests and the runner read the log through it.
+class LogCapture {
+public:
+    explicit LogCapture(Log& log);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    bool Contains(const std::string& text) const;
+    bool Contains(LogLevel level, const std::string& text) const;
+    int Count(const std::string& text) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    Log& log_;
+    int id_;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace eng

@@ -1,0 +1,188 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() { Unload(); }
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    }
+    return raw;
+}
+
+void Scene::DestroyRecursive(GameObject* obj) {
+    if (!obj->IsAlive()) return;
+    for (GameObject* ch : obj->children_) DestroyRecursive(ch);
+    for (auto& c : obj->components_) {
+        if (!c->IsAlive()) continue;
+        engine_.ReleaseOwned(*c, true);
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+        if (c->created_ && !c->destroyCalled_) {
+            c->destroyCalled_ = true;
+            c->OnDestroy();
+        }
+        c->MarkDestroyed();
+    }
+    Tween::Kill(*obj);
+    obj->MarkDestroyed();
+    hasDestroyed_ = true;
+}
+
+void Scene::Destroy(GameObject* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    DestroyRecursive(obj);
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || !c->IsAlive()) return;
+    engine_.ReleaseOwned(*c, true);
+    if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+    }
+    if (c->created_ && !c->destroyCalled_) {
+        c->destroyCalled_ = true;
+        c->OnDestroy();
+    }
+    c->MarkDestroyed();
+    hasDestroyed_ = true;
+}
+
+GameObject* Scene::Find(const std::string& ref, bool* ambiguous) const {
+    if (ambiguous) *ambiguous = false;
+    if (ref.find('/') != std::string::npos) {
+        const auto slash = ref.find('/');
+        const std::string head = ref.substr(0, slash);
+        for (auto& o : objects_)
+            if (!o->parent_ && o->IsAlive() && o->name == head)
+                if (GameObject* f = o->Find(ref.substr(slash + 1))) return f;
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    for (auto& o : objects_) {
+        if (!o->IsAlive() || o->name != ref) continue;
+        if (found) {
+            if (ambiguous) *ambiguous = true;
+            return nullptr;
+        }
+        found = o.get();
+    }
+    return found;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> r;
+    for (auto& o : objects_)
+        if (!o->parent_ && o->IsAlive()) r.push_back(o.get());
+    return r;
+}
+
+std::vector<GameObject*> Scene::Objects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects_.size());
+    auto walk = [&](auto&& self, GameObject* o) -> void {
+        if (!o->IsAlive()) return;
+        out.push_back(o);
+        for (GameObject* c : o->children_) self(self, c);
+    };
+    for (auto& o : objects_)
+        if (!o->parent_) walk(walk, o.get());
+    return out;
+}
+
+void Scene::Activate() {
+    if (activated_) return;
+    activated_ = true;
+    // Creation of every object first, then enabling; starts follow in the next start stage.
+    std::vector<GameObject*> live;
+    for (GameObject* o : Objects())
+        if (o->activeInHierarchy()) live.push_back(o);
+    for (GameObject* o : live)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->IsAlive() || c->created_ || !o->activeInHierarchy()) continue;
+            c->created_ = true;
+            c->OnCreate();
+        }
+    for (GameObject* o : live)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->IsAlive() && c->created_) c->RefreshActivity();
+        }
+}
+
+void Scene::RunUpdates(bool late) {
+    // Objects created during the walk are appended; they are not started yet and are skipped.
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->IsAlive()) continue;
+        auto& comps = o->components_;
+        for (size_t k = 0; k < comps.size(); ++k) {
+            Component* c = comps[k].get();
+            if (!c->live_ || !c->started_ || !c->IsAlive()) continue;
+            if (late) c->OnLateUpdate();
+            else c->OnUpdate();
+        }
+    }
+}
+
+size_t Scene::FlushDestroyed() {
+    if (!hasDestroyed_) return 0;
+    hasDestroyed_ = false;
+    size_t freed = 0;
+    for (auto& o : objects_) {
+        if (!o->IsAlive()) continue;
+        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+    }
+    // Detach dead objects from live parents, then free them.
+    for (auto& o : objects_) {
+        if (o->IsAlive()) continue;
+        if (o->parent_ && o->parent_->IsAlive()) std::erase(o->parent_->children_, o.get());
+        o->components_.clear();
+        ++freed;
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+    return freed;
+}
+
+void Scene::Unload() {
+    for (GameObject* r : Roots()) DestroyRecursive(r);
+    objects_.clear();
+    activated_ = false;
+}
+
+void Scene::MoveRootTo(GameObject* root, Scene& to) {
+    if (root->parent_) root->SetParent(nullptr, true);
+    std::vector<GameObject*> subtree;
+    auto walk = [&](auto&& self, GameObject* o) -> void {
+        subtree.push_back(o);
+        for (GameObject* c : o->children_) self(self, c);
+    };
+    walk(walk, root);
+    for (GameObject* o : subtree) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+        if (it == objects_.end()) continue;
+        o->scene_ = &to;
+        to.objects_.push_back(std::move(*it));
+        objects_.erase(it);
+    }
+}
+
+}  // namespace eng

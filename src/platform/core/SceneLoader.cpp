@@ -1,0 +1,267 @@
+#include "platform/core/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+namespace eng {
+
+namespace {
+
+class SceneContext final : public LoadContext {
+public:
+    SceneContext(Engine& e, Scene& s, std::string file) : LoadContext(&e, std::move(file)), scene_(s) {}
+    GameObject* FindObject(const std::string& ref) override {
+        bool ambiguous = false;
+        GameObject* o = scene_.Find(ref, &ambiguous);
+        if (!o && !ambiguous) o = engine()->persistentScene().Find(ref, &ambiguous);
+        if (!o) Fail(ambiguous ? "reference '" + ref + "' is ambiguous: several objects have that name"
+                               : "no object '" + ref + "'");
+        return o;
+    }
+
+private:
+    Scene& scene_;
+};
+
+struct Work {
+    const json* node;
+    GameObject* parent;
+};
+
+}  // namespace
+
+struct SceneBuild::Impl {
+    Engine& engine;
+    Scene& scene;
+    std::string file;
+    json doc;
+    SceneContext ctx;
+    std::vector<Work> stack;
+    size_t total = 0, built = 0;
+    bool parsed = false;
+
+    Impl(Engine& e, Scene& s, std::string f) : engine(e), scene(s), file(f), ctx(e, s, f) {}
+
+    size_t CountObjects(const json& list) {
+        size_t n = 0;
+        if (!list.is_array()) return 0;
+        for (auto& o : list) {
+            ++n;
+            if (o.is_object() && o.contains("children")) n += CountObjects(o["children"]);
+            if (o.is_object() && o.contains("template") && o["template"].is_string() && doc.contains("templates")) {
+                auto& t = doc["templates"];
+                auto it = t.find(o["template"].get<std::string>());
+                if (it != t.end() && it->contains("children")) n += CountObjects((*it)["children"]);
+            }
+        }
+        return n;
+    }
+
+    bool Start() {
+        if (!doc.is_object()) return ctx.Fail("a scene file must hold a JSON object"), false;
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "name" && it.key() != "objects" && it.key() != "templates")
+                return ctx.Fail("unknown top-level key '" + it.key() + "'"), false;
+        if (!doc.contains("objects") || !doc["objects"].is_array())
+            return ctx.Fail("a scene file needs an \"objects\" list"), false;
+        if (doc.contains("templates") && !doc["templates"].is_object())
+            return ctx.Fail("\"templates\" must be an object of named objects"), false;
+        total = CountObjects(doc["objects"]);
+        auto& objs = doc["objects"];
+        for (auto it = objs.rbegin(); it != objs.rend(); ++it) stack.push_back({&*it, nullptr});
+        parsed = true;
+        return true;
+    }
+
+    // Applies a template: the template's keys are the defaults; "override" patches its components.
+    bool Expand(const json& node, json& out) {
+        out = node;
+        if (!node.contains("template")) return true;
+        if (!node["template"].is_string()) return ctx.Fail("\"template\" must be a name"), false;
+        const std::string tname = node["template"].get<std::string>();
+        if (!doc.contains("templates") || !doc["templates"].contains(tname))
+            return ctx.Fail("unknown template '" + tname + "'"), false;
+        out = doc["templates"][tname];
+        if (out.contains("template")) return ctx.Fail("template '" + tname + "' uses a template itself"), false;
+        for (auto it = node.begin(); it != node.end(); ++it)
+            if (it.key() != "template" && it.key() != "override") out[it.key()] = it.value();
+        if (node.contains("override")) {
+            if (!node["override"].is_object()) return ctx.Fail("\"override\" must map component types to fields"), false;
+            for (auto it = node["override"].begin(); it != node["override"].end(); ++it) {
+                bool found = false;
+                if (out.contains("components"))
+                    for (auto& c : out["components"])
+                        if (c.is_object() && c.value("type", "") == it.key()) {
+                            c.update(it.value());
+                            found = true;
+                        }
+                if (!found) return ctx.Fail("\"override\" names component '" + it.key() + "' that the template lacks"), false;
+            }
+        }
+        return true;
+    }
+
+    bool BuildOne(const Work& w) {
+        json node;
+        ctx.At("", "", "");
+        if (!w.node->is_object()) return ctx.Fail("an object must be a JSON object"), false;
+        const std::string rawName = w.node->value("name", "");
+        ctx.At(w.parent ? w.parent->Path() + "/" + rawName : rawName, "", "");
+        if (!Expand(*w.node, node)) return false;
+        if (!node.contains("name") || !node["name"].is_string() || node["name"].get<std::string>().empty())
+            return ctx.Fail("every object needs a \"name\""), false;
+        const std::string name = node["name"].get<std::string>();
+        if (name.find('/') != std::string::npos) return ctx.Fail("an object name cannot hold '/'"), false;
+        GameObject* o = scene.CreateObject(name, w.parent);
+        ctx.At(o->Path(), "", "");
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string& k = it.key();
+            const json& v = it.value();
+            ctx.AtField(k);
+            if (k == "name" || k == "components" || k == "children") continue;
+            if (k == "tag") {
+                if (!v.is_string()) return ctx.Fail("expected a string"), false;
+                o->SetTag(v.get<std::string>());
+            } else if (k == "layer") {
+                if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+                    return ctx.Fail("expected a layer 0-31"), false;
+                o->SetLayer(v.get<int>());
+            } else if (k == "active") {
+                bool a = true;
+                Codec<bool>::Read(v, a, ctx);
+                o->activeSelf_ = a;
+            } else if (k == "position" || k == "rotation" || k == "scale") {
+                Vec3 p{0};
+                Codec<Vec3>::Read(v, p, ctx);
+                if (k == "position") o->transform.SetLocalPosition(p);
+                else if (k == "rotation") o->transform.SetLocalEulerAngles(p);
+                else o->transform.SetLocalScale(p);
+            } else {
+                return ctx.Fail("unknown object key"), false;
+            }
+            if (ctx.failed()) return false;
+        }
+        ctx.AtField("");
+        if (node.contains("components")) {
+            if (!node["components"].is_array()) return ctx.Fail("\"components\" must be a list"), false;
+            for (auto& cj : node["components"])
+                if (!BuildComponent(*o, cj)) return false;
+        }
+        if (node.contains("children")) {
+            if (!node["children"].is_array()) return ctx.Fail("\"children\" must be a list"), false;
+            // std::vector<json> may move its elements; keep the children in a stable list instead.
+            auto& kids = keep.emplace_back(std::make_unique<json>(node["children"]));
+            for (auto it = kids->rbegin(); it != kids->rend(); ++it) stack.push_back({&*it, o});
+        }
+        ++built;
+        return true;
+    }
+
+    bool BuildComponent(GameObject& o, const json& cj) {
+        ctx.At(o.Path(), "", "");
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+            return ctx.Fail("a component needs a \"type\""), false;
+        const std::string type = cj["type"].get<std::string>();
+        ctx.At(o.Path(), type, "");
+        const TypeDesc* d = TypeRegistry::Get().Find(type);
+        if (!d || !d->create) return ctx.Fail("unknown component type '" + type + "'"), false;
+        auto comp = TypeRegistry::Get().Create(*d);
+        void* self = d->cast(comp.get());
+        for (auto it = cj.begin(); it != cj.end(); ++it) {
+            if (it.key() == "type") continue;
+            ctx.AtField(it.key());
+            if (it.key() == "enabled") {
+                bool en = true;
+                Codec<bool>::Read(it.value(), en, ctx);
+                comp->enabled_ = en;
+                if (ctx.failed()) return false;
+                continue;
+            }
+            const FieldDesc* f = d->FindField(it.key());
+            if (!f) return ctx.Fail("unknown field"), false;
+            f->read(self, it.value(), ctx);
+            if (ctx.failed()) return false;
+        }
+        o.AddComponent(std::move(comp));
+        return true;
+    }
+
+    std::vector<std::unique_ptr<json>> keep;
+};
+
+SceneBuild::SceneBuild(Engine& engine, Scene& scene, std::string file)
+    : impl_(std::make_unique<Impl>(engine, scene, std::move(file))) {}
+SceneBuild::~SceneBuild() = default;
+
+bool SceneBuild::Parse() {
+    std::ifstream in(impl_->file);
+    if (!in) {
+        impl_->ctx.Fail("cannot open the scene file");
+        done_ = true;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseText(ss.str());
+}
+
+bool SceneBuild::ParseText(const std::string& text) {
+    impl_->doc = json::parse(text, nullptr, false);
+    if (impl_->doc.is_discarded()) {
+        impl_->ctx.Fail("not valid JSON");
+        done_ = true;
+        return false;
+    }
+    if (!impl_->Start()) {
+        done_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool SceneBuild::Step(size_t maxObjects) {
+    if (done_) return true;
+    if (!impl_->parsed) {
+        done_ = true;
+        return true;
+    }
+    for (size_t i = 0; i < maxObjects && !impl_->stack.empty(); ++i) {
+        Work w = impl_->stack.back();
+        impl_->stack.pop_back();
+        if (!impl_->BuildOne(w)) {
+            done_ = true;
+            return true;
+        }
+    }
+    if (impl_->stack.empty()) {
+        impl_->ctx.At("", "", "");
+        impl_->ctx.RunDeferred();
+        done_ = true;
+    }
+    return done_;
+}
+
+float SceneBuild::progress() const {
+    if (done_) return 1.0f;
+    return impl_->total ? static_cast<float>(impl_->built) / static_cast<float>(impl_->total) : 0.0f;
+}
+
+const std::string& SceneBuild::error() const { return impl_->ctx.error(); }
+
+std::string BuildScene(Engine& engine, Scene& scene, const std::string& file) {
+    SceneBuild b(engine, scene, file);
+    if (b.Parse()) b.Step(SIZE_MAX);
+    return b.error();
+}
+
+std::string BuildSceneFromText(Engine& engine, Scene& scene, const std::string& text, const std::string& name) {
+    SceneBuild b(engine, scene, name);
+    if (b.ParseText(text)) b.Step(SIZE_MAX);
+    return b.error();
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+enum class Key {
+    Unknown, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Escape, F1, F2, Space, Enter, Tab, LeftShift, LeftControl, Up, Down, Left, Right, Back
+};
+
+/// "E", "Escape", "F1", "Space"... ; Unknown for an unknown name.
+Key KeyFromName(const std::string& name);
+std::string KeyName(Key k);
+
+struct Touch {
+    int id = 0;
+    Vec2 position{0};  // screen pixels, origin top-left
+    enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+/// Input of the current frame. The window or the runner queues events; BeginFrame makes them current.
+class Input {
+public:
+    /// True in the frame the key went down. The phone's back button arrives as Escape.
+    bool GetKeyDown(Key k) const { return down_.count(k) > 0; }
+    bool GetKey(Key k) const { return held_.count(k) > 0; }
+    bool GetKeyUp(Key k) const { return up_.count(k) > 0; }
+    /// "Horizontal", "Vertical" (-1..1 from keys, sticks), "Mouse X", "Mouse Y" (this frame's motion).
+    float GetAxis(const std::string& name) const;
+
+    void QueueKeyDown(Key k);
+    void QueueKeyUp(Key k);
+    /// Adds to an axis for the next frame (mouse motion, gamepad look).
+    void QueueAxisDelta(const std::string& axis, float delta);
+    /// Holds an axis at a value until changed (gamepad stick).
+    void SetHeldAxis(const std::string& axis, float value);
+    void QueueTouch(const Touch& t);
+    /// A press at a screen point in the next frame (touch or mouse), for the UI.
+    void QueuePress(Vec2 screenPoint);
+
+    void BeginFrame();
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    const std::vector<Vec2>& presses() const { return presses_; }
+
+    bool cursorLocked = false;
+    bool cursorVisible = true;
+    Vec2 mousePosition{0};
+
+private:
+    std::set<Key> down_, held_, up_, queuedDown_, queuedUp_;
+    std::unordered_map<std::string, float> axes_, queuedAxes_, heldAxes_;
+    std::vector<Touch> touches_, queuedTouches_;
+    std::vector<Vec2> presses_, queuedPresses_;
+};
+
+}  // namespace eng

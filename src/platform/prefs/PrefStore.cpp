@@ -1,0 +1,318 @@
+#include "platform/prefs/PrefStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kFileVersion = 1;
+
+std::string ErrnoText(int err) {
+    return std::system_category().message(err);
+}
+
+/// Reads the whole file. Returns 0, or the errno that stopped it.
+int ReadWholeFile(const std::string& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    out.clear();
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            return err;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return 0;
+}
+
+/// Fills `out` from a parsed file; returns why the file is unusable, or "" when it is fine.
+template <typename Map>
+std::string ReadDocument(const json& doc, Map& out) {
+    if (!doc.is_object()) return "the top level is not an object";
+    auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer()) return "no version number";
+    if (version->get<std::int64_t>() != kFileVersion)
+        return fmt::format("unknown version {}", version->dump());
+    auto prefs = doc.find("prefs");
+    if (prefs == doc.end() || !prefs->is_object()) return "no \"prefs\" object";
+
+    for (auto it = prefs->begin(); it != prefs->end(); ++it) {
+        const std::string& key = it.key();
+        const json& entry = it.value();
+        if (!entry.is_object()) return fmt::format("\"{}\" is not an object", key);
+        auto type = entry.find("type");
+        auto value = entry.find("value");
+        if (type == entry.end() || !type->is_string() || value == entry.end())
+            return fmt::format("\"{}\" lacks a type or a value", key);
+        const auto& typeName = type->get_ref<const std::string&>();
+        if (typeName == "int") {
+            if (!value->is_number_integer()) return fmt::format("\"{}\" is not an int", key);
+            // Non-negative numbers parse as unsigned; a signed read of a huge one would wrap.
+            bool inRange =
+                value->is_number_unsigned()
+                    ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                    : value->get<std::int64_t>() >= INT_MIN && value->get<std::int64_t>() <= INT_MAX;
+            if (!inRange) return fmt::format("\"{}\" is out of int range", key);
+            out.insert_or_assign(key, static_cast<int>(value->get<std::int64_t>()));
+        } else if (typeName == "float") {
+            // JSON has a single number kind, so a hand-written 1 is as good as 1.0.
+            if (!value->is_number()) return fmt::format("\"{}\" is not a float", key);
+            double d = value->get<double>();
+            if (!(std::fabs(d) <= FLT_MAX)) return fmt::format("\"{}\" is out of float range", key);
+            out.insert_or_assign(key, static_cast<float>(d));
+        } else if (typeName == "string") {
+            if (!value->is_string()) return fmt::format("\"{}\" is not a string", key);
+            out.insert_or_assign(key, value->get<std::string>());
+        } else {
+            return fmt::format("\"{}\" has unknown type \"{}\"", key, typeName);
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+PrefStore::PrefStore(std::string path) : path_(std::move(path)) {}
+
+bool PrefStore::Load(Log* log) {
+    log_ = log;
+    values_.clear();
+    dirty_ = false;
+    if (path_.empty()) return true;
+    try {
+        std::string text;
+        int err = ReadWholeFile(path_, text);
+        // A first run has no file; a path through a non-folder is reported when Flush tries to write.
+        if (err == ENOENT || err == ENOTDIR) return true;
+        if (err != 0) {
+            // Not necessarily damaged (permissions, a folder in the way), so leave it where it is.
+            Warn(fmt::format("cannot read prefs file {}: {}; starting with empty prefs", path_,
+                             ErrnoText(err)));
+            return false;
+        }
+
+        std::string reason;
+        json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (doc.is_discarded()) {
+            reason = "not JSON";
+        } else {
+            decltype(values_) loaded;
+            reason = ReadDocument(doc, loaded);
+            if (reason.empty()) {
+                values_ = std::move(loaded);
+                return true;
+            }
+        }
+
+        // Keep the damaged file for a bug report instead of overwriting it on the next save.
+        std::string aside = path_ + ".damaged";
+        if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+            Warn(fmt::format("prefs file {} is damaged ({}); moved it to {} and starting with empty prefs",
+                             path_, reason, aside));
+        } else {
+            Warn(
+                fmt::format("prefs file {} is damaged ({}) and could not be moved to {} ({}); starting with "
+                            "empty prefs",
+                            path_, reason, aside, ErrnoText(errno)));
+        }
+        return false;
+    } catch (const std::exception& e) {
+        values_.clear();
+        Warn(fmt::format("cannot load prefs file {}: {}; starting with empty prefs", path_, e.what()));
+        return false;
+    }
+}
+
+bool PrefStore::HasKey(const std::string& key) const {
+    return values_.find(key) != values_.end();
+}
+
+int PrefStore::GetInt(const std::string& key) const {
+    auto it = values_.find(key);
+    const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+    return v ? *v : 0;
+}
+
+float PrefStore::GetFloat(const std::string& key) const {
+    auto it = values_.find(key);
+    const float* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
+    return v ? *v : 0.0f;
+}
+
+std::string PrefStore::GetString(const std::string& key) const {
+    auto it = values_.find(key);
+    const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return v ? *v : std::string();
+}
+
+void PrefStore::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+
+void PrefStore::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        Warn(fmt::format("pref \"{}\" not set: {} cannot be saved", key, value));
+        return;
+    }
+    Set(key, value);
+}
+
+void PrefStore::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
+
+void PrefStore::Set(const std::string& key, Value value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second.index() == value.index()) {
+        // Menus set prefs every frame while a slider is held; unchanged values must not cause writes.
+        // Floats compare by bits so that -0.0 replacing 0.0 still counts as a change.
+        const float* oldF = std::get_if<float>(&it->second);
+        const float* newF = std::get_if<float>(&value);
+        bool same = oldF ? std::bit_cast<std::uint32_t>(*oldF) == std::bit_cast<std::uint32_t>(*newF)
+                         : it->second == value;
+        if (same) return;
+    }
+    values_.insert_or_assign(key, std::move(value));
+    dirty_ = true;
+}
+
+bool PrefStore::Flush() {
+    if (!dirty_ || path_.empty()) return true;
+    std::string error;
+    try {
+        json doc = {{"version", kFileVersion}, {"prefs", ToJson()}};
+        // Replace rather than throw on invalid UTF-8 from a caller: a slightly mangled string beats no save.
+        std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+        if (WriteFile(text, error)) {
+            dirty_ = false;
+            return true;
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    Fail(fmt::format("cannot write prefs file {}: {}", path_, error));
+    return false;
+}
+
+bool PrefStore::WriteFile(const std::string& text, std::string& error) const {
+    fs::path target(path_);
+    fs::path folder = target.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) {
+            error = fmt::format("cannot create folder {}: {}", folder.string(), ec.message());
+            return false;
+        }
+    }
+
+    std::string tmp = path_ + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = fmt::format("cannot open {}: {}", tmp, ErrnoText(errno));
+        return false;
+    }
+    auto abandon = [&](const char* step) {
+        error = fmt::format("{} {}: {}", step, tmp, ErrnoText(errno));
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return abandon("cannot write");
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    // Without the fsync the rename can reach the disk before the data, leaving an empty file after a crash.
+    if (::fsync(fd) != 0) return abandon("cannot sync");
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon("cannot close");
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        error = fmt::format("cannot replace it with {}: {}", tmp, ErrnoText(err));
+        return false;
+    }
+
+    // Makes the rename itself durable. The new file is already in place, so a failure here is not worth
+    // reporting as a failed save (some file systems refuse to sync folders).
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+void PrefStore::SetPath(std::string path) {
+    if (path == path_) return;
+    path_ = std::move(path);
+    dirty_ = true;
+}
+
+void PrefStore::Clear() {
+    values_.clear();
+    dirty_ = true;
+}
+
+json PrefStore::ToJson() const {
+    json out = json::object();
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value)) {
+            out[key] = {{"type", "int"}, {"value", *i}};
+        } else if (const float* f = std::get_if<float>(&value)) {
+            // Stored as the exact double of the float; read back and narrowed, it is bit-identical.
+            out[key] = {{"type", "float"}, {"value", static_cast<double>(*f)}};
+        } else {
+            out[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+        }
+    }
+    return out;
+}
+
+std::string PrefStore::DefaultPath() {
+    // A relative XDG_DATA_HOME is invalid by its convention and would follow the working directory.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "house-escape" / "prefs.json").string();
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return (fs::path(home) / ".local/share/house-escape/prefs.json").string();
+    return "house-escape-prefs.json";
+}
+
+void PrefStore::Warn(std::string text) const {
+    if (log_) log_->Warning(std::move(text));
+}
+
+void PrefStore::Fail(std::string text) const {
+    if (log_) log_->Error(std::move(text));
+}
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#include "platform/render/Camera.h"
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+Camera* Camera::Main(const Engine& engine) {
+    Camera* best = nullptr;
+    for (Scene* s : engine.scenes())
+        for (GameObject* o : s->Objects())
+            if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled() && o->CompareTag("MainCamera"))
+                if (!best || c->depth > best->depth) best = c;
+    return best;
+}
+
+void Camera::Describe(TypeInfo<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
+        .Field("depth", &Camera::depth)
+        .Field("backgroundColor", &Camera::backgroundColor);
+}
+
+HE_REGISTER_COMPONENT(Camera)
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Codecs.h"
+
+namespace eng {
+
+/// A curve of (time, value) keys with tangents, evaluated as cubic Hermite segments; clamped outside.
+struct CurveKey {
+    float time = 0, value = 0, inTangent = 0, outTangent = 0;
+};
+
+struct AnimationCurve {
+    std::vector<CurveKey> keys;
+    float Evaluate(float t) const;
+    static AnimationCurve Linear(float t0, float v0, float t1, float v1);
+};
+
+/// Keys as [[t, v], ...] (linear tangents) or [[t, v, in, out], ...].
+template <>
+struct Codec<AnimationCurve> {
+    static void Read(const json& j, AnimationCurve& v, LoadContext& c);
+    static json Write(const AnimationCurve& v);
+};
+
+}  // namespace eng

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a normal and an address+undefined sanitizer build, runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/deps.sh
+jobs=$(nproc)
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/debug -j "$jobs"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHE_SANITIZE=ON >/dev/null
+cmake --build build/asan -j "$jobs"
+status=0
+(cd build/debug && ctest --output-on-failure -j "$jobs") || status=1
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --output-on-failure -j "$jobs") || status=1
+exit $status

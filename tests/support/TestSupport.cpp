@@ -1,0 +1,47 @@
+#include "support/TestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/SceneLoader.h"
+
+namespace test {
+
+Harness::Harness(eng::EngineOptions o) {
+    engine = std::make_unique<eng::Engine>(std::move(o));
+    logs = std::make_unique<eng::LogCapture>(engine->log);
+}
+
+std::string Harness::Load(const std::string& sceneJson, int index) {
+    const std::string path = ::testing::TempDir() + "/fixture-" + std::to_string(index) + ".json";
+    {
+        std::ofstream out(path);
+        out << sceneJson;
+    }
+    std::string err;
+    engine->LoadSceneFile(path, index, &err);
+    return err;
+}
+
+std::string Harness::LoadFixture(const std::string& name, int index) {
+    std::string err;
+    engine->LoadSceneFile(FixturePath(name), index, &err);
+    return err;
+}
+
+void Harness::Frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) engine->Frame(dt);
+}
+
+void Harness::Seconds(float s, float dt) {
+    const int n = static_cast<int>(s / dt + 0.5f);
+    Frames(n, dt);
+}
+
+eng::GameObject* Harness::Find(const std::string& p) const { return engine->FindObject(p); }
+
+std::string FixturePath(const std::string& name) { return std::string(HE_SOURCE_DIR) + "/tests/fixtures/" + name; }
+
+}  // namespace test
