@@ -17,19 +17,29 @@ std::string AdError::ToString() const {
 
 const char* FormatName(AdFormat f) {
     switch (f) {
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::AppOpen: return "app open";
-        case AdFormat::Banner: return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
+        case AdFormat::AppOpen:
+            return "app open";
+        case AdFormat::Banner:
+            return "banner";
     }
     return "?";
 }
 
-const char* AppStateName(AppState s) { return s == AppState::Foreground ? "Foreground" : "Background"; }
+const char* AppStateName(AppState s) {
+    return s == AppState::Foreground ? "Foreground" : "Background";
+}
 
-bool Ad::CanShowAd() const { return sdk_ && !destroyed_ && !shown_; }
+bool Ad::CanShowAd() const {
+    return sdk_ && !destroyed_ && !shown_;
+}
 
-void Ad::Show() { Show(nullptr); }
+void Ad::Show() {
+    Show(nullptr);
+}
 
 void Ad::Show(std::function<void(Reward)> onReward) {
     if (!sdk_ || destroyed_) return;
@@ -51,16 +61,20 @@ std::string Ad::GetResponseInfo() const {
 void BannerView::LoadAd(const AdRequest&) {
     if (destroyed_ || !sdk_) return;
     const NetworkSettings& s = sdk_->settings;
-    std::weak_ptr<char> none;
+    Ref<const Component> none;
     BannerView* self = this;
     // The banner may be destroyed before the network answers; the SDK owns the view's lifetime.
     std::weak_ptr<BannerView> weak;
     for (auto& b : sdk_->banners_)
         if (b.get() == self) weak = b;
-    const bool fill = !s.failLoad && std::uniform_real_distribution<float>(0, 1)(sdk_->engine().rng) < s.fillRate;
-    sdk_->Post(none, s.loadLatency, [weak, fill] {
-        if (auto b = weak.lock(); b && !b->destroyed_) b->loaded_ = fill;
-    }, false);
+    const bool fill =
+        !s.failLoad && std::uniform_real_distribution<float>(0, 1)(sdk_->engine().rng) < s.fillRate;
+    sdk_->Post(
+        none, s.loadLatency,
+        [weak, fill] {
+            if (auto b = weak.lock(); b && !b->destroyed_) b->loaded_ = fill;
+        },
+        false);
 }
 
 void BannerView::Destroy() {
@@ -71,7 +85,7 @@ void BannerView::Destroy() {
 
 AdsSdk::AdsSdk() = default;
 
-void AdsSdk::Post(const std::weak_ptr<char>& owner, float delay, std::function<void()> f, bool hasOwner) {
+void AdsSdk::Post(const Ref<const Component>& owner, float delay, std::function<void()> f, bool hasOwner) {
     pending_.push_back({engine().time.unscaledTime + delay, owner, hasOwner, std::move(f)});
 }
 
@@ -85,7 +99,7 @@ void AdsSdk::Initialize(const Component& owner, std::function<void(Initializatio
     // The first initialisation takes a moment; later ones answer at the next frame.
     const float delay = initialized_ ? 0.0f : 0.1f;
     initialized_ = true;
-    Post(owner.LifeToken(), delay, [done = std::move(done)] {
+    Post(Ref<const Component>(&owner), delay, [done = std::move(done)] {
         if (done) done(InitializationStatus{});
     });
 }
@@ -93,19 +107,21 @@ void AdsSdk::Initialize(const Component& owner, std::function<void(Initializatio
 void AdsSdk::Load(const Component& owner, AdFormat format, const std::string& unitId, LoadCallback cb) {
     const bool fill = std::uniform_real_distribution<float>(0, 1)(engine().rng) < settings.fillRate;
     std::optional<AdError> error;
-    if (settings.failLoad) error = AdError{0, "simulated", "Internal error."};
-    else if (!fill) error = AdError{3, "simulated", "No fill."};
+    if (settings.failLoad)
+        error = AdError{0, "simulated", "Internal error."};
+    else if (!fill)
+        error = AdError{3, "simulated", "No fill."};
     AdHandle ad;
     if (!error) {
         ad = std::make_shared<Ad>();
         ad->sdk_ = this;
         ad->format_ = format;
         ad->unitId_ = unitId;
-        ad->owner_ = owner.LifeToken();
+        ad->owner_ = Ref<const Component>(&owner);
         ad->responseId_ = "sim-" + std::to_string(++responseCounter_);
         ads_.push_back(ad);
     }
-    Post(owner.LifeToken(), settings.loadLatency, [cb = std::move(cb), ad, error] {
+    Post(Ref<const Component>(&owner), settings.loadLatency, [cb = std::move(cb), ad, error] {
         if (cb) cb(ad, error);
     });
 }
@@ -121,7 +137,8 @@ void AdsSdk::LoadAppOpen(const Component& o, const std::string& id, ScreenOrient
     Load(o, AdFormat::AppOpen, id, std::move(cb));
 }
 
-std::shared_ptr<BannerView> AdsSdk::CreateBanner(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> AdsSdk::CreateBanner(const std::string& unitId, AdSize size,
+                                                 AdPosition position) {
     auto b = std::make_shared<BannerView>();
     b->sdk_ = this;
     b->unitId_ = unitId;
@@ -132,7 +149,7 @@ std::shared_ptr<BannerView> AdsSdk::CreateBanner(const std::string& unitId, AdSi
 }
 
 int AdsSdk::SubscribeAppState(const Component& owner, std::function<void(AppState)> cb) {
-    appState_.push_back({nextSub_, {owner.LifeToken(), std::move(cb)}});
+    appState_.push_back({nextSub_, {Ref<const Component>(&owner), std::move(cb)}});
     return nextSub_++;
 }
 
@@ -153,13 +170,15 @@ std::shared_ptr<Ad> AdsSdk::FindShared(const Ad* ad) const {
     return nullptr;
 }
 
-void AdsSdk::Emit(const AdHandle& ad, std::function<void()> f) { Post(ad->owner_, 0, std::move(f)); }
+void AdsSdk::Emit(const AdHandle& ad, std::function<void()> f) {
+    Post(ad->owner_, 0, std::move(f));
+}
 
 void AdsSdk::BeginShow(const AdHandle& ad) {
     if (!ad->CanShowAd() || showing_ || settings.failShow) {
         const AdError e = settings.failShow ? AdError{1, "simulated", "The ad failed to show."}
-                          : showing_       ? AdError{2, "simulated", "Another ad is showing."}
-                                           : AdError{3, "simulated", "The ad has already been shown."};
+                          : showing_        ? AdError{2, "simulated", "Another ad is showing."}
+                                            : AdError{3, "simulated", "The ad has already been shown."};
         Emit(ad, [ad, e] {
             if (ad->OnAdFullScreenContentFailed) ad->OnAdFullScreenContentFailed(e);
         });
@@ -209,8 +228,10 @@ void AdsSdk::PreUpdate() {
             if (rewardLeft_ <= 0 && !rewardGiven_) rewardGiven_ = settings.watchFull || !settings.autoClose;
             if (settings.autoClose) {
                 // A player who skips closes the ad before its countdown ends.
-                if (!settings.watchFull && shownFor >= std::min(1.0f, settings.rewardSeconds)) FinishShow(true);
-                else if (settings.watchFull && rewardGiven_) FinishShow(false);
+                if (!settings.watchFull && shownFor >= std::min(1.0f, settings.rewardSeconds))
+                    FinishShow(true);
+                else if (settings.watchFull && rewardGiven_)
+                    FinishShow(false);
             }
         } else if (settings.autoClose && shownFor >= settings.showSeconds) {
             FinishShow(false);
@@ -227,10 +248,7 @@ void AdsSdk::PreUpdate() {
         }
     }
     for (auto& p : due) {
-        if (p.hasOwner) {
-            auto life = p.owner.lock();
-            if (!life) continue;
-        }
+        if (p.hasOwner && !p.owner) continue;
         p.call();
     }
     std::erase_if(ads_, [](auto& w) { return w.expired(); });
@@ -300,7 +318,9 @@ std::string AppCommand(Engine& e, const std::vector<std::string>& a) {
     return {};
 }
 
-const ScriptCommandRegistrar kAds("ads", {"ads fill RATE | latency SECONDS | fail-load on|off | fail-show on|off | watch full|skip", AdsCommand});
+const ScriptCommandRegistrar kAds(
+    "ads",
+    {"ads fill RATE | latency SECONDS | fail-load on|off | fail-show on|off | watch full|skip", AdsCommand});
 const ScriptCommandRegistrar kApp("app", {"app background|foreground", AppCommand});
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 
@@ -90,7 +91,7 @@ private:
     AdFormat format_ = AdFormat::Interstitial;
     std::string unitId_;
     std::string responseId_;
-    std::weak_ptr<char> owner_;
+    Ref<const Component> owner_;
     bool destroyed_ = false, shown_ = false;
     std::function<void(Reward)> onReward_;
 };
@@ -123,8 +124,10 @@ class AdsSdk final : public Subsystem {
 public:
     AdsSdk();
     void Initialize(const Component& owner, std::function<void(InitializationStatus)> done);
-    void LoadInterstitial(const Component& owner, const std::string& unitId, const AdRequest& request, LoadCallback cb);
-    void LoadRewarded(const Component& owner, const std::string& unitId, const AdRequest& request, LoadCallback cb);
+    void LoadInterstitial(const Component& owner, const std::string& unitId, const AdRequest& request,
+                          LoadCallback cb);
+    void LoadRewarded(const Component& owner, const std::string& unitId, const AdRequest& request,
+                      LoadCallback cb);
     void LoadAppOpen(const Component& owner, const std::string& unitId, ScreenOrientation orientation,
                      const AdRequest& request, LoadCallback cb);
     std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position);
@@ -153,11 +156,11 @@ private:
     friend class BannerView;
     struct Pending {
         double due;  // unscaled time
-        std::weak_ptr<char> owner;
+        Ref<const Component> owner;
         bool hasOwner;
         std::function<void()> call;
     };
-    void Post(const std::weak_ptr<char>& owner, float delay, std::function<void()> f, bool hasOwner = true);
+    void Post(const Ref<const Component>& owner, float delay, std::function<void()> f, bool hasOwner = true);
     void Load(const Component& owner, AdFormat format, const std::string& unitId, LoadCallback cb);
     void BeginShow(const AdHandle& ad);
     void FinishShow(bool closedByPlayer);
@@ -165,7 +168,7 @@ private:
     std::shared_ptr<Ad> FindShared(const Ad* ad) const;
 
     std::vector<Pending> pending_;
-    std::vector<std::pair<int, std::pair<std::weak_ptr<char>, std::function<void(AppState)>>>> appState_;
+    std::vector<std::pair<int, std::pair<Ref<const Component>, std::function<void(AppState)>>>> appState_;
     int nextSub_ = 1;
     std::vector<std::weak_ptr<Ad>> ads_;
     std::vector<std::shared_ptr<BannerView>> banners_;
