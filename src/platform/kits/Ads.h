@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
@@ -182,3 +183,29 @@ private:
 };
 
 }  // namespace eng::ads
+
+namespace eng {
+
+/// Loaded ads and banner views are run-time state: the dump shows them, scenes cannot set them.
+template <>
+struct Codec<ads::AdHandle> {
+    static void Read(const json& j, ads::AdHandle&, LoadContext& c) {
+        if (!j.is_null()) c.Fail("a loaded ad is set at run time, not in the scene");
+    }
+    static json Write(const ads::AdHandle& v) {
+        if (!v || v->destroyed()) return nullptr;
+        return json{{"adUnitId", v->adUnitId()}, {"format", ads::FormatName(v->format())}, {"shown", v->shown()}};
+    }
+};
+template <>
+struct Codec<std::shared_ptr<ads::BannerView>> {
+    static void Read(const json& j, std::shared_ptr<ads::BannerView>&, LoadContext& c) {
+        if (!j.is_null()) c.Fail("a banner view is created at run time, not in the scene");
+    }
+    static json Write(const std::shared_ptr<ads::BannerView>& v) {
+        if (!v || v->destroyed()) return nullptr;
+        return json{{"adUnitId", v->adUnitId()}, {"loaded", v->loaded()}};
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#include "ads/Banner.h"
+
+#include "BuildSettings.h"
+
+using eng::ads::AdsSdk;
+
+Banner::Banner() : _adUnitId(HE_AD_UNIT_BANNER) {}
+
+void Banner::OnStart() {
+    engine().Get<AdsSdk>()->Initialize(*this, [](eng::ads::InitializationStatus) {});
+    LoadAd();
+}
+
+void Banner::LoadAd() {
+    if (!_bannerView) CreateBannerView();
+    eng::ads::AdRequest request;
+    request.AddKeyword(HE_AD_SAMPLE_KEYWORD);
+    log().Info("Loading banner ad.");
+    _bannerView->LoadAd(request);
+}
+
+void Banner::CreateBannerView() {
+    log().Info("Creating banner view");
+    if (_bannerView) DestroyAd();
+    _bannerView = engine().Get<AdsSdk>()->CreateBanner(_adUnitId, eng::ads::AdSize::Banner(),
+                                                       eng::ads::AdPosition::Top);
+}
+
+void Banner::DestroyAd() {
+    if (!_bannerView) return;
+    log().Info("Destroying banner ad.");
+    _bannerView->Destroy();
+    _bannerView.reset();
+}
+
+void Banner::Describe(eng::TypeInfo<Banner>& t) {
+    t.Field("_adUnitId", &Banner::_adUnitId)
+        .Field("_bannerView", &Banner::_bannerView)
+        .Op("LoadAd", &Banner::LoadAd)
+        .Op("CreateBannerView", &Banner::CreateBannerView)
+        .Op("DestroyAd", &Banner::DestroyAd);
+}
+
+HE_REGISTER_COMPONENT(Banner)
