@@ -1,0 +1,165 @@
+#include "platform/kits/Animator.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+// Receives animation events so the tests can count them and see their order.
+class AnimEventProbe final : public eng::Component {
+public:
+    std::vector<int> marks;
+    std::vector<double> times;
+    void Mark(int id) {
+        marks.push_back(id);
+        times.push_back(time().time);
+    }
+    static void Describe(eng::TypeInfo<AnimEventProbe>& t) { t.Op("Mark", &AnimEventProbe::Mark); }
+};
+HE_REGISTER_COMPONENT(AnimEventProbe)
+
+namespace eng {
+namespace {
+
+std::string Event(float time, int mark) {
+    return R"({"time": )" + std::to_string(time) +
+           R"(, "invoke": [{"target": "Probe", "component": "AnimEventProbe", "call": "Mark", "args": [)" +
+           std::to_string(mark) + "]}]}";
+}
+
+// A killer figure with an idle loop, a two-second kill clip ending in an event, and a looping walk.
+std::string Scene(const std::string& extraObjectFields = "") {
+    return R"({"name": "anim", "objects": [
+      {"name": "Probe", "components": [{"type": "AnimEventProbe"}]},
+      {"name": "Killer")" +
+           extraObjectFields + R"(, "components": [{"type": "Animator", "defaultClip": "Idle",
+        "triggers": [{"name": "Kill", "clip": "Kill"}, {"name": "Walk", "clip": "Walk"}],
+        "clips": [
+          {"name": "Idle", "length": 1, "loop": true},
+          {"name": "Kill", "length": 2, "events": [)" +
+           Event(2.0f, 1) + R"(]},
+          {"name": "Walk", "length": 0.5, "loop": true, "events": [)" +
+           Event(0.4f, 3) + "," + Event(0.1f, 2) + R"(]}
+        ]}]}
+    ]})";
+}
+
+struct AnimatorTest : ::testing::Test {
+    test::Harness h;
+    Animator* anim = nullptr;
+    AnimEventProbe* probe = nullptr;
+    void LoadScene(const std::string& extra = "") {
+        ASSERT_EQ(h.Load(Scene(extra)), "");
+        anim = h.Get<Animator>("Killer");
+        probe = h.Get<AnimEventProbe>("Probe");
+        ASSERT_TRUE(anim && probe);
+    }
+};
+
+TEST_F(AnimatorTest, KillTriggerRunsTheEndEventOnceWhenTheClipEnds) {
+    LoadScene();
+    h.Frames(1);
+    EXPECT_EQ(anim->currentClipName(), "Idle");
+    anim->SetTrigger("Kill");
+    const double triggeredAt = h.engine->time.time;
+    EXPECT_EQ(anim->currentClipName(), "Kill");
+
+    h.Seconds(1.9f);
+    EXPECT_TRUE(probe->marks.empty());
+    EXPECT_NEAR(anim->normalizedTime(), 0.95f, 0.01f);
+    h.Seconds(0.2f);
+    ASSERT_EQ(probe->marks, std::vector<int>{1});
+    EXPECT_NEAR(probe->times[0] - triggeredAt, 2.0, 1.5 / 60);
+    EXPECT_TRUE(anim->finished());
+
+    // The figure holds the last pose; the event never repeats.
+    h.Seconds(3);
+    EXPECT_EQ(probe->marks.size(), 1u);
+    EXPECT_EQ(anim->currentClipName(), "Kill");
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 1.0f);
+}
+
+TEST_F(AnimatorTest, LoopingClipRunsItsEventsInTimeOrderEveryCycle) {
+    LoadScene();
+    anim->SetTrigger("Walk");
+    h.Seconds(1.0f + 0.5f / 60);  // two full cycles
+    EXPECT_EQ(probe->marks, (std::vector<int>{2, 3, 2, 3}));
+    // A frame far longer than a cycle still runs every cycle's events.
+    probe->marks.clear();
+    anim->Play("Walk");
+    h.Frames(1);
+    h.engine->time.maximumDeltaTime = 10;
+    h.Frames(1, 1.25f);
+    EXPECT_EQ(probe->marks, (std::vector<int>{2, 3, 2, 3, 2}));
+}
+
+TEST_F(AnimatorTest, PlaybackFollowsGameTimeAndSpeed) {
+    struct Case {
+        float timeScale, speed, seconds;
+        bool fired;
+    };
+    for (const Case c : {Case{1, 1, 1.5f, false}, Case{1, 2, 1.1f, true}, Case{0, 1, 3, false},
+                         Case{1, -1, 3, false}, Case{0.5f, 1, 3.5f, false}, Case{0.5f, 1, 4.1f, true}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " speed " << c.speed);
+        LoadScene();
+        anim->speed = c.speed;
+        h.engine->time.timeScale = c.timeScale;
+        anim->SetTrigger("Kill");
+        h.Seconds(c.seconds);
+        EXPECT_EQ(probe->marks.size(), c.fired ? 1u : 0u);
+    }
+}
+
+TEST_F(AnimatorTest, UnknownTriggerWarnsAndKeepsTheClip) {
+    LoadScene();
+    anim->SetTrigger("Walk");
+    h.Frames(5);
+    const float t = anim->clipTime();
+    anim->SetTrigger("Dance");
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Warning, "no trigger 'Dance'"));
+    EXPECT_EQ(anim->currentClipName(), "Walk");
+    EXPECT_FLOAT_EQ(anim->clipTime(), t);
+}
+
+TEST_F(AnimatorTest, TriggerSetWhileInactiveIsTakenOnActivation) {
+    LoadScene(R"(, "active": false)");
+    anim->SetTrigger("Kill");
+    EXPECT_EQ(anim->currentClipName(), "");
+    h.Frames(10);
+    h.Find("Killer")->SetActive(true);
+    EXPECT_EQ(anim->currentClipName(), "Kill");
+    h.Seconds(2.1f);
+    EXPECT_EQ(probe->marks, std::vector<int>{1});
+
+    // Reactivation starts over from the default clip.
+    h.Find("Killer")->SetActive(false);
+    h.Find("Killer")->SetActive(true);
+    EXPECT_EQ(anim->currentClipName(), "Idle");
+}
+
+TEST_F(AnimatorTest, EventThatSwitchesClipStopsTheOldClipsLaterEvents) {
+    const std::string scene = R"({"name": "anim", "objects": [
+      {"name": "Probe", "components": [{"type": "AnimEventProbe"}]},
+      {"name": "Killer", "components": [{"type": "Animator",
+        "triggers": [{"name": "Kill", "clip": "Kill"}],
+        "clips": [
+          {"name": "Swing", "length": 1, "events": [
+            {"time": 0.5, "invoke": [{"target": "Killer", "component": "Animator", "call": "SetTrigger",
+                                      "args": ["Kill"]}]},
+            )" + Event(0.5f, 9) +
+                              R"(]},
+          {"name": "Kill", "length": 2, "events": [)" +
+                              Event(0.0f, 1) + R"(]}]}]}]})";
+    ASSERT_EQ(h.Load(scene), "");
+    anim = h.Get<Animator>("Killer");
+    probe = h.Get<AnimEventProbe>("Probe");
+    h.Frames(1);
+    EXPECT_EQ(anim->currentClipName(), "");  // no default clip
+    anim->Play("Swing");
+    h.Seconds(0.6f);
+    EXPECT_EQ(anim->currentClipName(), "Kill");
+    h.Seconds(0.1f);
+    EXPECT_EQ(probe->marks, std::vector<int>{1});  // the Swing event after the switch never ran
+}
+
+}  // namespace
+}  // namespace eng
