@@ -1,0 +1,98 @@
+#pragma once
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Codecs.h"
+#include "platform/core/Math.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace eng {
+
+/// How a walkable mesh is cut out of the scene: the agent's size and reach, and the voxel grid.
+struct NavBuildSettings {
+    float agentRadius = 0.35f;
+    float agentHeight = 1.9f;
+    float agentMaxClimb = 0.3f;
+    float agentMaxSlope = 45.0f;  // degrees
+    // Slopes steeper than atan(agentMaxClimb / (2 cellSize)) read as ledges whatever agentMaxSlope says.
+    float cellSize = 0.2f;
+    float cellHeight = 0.1f;
+
+    static void Describe(TypeInfo<NavBuildSettings>& t);
+};
+
+/// World-space triangles to bake from. Triangles count from both sides: a floor walks whichever way it winds.
+struct NavGeometry {
+    std::vector<Vec3> vertices;
+    std::vector<int> triangles;  // three vertex indices each
+
+    void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c);
+    /// The 12 triangles of a box of `size` around `center`, in the space of `world`.
+    void AddBox(const glm::mat4& world, const Vec3& center, const Vec3& size);
+    /// A triangle list in the space of `world`; indices out of range drop their triangle and count in the
+    /// result.
+    int AddMesh(const glm::mat4& world, const std::vector<Vec3>& vertices, const std::vector<int>& triangles);
+    size_t triangleCount() const { return triangles.size() / 3; }
+    bool empty() const { return triangles.empty(); }
+};
+
+enum class NavPathStatus { Complete, Partial, Invalid };
+
+/// The corners of a path along the mesh, start and end included.
+struct NavPath {
+    std::vector<Vec3> corners;
+    NavPathStatus status = NavPathStatus::Invalid;
+    float Length() const;
+};
+
+struct NavMeshHit {
+    Vec3 position{0.0f};
+    float distance = 0;
+    bool hit = false;
+};
+
+/// A baked navigation mesh and the queries on it. Not copyable; queries reuse one search buffer.
+class NavMesh {
+public:
+    NavMesh();
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    /// Replaces the mesh with one baked from `geometry`. False, with the reason in `error`, when nothing
+    /// walkable came out; the old mesh is gone either way.
+    bool Build(const NavGeometry& geometry, const NavBuildSettings& settings, std::string* error = nullptr);
+    void Clear();
+    bool valid() const { return mesh_ != nullptr; }
+    int polygonCount() const { return polygons_; }
+    const NavBuildSettings& settings() const { return settings_; }
+    /// The cell size actually used; grown from the setting when the scene is too wide for one grid.
+    float cellSize() const { return cellSizeUsed_; }
+
+    /// The nearest point on the mesh within `maxDistance` of `source`.
+    bool SamplePosition(const Vec3& source, float maxDistance, NavMeshHit& hit) const;
+    /// A path from near `from` to near `to`. A `to` that cannot be reached gives a Partial path to the
+    /// closest reachable point; no mesh under either end gives Invalid (and false).
+    bool FindPath(const Vec3& from, const Vec3& to, NavPath& path) const;
+    /// A point, weighted by area, on the part of the mesh connected to `from`, within about `radius`.
+    bool RandomReachablePoint(const Vec3& from, float radius, std::mt19937& rng, Vec3& out) const;
+    /// Slides from `from` toward `to` along the surface, stopping at its edges; `out` sits on the mesh.
+    bool MoveAlongSurface(const Vec3& from, const Vec3& to, Vec3& out) const;
+
+private:
+    unsigned NearestPoly(const Vec3& p, const Vec3& halfExtents, Vec3* nearest) const;
+
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    std::unique_ptr<dtQueryFilter> filter_;
+    NavBuildSettings settings_;
+    float cellSizeUsed_ = 0;
+    int polygons_ = 0;
+};
+
+}  // namespace eng
