@@ -1,0 +1,36 @@
+#include "platform/kits/RetroEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+void RetroEffect::ApplyChanges() {
+    ++applyCount_;
+    time().targetFrameRate = appliedFrameRate();
+}
+
+int RetroEffect::appliedSubtractFade() const {
+    return std::clamp(subtractFade, 0, kMaxSubtractFade);
+}
+
+float RetroEffect::appliedRedEmphasis() const {
+    return std::isfinite(redEmphasis) ? std::max(redEmphasis, 0.0f) : 0.0f;
+}
+
+void RetroEffect::OnUpdate() {
+    time().targetFrameRate = appliedFrameRate();
+}
+
+void RetroEffect::Describe(TypeInfo<RetroEffect>& t) {
+    t.Field("subtractFade", &RetroEffect::subtractFade)
+        .Field("redEmphasis", &RetroEffect::redEmphasis)
+        .Field("frameRateCap", &RetroEffect::frameRateCap)
+        .Op("ApplyChanges", &RetroEffect::ApplyChanges);
+}
+
+HE_REGISTER_COMPONENT(RetroEffect)
+
+}  // namespace eng
