@@ -1,0 +1,289 @@
+#include "platform/kits/Device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/ScriptCommands.h"
+
+extern char** environ;
+
+namespace eng {
+
+void QualitySettings::Describe(TypeInfo<QualitySettings>& t) {
+    t.Field("name", &QualitySettings::name)
+        .Field("shadowScale", &QualitySettings::shadowScale)
+        .Field("particleScale", &QualitySettings::particleScale)
+        .Field("resolutionScale", &QualitySettings::resolutionScale);
+}
+
+namespace {
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path);
+    if (!in) return {};
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+bool IsCarrierInterface(const std::string& iface) {
+    for (const char* p : {"ppp", "rmnet", "ww", "ccmni"})
+        if (StartsWith(iface, p)) return true;
+    return false;
+}
+
+/// The address as it may appear in a log line: anything unprintable escaped.
+std::string Printable(const std::string& s) {
+    std::string out;
+    for (unsigned char ch : s.substr(0, 200)) {
+        if (ch >= 0x20 && ch < 0x7f)
+            out += static_cast<char>(ch);
+        else
+            out += fmt::format("\\x{:02x}", ch);
+    }
+    if (s.size() > 200) out += "...";
+    return out;
+}
+
+}  // namespace
+
+Device::~Device() {
+    ReapChildren();
+}
+
+const std::vector<QualitySettings>& Device::QualityLevels() {
+    static const std::vector<QualitySettings> levels = {
+        {"High", 1.0f, 1.0f, 1.0f},
+        {"Low", 0.5f, 0.5f, 0.75f},
+        {"Potato", 0.0f, 0.25f, 0.5f},
+    };
+    return levels;
+}
+
+void Device::SetQualityLevel(int level) {
+    if (level < 0 || level >= static_cast<int>(QualityLevels().size())) {
+        engine().log.Warning(fmt::format("SetQualityLevel: no quality level {}", level));
+        return;
+    }
+    qualityLevel_ = level;
+    engine().log.Info(fmt::format("Quality level {} ({})", level, quality().name));
+}
+
+void Device::SetResolution(int width, int height, bool full) {
+    if (width <= 0 || height <= 0) {
+        engine().log.Warning(fmt::format("SetResolution: bad size {} x {}", width, height));
+        return;
+    }
+    auto& s = engine().screen;
+    s.width = width;
+    s.height = height;
+    s.fullScreen = full;
+    engine().log.Info(fmt::format("Resolution {} x {}{}", width, height, full ? " full screen" : ""));
+}
+
+void Device::SetNativeResolution(int width, int height) {
+    auto& s = engine().screen;
+    s.nativeWidth = s.width = width;
+    s.nativeHeight = s.height = height;
+}
+
+int Device::MemoryMBFromMeminfo(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!StartsWith(line, "MemTotal:")) continue;
+        std::istringstream fields(line.substr(9));
+        long long kb = -1;
+        std::string unit;
+        if (!(fields >> kb) || kb < 0) return -1;
+        fields >> unit;
+        if (!unit.empty() && unit != "kB") return -1;
+        return static_cast<int>(std::min<long long>(kb / 1024, INT32_MAX));
+    }
+    return -1;
+}
+
+int Device::systemMemoryMB() const {
+    if (memoryOverride_ > 0) return memoryOverride_;
+    if (headless_) return kSimulatedMemoryMB;
+    if (memoryRead_ < 0) memoryRead_ = std::max(0, MemoryMBFromMeminfo(ReadFile("/proc/meminfo")));
+    return memoryRead_;
+}
+
+void Device::SetSystemMemoryMB(int mb) {
+    memoryOverride_ = std::max(mb, 0);
+}
+
+NetworkReachability Device::ReachabilityFromRoutes(const std::string& routeText) {
+    std::istringstream in(routeText);
+    std::string line;
+    bool carrier = false;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string iface, dest, gateway, flags, refcnt, use, metric, mask;
+        if (!(fields >> iface >> dest >> gateway >> flags >> refcnt >> use >> metric >> mask)) continue;
+        if (dest != "00000000" || mask != "00000000") continue;  // also skips the header line
+        char* end = nullptr;
+        const unsigned long f = std::strtoul(flags.c_str(), &end, 16);
+        if (end == flags.c_str() || *end != '\0' || !(f & 0x1)) continue;  // RTF_UP
+        if (StartsWith(iface, "lo")) continue;
+        if (!IsCarrierInterface(iface)) return NetworkReachability::LocalNetwork;
+        carrier = true;
+    }
+    return carrier ? NetworkReachability::CarrierData : NetworkReachability::NotReachable;
+}
+
+NetworkReachability Device::internetReachability() const {
+    if (reachability_) return *reachability_;
+    if (headless_) return NetworkReachability::LocalNetwork;
+    return ReachabilityFromRoutes(ReadFile("/proc/net/route"));
+}
+
+std::string Device::CheckURL(const std::string& address) {
+    if (address.empty()) return "empty address";
+    if (address.size() > 2048) return "address too long";
+    for (unsigned char ch : address) {
+        if (ch < 0x20 || ch == 0x7f) return "control character in the address";
+        if (ch == ' ') return "space in the address";
+        if (ch >= 0x80) return "non-ASCII character in the address";
+        if (ch == '"' || ch == '\'' || ch == '`') return "quote in the address";
+        if (std::strchr("\\<>{}|^", ch))
+            return fmt::format("character '{}' in the address", static_cast<char>(ch));
+    }
+    std::string lower = address;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    size_t hostStart;
+    if (StartsWith(lower, "https://"))
+        hostStart = 8;
+    else if (StartsWith(lower, "http://"))
+        hostStart = 7;
+    else
+        return "not an http or https address";
+    const size_t hostEnd = address.find_first_of("/?#", hostStart);
+    if (hostEnd == hostStart || hostStart == address.size()) return "no host in the address";
+    return {};
+}
+
+std::vector<std::string> Device::OpenURLCommand(const std::string& address) {
+    return {"xdg-open", address};
+}
+
+bool Device::OpenURL(const std::string& address) {
+    if (const std::string why = CheckURL(address); !why.empty()) {
+        engine().log.Warning("OpenURL refused (" + why + "): " + Printable(address));
+        return false;
+    }
+    if (!headless_) {
+        const std::vector<std::string> cmd = OpenURLCommand(address);
+        std::vector<char*> argv;
+        for (const std::string& a : cmd) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int err = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        if (err != 0) {
+            engine().log.Error(fmt::format("OpenURL: cannot start {}: {}", cmd[0], std::strerror(err)));
+            return false;
+        }
+        children_.push_back(pid);
+    }
+    opened_.push_back(address);
+    engine().log.Info("OpenURL: " + address);
+    return true;
+}
+
+void Device::ReapChildren() {
+    std::erase_if(children_, [](pid_t pid) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);
+    });
+}
+
+void Device::EndOfFrame() {
+    if (!children_.empty()) ReapChildren();
+}
+
+void Device::Quit() {
+    engine().log.Info("Application quit requested");
+    engine().RequestQuit();
+}
+
+void Device::SetSeed(unsigned seed) {
+    engine().rng.seed(seed);
+}
+
+HE_REGISTER_SUBSYSTEM(Device)
+
+namespace {
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0' && errno == 0 && out >= lo && out <= hi;
+}
+
+Device* DeviceOf(Engine& e) {
+    return e.Get<Device>();
+}
+
+const ScriptCommandRegistrar kNet("net",
+                                  {"net off|carrier|local", [](Engine& e, const std::vector<std::string>& a) {
+                                       if (a.size() != 1) return std::string("net takes one word");
+                                       NetworkReachability r;
+                                       if (a[0] == "off")
+                                           r = NetworkReachability::NotReachable;
+                                       else if (a[0] == "carrier")
+                                           r = NetworkReachability::CarrierData;
+                                       else if (a[0] == "local")
+                                           r = NetworkReachability::LocalNetwork;
+                                       else
+                                           return "unknown network state '" + a[0] + "'";
+                                       DeviceOf(e)->SetReachability(r);
+                                       return std::string();
+                                   }});
+
+const ScriptCommandRegistrar kSeed("seed",
+                                   {"seed N", [](Engine& e, const std::vector<std::string>& a) {
+                                        long long n;
+                                        if (a.size() != 1 || !ParseInt(a[0], 0, UINT32_MAX, n))
+                                            return std::string("seed takes a number from 0 to 4294967295");
+                                        DeviceOf(e)->SetSeed(static_cast<unsigned>(n));
+                                        return std::string();
+                                    }});
+
+const ScriptCommandRegistrar kMemory("memory",
+                                     {"memory MB", [](Engine& e, const std::vector<std::string>& a) {
+                                          long long n;
+                                          if (a.size() != 1 || !ParseInt(a[0], 1, INT32_MAX, n))
+                                              return std::string("memory takes a positive number of MB");
+                                          DeviceOf(e)->SetSystemMemoryMB(static_cast<int>(n));
+                                          return std::string();
+                                      }});
+
+const ScriptCommandRegistrar kResolution(
+    "resolution", {"resolution W H", [](Engine& e, const std::vector<std::string>& a) {
+                       long long w, h;
+                       if (a.size() != 2 || !ParseInt(a[0], 1, 100000, w) || !ParseInt(a[1], 1, 100000, h))
+                           return std::string("resolution takes a width and a height in pixels");
+                       DeviceOf(e)->SetNativeResolution(static_cast<int>(w), static_cast<int>(h));
+                       return std::string();
+                   }});
+
+}  // namespace
+
+}  // namespace eng
