@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -28,8 +30,12 @@ struct Codec<bool> {
 template <>
 struct Codec<int> {
     static void Read(const json& j, int& v, LoadContext& c) {
-        if (j.is_number_integer()) v = j.get<int>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
+        // Range first: a wider number must not wrap or (as a float) convert with undefined behaviour.
+        if (j.is_number_unsigned() ? j.get<uint64_t>() <= INT32_MAX
+                                   : j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX)
+            v = static_cast<int>(j.get<int64_t>());
+        else if (j.is_number_float() && j.get<double>() >= INT32_MIN && j.get<double>() <= INT32_MAX &&
+                 j.get<double>() == std::trunc(j.get<double>()))
             v = static_cast<int>(j.get<double>());
         else c.Fail("expected an integer, got " + j.dump());
     }
@@ -39,7 +45,7 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
     static void Read(const json& j, float& v, LoadContext& c) {
-        if (j.is_number()) v = j.get<float>();
+        if (j.is_number() && std::fabs(j.get<double>()) <= FLT_MAX) v = static_cast<float>(j.get<double>());
         else c.Fail("expected a number, got " + j.dump());
     }
     static json Write(float v) { return v; }

@@ -1,5 +1,7 @@
 #include "platform/core/Component.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/time/Coroutine.h"
 
@@ -49,25 +51,42 @@ void Component::StopCoroutine(Routine* r) {
     if (r) engine().scheduler.Stop(r);
 }
 
+namespace {
+
+// Waits for an absolute moment of a clock, so repeated calls keep their rhythm instead of drifting by the
+// part of a frame each wait overshoots.
+struct WaitForClock {
+    double until;
+    bool unscaled;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Task::promise_type> h) const {
+        Routine& r = *h.promise().routine;
+        r.current = h;
+        r.wait = {unscaled ? WaitState::Kind::RealTime : WaitState::Kind::GameTime, until, 0, {}};
+    }
+    void await_resume() const noexcept {}
+};
+
+Task Repeat(Ref<Component> self, std::function<void()> fn, double start, float delay, float interval,
+            bool unscaled) {
+    double next = start + delay;
+    for (;;) {
+        co_await WaitForClock{next, unscaled};
+        if (!self) co_return;
+        fn();
+        if (interval <= 0) co_return;
+        next += interval;
+    }
+}
+
+}  // namespace
+
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float interval, bool unscaled) {
-    Ref<Component> self(this);
-    auto routine = [](Ref<Component> self, std::function<void()> fn, float delay, float interval,
-                      bool unscaled) -> Task {
-        auto wait = [unscaled](float s) -> Task {
-            if (unscaled) co_await WaitSecondsRealtime{s};
-            else co_await WaitSeconds{s};
-        };
-        co_await wait(delay);
-        for (;;) {
-            if (!self) co_return;
-            fn();
-            if (interval <= 0) co_return;
-            co_await wait(interval);
-        }
-    };
+    const double now = unscaled ? time().unscaledTime : time().time;
     // Repeating calls belong to the component but are not stopped by deactivation.
-    engine().scheduler.Start(reinterpret_cast<const char*>(this) + 1, routine(self, std::move(fn), delay,
-                                                                              interval, unscaled));
+    engine().scheduler.Start(reinterpret_cast<const char*>(this) + 1,
+                             Repeat(Ref<Component>(this), std::move(fn), now, std::max(0.0f, delay), interval,
+                                    unscaled));
 }
 
 void Component::CancelInvoke() { engine().scheduler.StopOwnedBy(reinterpret_cast<const char*>(this) + 1); }

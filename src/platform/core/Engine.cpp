@@ -37,6 +37,7 @@ Engine::Engine(EngineOptions options) : rng(options.seed), options_(std::move(op
 
 Engine::~Engine() {
     loads_.clear();
+    pendingSwap_.reset();
     UnloadScenes();
     persistent_->Unload();
     scheduler.StopAll();
@@ -45,6 +46,7 @@ Engine::~Engine() {
 }
 
 void Engine::Frame(float unscaledDt) {
+    HookScope hooks(*this);
     // 1. clocks
     time.unscaledDeltaTime = unscaledDt;
     time.deltaTime = std::min(unscaledDt, time.maximumDeltaTime) * time.timeScale;
@@ -81,6 +83,8 @@ void Engine::Frame(float unscaledDt) {
     // 11. end of frame
     persistent_->FlushDestroyed();
     for (auto& sc : scenes_) sc->FlushDestroyed();
+    // One swap a frame: a scene asked for by the activation of another waits for the next frame's end.
+    if (pendingSwap_) ActivateLoaded(std::move(pendingSwap_));
     AdvanceLoads();
     for (auto& s : subsystemList_) s->EndOfFrame();
     if (prefs.Dirty() && !prefs.Path().empty()) prefs.Flush();
@@ -121,6 +125,10 @@ std::string Engine::ScenePath(int index) const {
 }
 
 void Engine::UnloadScenes() {
+    // Roots marked to survive without going through DontDestroyOnLoad survive too.
+    for (auto& sc : scenes_)
+        for (GameObject* r : sc->Roots())
+            if (r->dontDestroyOnLoad()) sc->MoveRootTo(r, *persistent_);
     for (auto& sc : scenes_)
         for (auto& s : subsystemList_) s->OnSceneUnloading(*sc);
     // Unload in order; hooks may still reach the engine while the scenes go.
@@ -132,6 +140,7 @@ void Engine::UnloadScenes() {
 }
 
 void Engine::ActivateLoaded(std::unique_ptr<Scene> scene) {
+    HookScope hooks(*this);
     UnloadScenes();
     scenes_.push_back(std::move(scene));
     Scene& sc = *scenes_.back();
@@ -147,6 +156,11 @@ bool Engine::LoadSceneFile(const std::string& path, int index, std::string* erro
         if (error) *error = err;
         scene->Unload();
         return false;
+    }
+    if (hookDepth_ > 0) {
+        // The latest request wins, as if each had replaced the one before.
+        pendingSwap_ = std::move(scene);
+        return true;
     }
     ActivateLoaded(std::move(scene));
     return true;

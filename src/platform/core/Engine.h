@@ -108,11 +108,15 @@ public:
     /// The file of scene number `index` ("loading.json", "mainmenu.json", "gameplay.json" by default).
     void SetScenePath(int index, std::string path);
     std::string ScenePath(int index) const;
-    /// Loads scene `index` now, replacing the loaded scenes (survivors excepted). False on a bad file,
-    /// with the loader's message in the log and in `error`; the current scenes then stay.
+    /// Loads scene `index`, replacing the loaded scenes (survivors excepted). False on a bad file, with the
+    /// loader's message in the log and in `error`; the current scenes then stay. The file is read and checked
+    /// at once; the swap happens at once when called between frames, and at the end of the frame when called
+    /// while hooks run (a hook's own object must outlive the hook).
     bool LoadScene(int index, std::string* error = nullptr);
-    /// Loads a scene file now, replacing the loaded scenes; for tests and tools.
+    /// Loads a scene file as LoadScene does; for tests and tools.
     bool LoadSceneFile(const std::string& path, int index, std::string* error = nullptr);
+    /// True while a loaded scene waits for the end of the frame to replace the current ones.
+    bool sceneSwapPending() const { return pendingSwap_ != nullptr; }
     /// Starts loading scene `index` over the next frames; it replaces the loaded scenes once
     /// allowSceneActivation is set and its progress reached 0.9.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
@@ -127,6 +131,18 @@ public:
 
     // Lifecycle plumbing used by scenes and objects ---------------------------------------------
     void QueueStart(Component& c);
+    /// While one lives, scene swaps asked for wait for the end of the next frame. Frames and scene
+    /// activations hold one; so should tools that call bound operations between frames.
+    class HookScope {
+    public:
+        explicit HookScope(Engine& e) : e_(e) { ++e_.hookDepth_; }
+        ~HookScope() { --e_.hookDepth_; }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+
+    private:
+        Engine& e_;
+    };
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     /// Stops sequences and tweens of a component being destroyed or deactivated.
@@ -153,6 +169,8 @@ private:
     std::vector<std::unique_ptr<PendingLoad>> loads_;
     std::map<int, std::string> scenePaths_;
     std::vector<Ref<Component>> pendingStarts_;
+    std::unique_ptr<Scene> pendingSwap_;
+    int hookDepth_ = 0;
     float fixedAccumulator_ = 0;
     bool quitRequested_ = false;
 };

@@ -46,11 +46,14 @@ void Scene::DestroyRecursive(GameObject* obj) {
 
 void Scene::Destroy(GameObject* obj) {
     if (!obj || !obj->IsAlive()) return;
+    // The owning scene frees it; any scene may be asked (survivors live in the persistent one).
+    if (&obj->scene() != this) return obj->scene().Destroy(obj);
     DestroyRecursive(obj);
 }
 
 void Scene::Destroy(Component* c) {
     if (!c || !c->IsAlive()) return;
+    if (&c->gameObject().scene() != this) return c->gameObject().scene().Destroy(c);
     engine_.ReleaseOwned(*c, true);
     if (c->live_) {
         c->live_ = false;

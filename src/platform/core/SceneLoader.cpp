@@ -210,9 +210,11 @@ bool SceneBuild::Parse() {
 }
 
 bool SceneBuild::ParseText(const std::string& text) {
-    impl_->doc = json::parse(text, nullptr, false);
-    if (impl_->doc.is_discarded()) {
-        impl_->ctx.Fail("not valid JSON");
+    try {
+        impl_->doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // The parser's text says where ("at line 3, column 7").
+        impl_->ctx.Fail(std::string("not valid JSON: ") + e.what());
         done_ = true;
         return false;
     }

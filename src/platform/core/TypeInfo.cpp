@@ -1,6 +1,7 @@
 #include "platform/core/TypeInfo.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/Codecs.h"
 
@@ -37,6 +38,7 @@ void LoadContext::Fail(const std::string& detail) {
     if (!component_.empty()) where += ", component '" + component_ + "'";
     if (!field_.empty()) where += ", field '" + field_ + "'";
     error_ = where + ": " + detail;
+    detail_ = detail;
 }
 
 const FieldDesc* TypeDesc::FindField(const std::string& n) const {
@@ -64,6 +66,14 @@ TypeRegistry& TypeRegistry::Get() {
 
 void TypeRegistry::Add(std::unique_ptr<TypeDesc> d) {
     byType_[d->type] = d.get();
+    if (byName_.count(d->name)) {
+        // Two types under one scene name make scene files ambiguous; the first keeps the name, and both
+        // descriptions stay alive because their types still point at them. Runs before main: no log yet.
+        std::fprintf(stderr, "component type name '%s' is registered twice; scenes get the first\n",
+                     d->name.c_str());
+        shadowed_.push_back(std::move(d));
+        return;
+    }
     byName_[d->name] = std::move(d);
 }
 

@@ -36,7 +36,10 @@ public:
 
     void Fail(const std::string& detail);
     bool failed() const { return !error_.empty(); }
+    /// The first failure with its place: "FILE: object 'a/b', component 'T', field 'f': what went wrong".
     const std::string& error() const { return error_; }
+    /// The first failure's "what went wrong" alone.
+    const std::string& detail() const { return detail_; }
 
     /// The place errors name: file, object, component, field.
     void At(std::string object, std::string component, std::string field);
@@ -54,7 +57,7 @@ public:
 private:
     Engine* engine_;
     std::string file_, object_, component_, field_;
-    std::string error_;
+    std::string error_, detail_;
     std::vector<std::function<void()>> deferred_;
 };
 
@@ -221,7 +224,7 @@ private:
         using V = std::tuple_element_t<I, Tuple>;
         c.AtField("argument " + std::to_string(I + 1));
         Codec<V>::Read(args[I], std::get<I>(t), c);
-        if (c.failed()) err = c.error();
+        if (c.failed()) err = "argument " + std::to_string(I + 1) + ": " + c.detail();
     }
 
     TypeDesc& d_;
@@ -243,6 +246,7 @@ public:
 private:
     std::unordered_map<std::string, std::unique_ptr<TypeDesc>> byName_;
     std::unordered_map<std::type_index, const TypeDesc*> byType_;
+    std::vector<std::unique_ptr<TypeDesc>> shadowed_;
 };
 
 template <class T>

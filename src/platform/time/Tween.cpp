@@ -24,10 +24,11 @@ float ApplyEase(Ease e, float t, const AnimationCurve* curve) {
 
 namespace {
 
-struct Target {
-    const Object* object;
-    TweenManager* manager;
-};
+// Weighted form: exactly `a` at 0 and exactly `b` at 1, where a + (b - a) * k can miss `b` by a rounding.
+template <class V>
+V Mix(const V& a, const V& b, float k) {
+    return a * (1 - k) + b * k;
+}
 
 std::shared_ptr<TweenState> Make(const Object& o, TweenManager& m, float duration) {
     auto s = std::make_shared<TweenState>();
@@ -47,7 +48,7 @@ Tween MakeVec(GameObject& o, float duration, std::function<Vec3()> get, std::fun
         *from = get();
         *dest = to(*from);
     };
-    s->apply = [set, from, dest](float k) { set(*from + (*dest - *from) * k); };
+    s->apply = [set, from, dest](float k) { set(Mix(*from, *dest, k)); };
     return Tween(s);
 }
 
@@ -61,7 +62,7 @@ Tween MakeRot(GameObject& o, float duration, bool local, std::function<Quat(cons
         *dest = to(*from);
     };
     s->apply = [obj, local, from, dest](float k) {
-        const Quat q = glm::slerp(*from, *dest, k);
+        const Quat q = k >= 1 ? *dest : k <= 0 ? *from : glm::slerp(*from, *dest, k);
         if (local) obj->transform.SetLocalRotation(q);
         else obj->transform.SetRotation(q);
     };
@@ -76,15 +77,11 @@ Tween MakeEulerPath(GameObject& o, Vec3 euler, float duration, bool local, bool 
     GameObject* obj = &o;
     s->begin = [obj, local, euler, add, from, dest] {
         *from = local ? obj->transform.localEulerAngles() : obj->transform.eulerAngles();
+        // From the current angles as read (0..360) to the given ones, numerically: 270 -> 350 turns +80.
         *dest = add ? *from + euler : euler;
-        if (!add) {
-            // Start from the equivalent of the current angles nearest to where numbers begin.
-            for (int i = 0; i < 3; ++i)
-                if ((*from)[i] > 180.0f) (*from)[i] -= 360.0f;
-        }
     };
     s->apply = [obj, local, from, dest](float k) {
-        const Vec3 e = *from + (*dest - *from) * k;
+        const Vec3 e = Mix(*from, *dest, k);
         if (local) obj->transform.SetLocalEulerAngles(e);
         else obj->transform.SetEulerAngles(e);
     };
@@ -196,7 +193,7 @@ Tween Tween::Value(Component& target, std::function<float()> get, std::function<
     auto s = Make(target, target.engine().tweens, d);
     auto from = std::make_shared<float>(0);
     s->begin = [get, from] { *from = get(); };
-    s->apply = [set, from, to](float k) { set(*from + (to - *from) * k); };
+    s->apply = [set, from, to](float k) { set(Mix(*from, to, k)); };
     return Tween(s);
 }
 

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/Codecs.h"
+#include "platform/core/Engine.h"
+#include "support/TestSupport.h"
+
+// Records every hook into one journal, as "label.hook", so a test reads the order across objects.
+class LifeProbe final : public eng::Component {
+public:
+    std::string label;
+    std::string loadOnUpdate;  // a scene file this probe loads from its first update
+    bool deactivateSelfOnCreate = false;
+
+    ~LifeProbe() override { Note("free"); }
+    static std::vector<std::string>& Journal() {
+        static std::vector<std::string> j;
+        return j;
+    }
+    void Note(const std::string& hook) const { Journal().push_back(label + "." + hook); }
+    static void Describe(eng::TypeInfo<LifeProbe>& t) {
+        t.Field("label", &LifeProbe::label)
+            .Field("loadOnUpdate", &LifeProbe::loadOnUpdate)
+            .Field("deactivateSelfOnCreate", &LifeProbe::deactivateSelfOnCreate);
+    }
+
+protected:
+    void OnCreate() override {
+        Note("create");
+        if (deactivateSelfOnCreate) gameObject().SetActive(false);
+    }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override {
+        Note("update");
+        if (!loadOnUpdate.empty()) {
+            const std::string path = std::exchange(loadOnUpdate, {});
+            engine().LoadSceneFile(path, 3);
+            Note("after-load");  // the hook's own object must still be here
+        }
+    }
+    void OnLateUpdate() override { Note("late"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+HE_REGISTER_COMPONENT(LifeProbe)
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// The journal entries since the last call, optionally keeping only some hooks.
+Journal Take(const std::vector<std::string>& hooks = {}) {
+    Journal out;
+    for (auto& e : LifeProbe::Journal()) {
+        const std::string hook = e.substr(e.find('.') + 1);
+        if (hooks.empty() || std::find(hooks.begin(), hooks.end(), hook) != hooks.end()) out.push_back(e);
+    }
+    LifeProbe::Journal().clear();
+    return out;
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LifeProbe::Journal().clear();
+        ASSERT_EQ(h.LoadFixture("core_lifecycle.json"), "");
+    }
+    void TearDown() override { LifeProbe::Journal().clear(); }
+    LifeProbe* Probe(const std::string& object) { return h.Get<LifeProbe>(object); }
+    test::Harness h;
+};
+
+TEST_F(Lifecycle, SceneLoadCreatesEverythingBeforeEnablingAndStartsOnceBeforeTheFirstUpdate) {
+    // A disabled component is still created; an inactive object is not.
+    EXPECT_EQ(Take(), (Journal{"A1.create", "A2.create", "C.create", "D.create", "A1.enable", "A2.enable",
+                               "C.enable"}));
+    h.Frames(1);
+    EXPECT_EQ(Take(), (Journal{"A1.start", "A2.start", "C.start", "A1.update", "A2.update", "C.update",
+                               "A1.late", "A2.late", "C.late"}));
+    h.Frames(2);
+    const Journal later = Take();
+    EXPECT_EQ(std::count_if(later.begin(), later.end(), [](auto& e) { return e.ends_with(".start"); }), 0);
+    EXPECT_EQ(std::count_if(later.begin(), later.end(), [](auto& e) { return e.ends_with(".update"); }), 6);
+}
+
+TEST_F(Lifecycle, AnObjectInactiveAtLoadIsCreatedAtItsFirstActivationOnly) {
+    h.Frames(1);
+    Take();
+    eng::GameObject* sleeper = h.Find("Sleeper");
+    sleeper->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"S.create", "S.enable"}));
+    h.Frames(1);
+    EXPECT_EQ(Take({"start", "update"}),
+              (Journal{"S.start", "A1.update", "A2.update", "C.update", "S.update"}));
+    sleeper->SetActive(false);
+    sleeper->SetActive(true);
+    h.Frames(1);
+    EXPECT_EQ(Take({"create", "enable", "disable", "start"}), (Journal{"S.disable", "S.enable"}));
+}
+
+TEST_F(Lifecycle, EnableAndDisableFollowTheComponentFlagAndTheHierarchy) {
+    h.Frames(1);
+    Take();
+    LifeProbe* d = Probe("Off");
+    d->SetEnabled(true);
+    d->SetEnabled(true);
+    EXPECT_EQ(Take(), Journal{"D.enable"});
+    h.Frames(1);
+    EXPECT_EQ(Take({"start"}), Journal{"D.start"});
+    d->SetEnabled(false);
+    EXPECT_EQ(Take(), Journal{"D.disable"});
+    h.Frames(1);
+    EXPECT_EQ(Take({"update"}), (Journal{"A1.update", "A2.update", "C.update"}));
+
+    // Deactivating a parent disables its children's components; their own flags are untouched.
+    h.Find("A")->SetActive(false);
+    EXPECT_EQ(Take(), (Journal{"A1.disable", "A2.disable", "C.disable"}));
+    EXPECT_TRUE(h.Find("A/Child")->activeSelf());
+    EXPECT_FALSE(h.Find("A/Child")->activeInHierarchy());
+    h.Find("A/Child")->SetActive(false);
+    h.Find("A")->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"A1.enable", "A2.enable"}));
+    h.Frames(1);
+    EXPECT_EQ(Take({"start"}), Journal{});  // each started once already
+}
+
+TEST_F(Lifecycle, ACreationStepThatDeactivatesItsObjectLeavesTheRestForTheNextActivation) {
+    Take();
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "Shy", "components": [
+        {"type": "LifeProbe", "label": "P", "deactivateSelfOnCreate": true},
+        {"type": "LifeProbe", "label": "Q"}]}]})"),
+              "");
+    EXPECT_EQ(Take({"create", "enable", "start"}), Journal{"P.create"});
+    h.Frames(1);
+    EXPECT_EQ(Take({"start", "update"}), Journal{});
+    h.Find("Shy")->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"P.enable", "Q.create", "Q.enable"}));
+}
+
+TEST_F(Lifecycle, DestroyedObjectsReadNullAtOnceAndAreFreedAtTheEndOfTheFrame) {
+    h.Frames(1);
+    Take();
+    eng::GameObject* a = h.Find("A");
+    eng::Ref<eng::GameObject> aRef(a), childRef(h.Find("A/Child"));
+    eng::Ref<LifeProbe> probeRef(Probe("A"));
+    a->scene().Destroy(a);
+    EXPECT_FALSE(aRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(h.Find("A"), nullptr);
+    EXPECT_EQ(Take(),
+              (Journal{"C.disable", "C.destroy", "A1.disable", "A1.destroy", "A2.disable", "A2.destroy"}));
+    h.Frames(1);
+    // No update reaches the dead; the memory goes at the frame's end.
+    Journal freed = Take({"update", "free"});
+    std::sort(freed.begin(), freed.end());
+    EXPECT_EQ(freed, (Journal{"A1.free", "A2.free", "C.free"}));
+
+    // A single component goes the same way and leaves its object alone.
+    LifeProbe* d = Probe("Off");
+    d->gameObject().scene().Destroy(d);
+    EXPECT_EQ(Take(), Journal{"D.destroy"});  // never enabled, so no disable
+    EXPECT_EQ(h.Get<LifeProbe>("Off"), nullptr);
+    h.Frames(1);
+    EXPECT_EQ(Take({"free"}), Journal{"D.free"});
+    EXPECT_NE(h.Find("Off"), nullptr);
+}
+
+TEST_F(Lifecycle, ADestroyedObjectThatNeverRanGetsNoDestroyHook) {
+    eng::GameObject* sleeper = h.Find("Sleeper");
+    Take();
+    sleeper->scene().Destroy(sleeper);
+    h.Frames(1);
+    EXPECT_EQ(Take({"create", "destroy", "free"}), Journal{"S.free"});
+}
+
+TEST_F(Lifecycle, SurvivorsKeepRunningAcrossSceneLoadsAndTheRestIsDestroyed) {
+    h.Frames(1);
+    eng::GameObject* child = h.Find("A/Child");
+    eng::Ref<eng::GameObject> kept(child);
+    h.engine->DontDestroyOnLoad(*child);  // the whole root goes
+    Take();
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "B", "components": [{"type": "LifeProbe", "label": "B"}]}]})"),
+              "");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(h.Find("A/Child"), child);
+    EXPECT_EQ(&child->scene(), &h.engine->persistentScene());
+    const Journal gone = Take({"destroy"});
+    EXPECT_EQ(gone, Journal{"D.destroy"});  // the sleeper never ran, so it gets no destroy hook
+    h.Frames(1);
+    EXPECT_EQ(Take({"start", "update"}),
+              (Journal{"B.start", "A1.update", "A2.update", "C.update", "B.update"}));
+    // And again: survivors are not started twice.
+    ASSERT_EQ(h.Load(R"({"objects": []})"), "");
+    h.Frames(1);
+    EXPECT_EQ(Take({"start", "destroy", "update"}),
+              (Journal{"B.destroy", "A1.update", "A2.update", "C.update"}));
+}
+
+TEST_F(Lifecycle, ComponentsAddedAtRunTimeRunTheSameHooks) {
+    h.Frames(1);
+    Take();
+    auto* added = h.Find("A")->AddComponent<LifeProbe>();
+    added->label = "N";  // set before the first frame: only the creation ran with an empty label
+    EXPECT_EQ(Take(), (Journal{".create", ".enable"}));
+    h.Frames(1);
+    EXPECT_EQ(Take({"start", "update"}),
+              (Journal{"N.start", "A1.update", "A2.update", "N.update", "C.update"}));
+
+    // Added to an inactive object: waits for the activation.
+    auto* waiting = h.Find("Sleeper")->AddComponent<LifeProbe>();
+    waiting->label = "W";
+    EXPECT_EQ(Take(), Journal{});
+    h.Find("Sleeper")->SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"S.create", "S.enable", "W.create", "W.enable"}));
+}
+
+TEST_F(Lifecycle, ASceneLoadedFromAHookReplacesTheOldOneAtTheEndOfThatFrame) {
+    h.Frames(1);
+    Probe("A")->loadOnUpdate = test::FixturePath("core_lifecycle_next.json");
+    Take();
+    h.Frames(1);
+    const Journal j = Take({"update", "after-load", "late", "destroy", "create"});
+    // The rest of the frame runs on the old scene; the swap comes last.
+    EXPECT_EQ(j, (Journal{"A1.update", "A1.after-load", "A2.update", "C.update", "A1.late", "A2.late",
+                          "C.late", "C.destroy", "A1.destroy", "A2.destroy", "D.destroy", "Next.create"}));
+    EXPECT_EQ(h.engine->activeScene()->buildIndex(), 3);
+    EXPECT_NE(h.Find("Next"), nullptr);
+    EXPECT_EQ(h.Find("A"), nullptr);
+}
+
+TEST_F(Lifecycle, AFrameRunsStartsUpdatesSequencesTweensAndLateUpdatesInThatOrder) {
+    struct Order final : eng::Component {
+        void OnStart() override {
+            LifeProbe::Journal().push_back("o.start");
+            StartCoroutine(Tick());
+            eng::Tween::Value(
+                *this, [] { return 0.0f; }, [](float) { LifeProbe::Journal().push_back("o.tween"); }, 1, 10);
+        }
+        eng::Task Tick() {
+            for (;;) {
+                co_await eng::NextFrame{};
+                LifeProbe::Journal().push_back("o.sequence");
+            }
+        }
+        void OnUpdate() override { LifeProbe::Journal().push_back("o.update"); }
+        void OnLateUpdate() override { LifeProbe::Journal().push_back("o.late"); }
+    };
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "O"}]})"), "");
+    h.Find("O")->AddComponent<Order>();
+    Take();
+    h.Frames(1);
+    EXPECT_EQ(Take(), (Journal{"o.start", "o.update", "o.tween", "o.late"}));
+    h.Frames(1);
+    EXPECT_EQ(Take(), (Journal{"o.update", "o.sequence", "o.tween", "o.late"}));
+}
+
+}  // namespace
