@@ -1,0 +1,27 @@
+#include "platform/render/MeshRenderer.h"
+
+namespace eng {
+
+void MeshRenderer::SetKeyword(const std::string& name, bool on) {
+    material->SetKeyword(name, on);
+}
+
+void MeshRenderer::SetFloat(const std::string& name, float value) {
+    material->SetFloat(name, value);
+}
+
+void MeshRenderer::SetMaterial(std::shared_ptr<Material> shared) {
+    if (shared) material = std::move(shared);
+}
+
+void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {
+    t.Field("shape", &MeshRenderer::shape)
+        .Field("material", &MeshRenderer::material)
+        .Field("receiveLight", &MeshRenderer::receiveLight)
+        .Op("SetKeyword", &MeshRenderer::SetKeyword)
+        .Op("SetFloat", &MeshRenderer::SetFloat);
+}
+
+HE_REGISTER_COMPONENT(MeshRenderer)
+
+}  // namespace eng

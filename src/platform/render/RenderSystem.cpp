@@ -1,0 +1,11 @@
+#include "platform/render/RenderSystem.h"
+
+namespace eng {
+
+void RenderSystem::PostLateUpdate() {
+    if (renderer_) renderer_->RenderFrame(engine());
+}
+
+HE_REGISTER_SUBSYSTEM(RenderSystem)
+
+}  // namespace eng
