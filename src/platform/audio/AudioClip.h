@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Synth.h"
+#include "platform/core/TypeInfo.h"
+
+namespace eng {
+
+/// A sound made from a recipe. Its name and length are known at once; the samples are synthesised the
+/// first time something asks for them (a real output playing it), so headless runs never pay for them.
+class AudioClip {
+public:
+    AudioClip(synth::ClipRecipe recipe, int sampleRate);
+
+    const std::string& name() const { return recipe_.name; }
+    /// Seconds, exactly as the recipe gives it.
+    float length() const { return recipe_.length; }
+    int sampleRate() const { return sampleRate_; }
+    /// round(length × sampleRate).
+    size_t sampleCount() const;
+    /// True when the recipe was made to loop without a seam.
+    bool seamless() const { return recipe_.loop; }
+    /// Mono samples within [-1, 1], synthesised on the first call and kept.
+    const std::vector<float>& Samples() const;
+    bool synthesised() const { return synthesised_; }
+
+private:
+    synth::ClipRecipe recipe_;
+    int sampleRate_;
+    mutable std::vector<float> samples_;
+    mutable bool synthesised_ = false;
+};
+
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+/// A clip in scene data: its name in the clip library, or null for none. An unknown name fails the load.
+template <>
+struct Codec<ClipRef> {
+    static void Read(const json& j, ClipRef& v, LoadContext& c);
+    static json Write(const ClipRef& v);
+};
+
+}  // namespace eng

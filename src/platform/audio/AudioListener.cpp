@@ -1,0 +1,20 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+void AudioListener::OnEnable() {
+    if (auto* audio = engine().Get<AudioSystem>()) audio->AddListener(*this);
+}
+
+void AudioListener::OnDisable() {
+    if (auto* audio = engine().Get<AudioSystem>()) audio->RemoveListener(*this);
+}
+
+void AudioListener::Describe(TypeInfo<AudioListener>&) {}
+
+HE_REGISTER_COMPONENT(AudioListener)
+
+}  // namespace eng

@@ -1,0 +1,258 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/OpenALOutput.h"
+#include "platform/audio/WavRecorder.h"
+#include "platform/core/ScriptCommands.h"
+
+namespace eng {
+
+AudioSystem::AudioSystem() = default;
+AudioSystem::~AudioSystem() = default;
+
+// Library --------------------------------------------------------------------------------------------
+
+void AudioSystem::EnsureLibrary() {
+    if (libraryTried_) return;
+    libraryTried_ = true;
+    LoadLibrary(engine().options().assetsDir + "/audio/clips.json");
+}
+
+bool AudioSystem::LoadLibrary(const std::string& path) {
+    libraryTried_ = true;
+    std::ifstream in(path);
+    if (!in) {
+        library_.clear();
+        libraryError_ = path + ": cannot read the clip library";
+        engine().log.Error("audio clips: " + libraryError_);
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return LoadLibraryText(ss.str(), path);
+}
+
+bool AudioSystem::LoadLibraryText(const std::string& text, const std::string& fileName) {
+    libraryTried_ = true;
+    library_.clear();
+    libraryError_.clear();
+    auto fail = [&](const std::string& why) {
+        library_.clear();
+        libraryError_ = fileName + ": " + why;
+        engine().log.Error("audio clips: " + libraryError_);
+        return false;
+    };
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) return fail("not valid JSON");
+    if (!j.is_object()) return fail("expected an object with 'clips'");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "sampleRate" && it.key() != "clips") return fail("unknown field '" + it.key() + "'");
+    int rate = 22050;
+    if (auto r = j.find("sampleRate"); r != j.end()) {
+        if (!r->is_number_integer() || r->get<int>() < 8000 || r->get<int>() > 96000)
+            return fail("'sampleRate' must be an integer from 8000 to 96000");
+        rate = r->get<int>();
+    }
+    auto clips = j.find("clips");
+    if (clips == j.end() || !clips->is_object()) return fail("expected 'clips': {NAME: RECIPE}");
+    std::map<std::string, ClipRef> lib;
+    for (auto it = clips->begin(); it != clips->end(); ++it) {
+        synth::ClipRecipe recipe;
+        const std::string err = synth::ParseRecipe(it.key(), it.value(), recipe);
+        if (!err.empty()) return fail(err);
+        lib[it.key()] = std::make_shared<const AudioClip>(std::move(recipe), rate);
+    }
+    library_ = std::move(lib);
+    return true;
+}
+
+ClipRef AudioSystem::Find(const std::string& name) {
+    EnsureLibrary();
+    auto it = library_.find(name);
+    return it == library_.end() ? nullptr : it->second;
+}
+
+std::vector<ClipRef> AudioSystem::Clips() {
+    EnsureLibrary();
+    std::vector<ClipRef> out;
+    for (auto& [name, c] : library_) out.push_back(c);
+    return out;
+}
+
+const std::string& AudioSystem::libraryError() {
+    EnsureLibrary();
+    return libraryError_;
+}
+
+// Output ---------------------------------------------------------------------------------------------
+
+bool AudioSystem::EnableOutput(const std::string& device) {
+    if (output_) return true;
+    if (outputTried_) return false;
+    outputTried_ = true;
+    std::string err;
+    output_ = OpenALOutput::OpenDevice(device, err);
+    if (!output_) {
+        engine().log.Warning("audio: " + err + "; the game plays without sound");
+        return false;
+    }
+    return true;
+}
+
+std::string AudioSystem::StartRecording(const std::string& path) {
+    if (recorder_) return "already recording";
+    std::string err;
+    recorder_ = WavRecorder::Open(path, err);
+    return recorder_ ? "" : err;
+}
+
+double AudioSystem::StopRecording() {
+    if (!recorder_) return 0;
+    const double s = recorder_->seconds();
+    recorder_.reset();
+    return s;
+}
+
+// Mix ------------------------------------------------------------------------------------------------
+
+void AudioSystem::List(AudioSource& s) {
+    if (s.listed_) return;
+    s.listed_ = true;
+    sounding_.emplace_back(&s);
+}
+
+void AudioSystem::AddListener(AudioListener& l) {
+    RemoveListener(l);
+    listeners_.emplace_back(&l);
+}
+
+void AudioSystem::RemoveListener(AudioListener& l) {
+    std::erase_if(listeners_, [&](const Ref<AudioListener>& r) { return !r || r.get() == &l; });
+}
+
+AudioListener* AudioSystem::listener() const {
+    for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+        if (AudioListener* l = it->get(); l && l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+std::vector<AudioSource*> AudioSystem::SoundingSources() const {
+    std::vector<AudioSource*> out;
+    for (auto& r : sounding_)
+        if (AudioSource* s = r.get(); s && s->sounding()) out.push_back(s);
+    return out;
+}
+
+std::vector<VoiceMix> AudioSystem::Mix() const {
+    Vec3 ear(0);
+    Quat facing(1, 0, 0, 0);
+    if (AudioListener* l = listener()) {
+        ear = l->transform().position();
+        facing = l->transform().rotation();
+    }
+    const Quat toLocal = glm::inverse(facing);
+    std::vector<VoiceMix> out;
+    for (AudioSource* s : SoundingSources()) {
+        const Vec3 offset = toLocal * (s->transform().position() - ear);
+        const float dist = glm::length(offset);
+        const float blend = Clamp01(s->spatialBlend);
+        const float fade = Lerp(1, s->Attenuation(dist), blend);
+        auto add = [&](const AudioVoice& v) {
+            VoiceMix m;
+            m.voiceId = v.id;
+            m.clip = v.clip;
+            m.time = v.time;
+            m.looping = !v.oneShot && s->loop;
+            m.gain = s->mute ? 0 : std::min(1.0f, Clamp01(s->volume) * std::max(v.volumeScale, 0.0f) * fade);
+            m.pitch = std::max(s->pitch, 0.0f);
+            m.direction = dist > 1e-4f ? offset / dist : Vec3(0);
+            m.spatialBlend = blend;
+            out.push_back(std::move(m));
+        };
+        if (const AudioVoice* v = s->mainVoice()) add(*v);
+        for (const AudioVoice& v : s->oneShots()) add(v);
+    }
+    return out;
+}
+
+void AudioSystem::PostLateUpdate() {
+    const float dt = engine().time.unscaledDeltaTime;
+    const long frame = engine().time.frameCount;
+    for (auto& r : sounding_)
+        if (AudioSource* s = r.get()) s->Advance(dt, frame);
+    std::erase_if(sounding_, [](const Ref<AudioSource>& r) {
+        AudioSource* s = r.get();
+        if (s && s->sounding()) return false;
+        if (s) s->listed_ = false;
+        return true;
+    });
+    if (!output_ && !recorder_) return;
+    const std::vector<VoiceMix> mix = Mix();
+    if (output_) output_->Apply(mix, listenerGain(), &engine().log);
+    if (recorder_) {
+        recorder_->output().Apply(mix, listenerGain(), &engine().log);
+        recorder_->Advance(dt);
+    }
+}
+
+namespace {
+
+std::string Seconds(float s) {
+    return fmt::format("{:.2f}", s);
+}
+
+const ScriptCommandRegistrar soundsCommand{
+    "sounds",
+    {"sounds", [](Engine& e, const std::vector<std::string>& args) -> std::string {
+         if (!args.empty()) return "sounds takes no arguments";
+         auto* audio = e.Get<AudioSystem>();
+         if (!audio) return "no audio system";
+         auto sources = audio->SoundingSources();
+         std::sort(sources.begin(), sources.end(), [](AudioSource* a, AudioSource* b) {
+             return a->gameObject().Path() < b->gameObject().Path();
+         });
+         e.log.Info(fmt::format("sounds: master volume {}, {} source(s) sounding", audio->listenerGain(),
+                                sources.size()));
+         for (AudioSource* s : sources) {
+             const std::string where = s->gameObject().Path();
+             const std::string vol = s->mute ? "muted" : fmt::format("volume {}", s->volume);
+             if (const AudioVoice* v = s->mainVoice())
+                 e.log.Info(fmt::format("sound {}: playing '{}' {}/{} s{}, {}", where, v->clip->name(),
+                                        Seconds(v->time), Seconds(v->clip->length()), s->loop ? " loop" : "",
+                                        vol));
+             for (const AudioVoice& v : s->oneShots())
+                 e.log.Info(fmt::format("sound {}: one-shot '{}' {}/{} s, {}", where, v.clip->name(),
+                                        Seconds(v.time), Seconds(v.clip->length()), vol));
+         }
+         return "";
+     }}};
+
+const ScriptCommandRegistrar recordCommand{
+    "record-audio",
+    {"record-audio FILE.wav | record-audio stop",
+     [](Engine& e, const std::vector<std::string>& args) -> std::string {
+         auto* audio = e.Get<AudioSystem>();
+         if (!audio) return "no audio system";
+         if (args.size() != 1) return "record-audio takes one argument";
+         if (args[0] == "stop") {
+             if (!audio->recording()) return "no recording to stop";
+             const double s = audio->StopRecording();
+             e.log.Info(fmt::format("audio: recorded {:.2f} s", s));
+             return "";
+         }
+         const std::string err = audio->StartRecording(args[0]);
+         if (!err.empty()) return "record-audio: " + err;
+         e.log.Info("audio: recording to " + args[0]);
+         return "";
+     }}};
+
+}  // namespace
+
+HE_REGISTER_SUBSYSTEM(AudioSystem)
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+class AudioSource;
+class AudioListener;
+class OpenALOutput;
+class WavRecorder;
+
+/// What an output plays for one voice this frame, seen from the listener.
+struct VoiceMix {
+    uint64_t voiceId = 0;
+    ClipRef clip;
+    float time = 0;  // seconds into the clip
+    bool looping = false;
+    float gain = 0;  // volume × one-shot scale × distance fading, 0 when muted; the master volume is apart
+    float pitch = 1;
+    Vec3 direction{
+        0};  // towards the source in the listener's frame (x right, y up, z forward); 0 in the head
+    float spatialBlend = 0;
+};
+
+/// The audio service: the clip library, the sources' voices on real time, the master volume, and the
+/// real output when the game has a window. Headless runs keep the whole model and never open a device.
+class AudioSystem final : public Subsystem {
+public:
+    AudioSystem();
+    ~AudioSystem() override;
+
+    /// 0 silences every sound, 1 is normal; values outside are clamped when applied.
+    float masterVolume = 1;
+
+    int Order() const override { return 50; }
+
+    // Clip library (assets/audio/clips.json, loaded on first use) ------------------------------------
+    /// The clip called `name`, or null.
+    ClipRef Find(const std::string& name);
+    /// Every clip, by name.
+    std::vector<ClipRef> Clips();
+    /// Why the library did not load; "" when it did.
+    const std::string& libraryError();
+    /// Replaces the library with the recipes in `path`. A bad file logs one error naming the file and the
+    /// fault and leaves the library empty (false).
+    bool LoadLibrary(const std::string& path);
+    bool LoadLibraryText(const std::string& text, const std::string& fileName);
+
+    // Output -----------------------------------------------------------------------------------------
+    /// Opens the sound device (the default one when `device` is empty) and plays the game through it.
+    /// Without a usable device it logs one warning, stays silent and returns false.
+    bool EnableOutput(const std::string& device = {});
+    OpenALOutput* output() const { return output_.get(); }
+    /// Renders what the game plays, frame by frame as real time passes, into a WAV file; no device is
+    /// opened. Returns an error text, "" once recording.
+    std::string StartRecording(const std::string& path);
+    /// Ends the recording and closes its file; returns the seconds recorded.
+    double StopRecording();
+    bool recording() const { return recorder_ != nullptr; }
+
+    // The mix ----------------------------------------------------------------------------------------
+    /// Sources with at least one voice, in the order they started sounding.
+    std::vector<AudioSource*> SoundingSources() const;
+    /// The listener that hears the game, or null (then 3D sounds are heard from the world origin).
+    AudioListener* listener() const;
+    /// Every voice as the outputs play it now.
+    std::vector<VoiceMix> Mix() const;
+    float listenerGain() const { return Clamp01(masterVolume); }
+
+    void OnSceneActivated(Scene&) override { EnsureLibrary(); }
+    void PostLateUpdate() override;
+
+private:
+    friend class AudioSource;
+    friend class AudioListener;
+    uint64_t NextVoiceId() { return ++lastVoiceId_; }
+    void List(AudioSource& s);
+    void AddListener(AudioListener& l);
+    void RemoveListener(AudioListener& l);
+    void EnsureLibrary();
+
+    std::map<std::string, ClipRef> library_;
+    std::string libraryError_;
+    bool libraryTried_ = false;
+    std::vector<Ref<AudioSource>> sounding_;
+    std::vector<Ref<AudioListener>> listeners_;
+    uint64_t lastVoiceId_ = 0;
+    std::unique_ptr<OpenALOutput> output_;
+    bool outputTried_ = false;
+    std::unique_ptr<WavRecorder> recorder_;
+};
+
+}  // namespace eng

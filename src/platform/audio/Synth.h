@@ -1,0 +1,92 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng::synth {
+
+/// Gain over time: [seconds, gain] points joined by straight lines; before the first point the first
+/// gain holds, after the last the last gain holds. No points: a constant 1.
+struct Envelope {
+    std::vector<std::pair<float, float>> points;
+    float At(float t) const;
+};
+
+enum class FilterKind { Lowpass, Highpass, Bandpass };
+
+/// A resonant filter whose cutoff may glide (exponentially, over one note) and wobble (slow, irregular).
+struct Filter {
+    FilterKind kind = FilterKind::Lowpass;
+    float freq = 1000;
+    float to = 0;  // 0: no glide
+    float q = 0.707f;
+    float wobbleRate = 0;   // Hz
+    float wobbleDepth = 0;  // octaves
+};
+
+enum class LayerKind { Noise, Tone, Creak, Grains };
+enum class NoiseColor { White, Pink, Brown };
+enum class Wave { Sine, Triangle, Square, Saw };
+
+/// One voice of a recipe: a generator, shaped by its envelope, filters and tremolo, played once or as a
+/// series of notes.
+struct Layer {
+    LayerKind kind = LayerKind::Noise;
+    float start = 0;
+    float duration = -1;  // of one note; -1: to the end of the clip
+    float gain = 1;
+    Envelope env;
+    std::vector<Filter> filters;
+    float tremoloRate = 0, tremoloDepth = 0;
+
+    // Notes: one at `start`, or one every `every` seconds until `until` (or `count` notes).
+    float every = 0;
+    int count = 0;
+    float until = -1;
+    float jitter = 0;  // seconds of random shift per note
+    float chance = 1;  // probability that a note sounds
+    std::vector<float> pitches{1};
+    std::vector<float> gains{1};
+
+    // Noise, and the grains' noise source.
+    NoiseColor color = NoiseColor::White;
+    // Tone: one frequency or a chord; `bend` is the frequency ratio reached at the end of a note.
+    Wave wave = Wave::Sine;
+    std::vector<float> freqs{440};
+    float bend = 1;
+    float vibratoRate = 0, vibratoDepth = 0;  // Hz, semitones
+    float detune = 0;                         // cents between the two oscillators of each note
+    // Creak: a stick-slip click train whose rate glides from `rate` to `rateTo`.
+    float rate = 30, rateTo = 30, rateJitter = 0.2f;
+    // Grains: random short bursts, of noise or of a chirping tone.
+    float density = 10, grainLength = 0.03f;
+    bool toneGrains = false;
+    float freqLow = 200, freqHigh = 800, chirp = 1;
+};
+
+struct Echo {
+    float delay = 0;  // 0: none
+    float feedback = 0.4f;
+    float mix = 0.3f;
+};
+
+/// How to make one clip: its exact length, whether it loops seamlessly, and its layers.
+struct ClipRecipe {
+    std::string name;
+    float length = 1;
+    bool loop = false;
+    float crossfade = 0.5f;  // seconds blended across a loop's seam
+    float peak = 0.8f;       // the loudest sample after normalising
+    Echo echo;
+    std::vector<Layer> layers;
+};
+
+/// Reads one clip's recipe; returns an error naming the layer and field, or "".
+std::string ParseRecipe(const std::string& name, const nlohmann::json& j, ClipRecipe& out);
+
+/// Renders a recipe to mono samples: round(length * sampleRate) of them, all within [-peak, peak],
+/// the same every time. A looping clip joins its end to its start without a click.
+std::vector<float> Render(const ClipRecipe& recipe, int sampleRate);
+
+}  // namespace eng::synth

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/OpenALOutput.h"
+#include "platform/core/ScriptCommands.h"
+#include "support/TestSupport.h"
+
+namespace eng {
+namespace {
+
+// No sound card here: OpenAL's silent driver stands in for the device, unless the caller chose one.
+const bool kNullDriver = (setenv("ALSOFT_DRIVERS", "null", 0), true);
+
+struct Levels {
+    float left = 0, right = 0;
+};
+
+struct AudioOutputTest : ::testing::Test {
+    test::Harness h;
+    AudioSystem* audio = nullptr;
+    std::unique_ptr<OpenALOutput> out;
+
+    void SetUp() override {
+        ASSERT_TRUE(kNullDriver);
+        audio = h.engine->Get<AudioSystem>();
+        ASSERT_TRUE(audio->LoadLibrary(test::FixturePath("audio_clips.json")));
+        ASSERT_EQ(h.LoadFixture("audio_room.json"), "");
+        std::string err;
+        out = OpenALOutput::OpenLoopback(22050, err);
+        ASSERT_NE(out, nullptr) << err;
+    }
+    AudioSource& Src(const std::string& name) { return *h.Get<AudioSource>(name); }
+    // Sends the frame's mix and renders the next 50 ms, after skipping 25 ms of gain ramps.
+    Levels Hear() {
+        out->Apply(audio->Mix(), audio->listenerGain());
+        std::vector<float> buf(1653 * 2);
+        out->Render(buf.data(), 551);
+        out->Render(buf.data(), 1102);
+        Levels l;
+        for (int i = 0; i < 1102; ++i) {
+            l.left += buf[2 * i] * buf[2 * i];
+            l.right += buf[2 * i + 1] * buf[2 * i + 1];
+        }
+        l.left = std::sqrt(l.left / 1102);
+        l.right = std::sqrt(l.right / 1102);
+        return l;
+    }
+};
+
+TEST_F(AudioOutputTest, PlaysWhatTheMixHoldsAndStopsWhatLeftIt) {
+    const Levels music = Hear();  // "Music" plays on awake
+    EXPECT_GT(music.left, 0.01f);
+    EXPECT_EQ(out->channelCount(), 1u);
+    Src("Music").Stop();
+    const Levels quiet = Hear();
+    EXPECT_LT(quiet.left + quiet.right, 1e-4f);
+    EXPECT_EQ(out->channelCount(), 0u);
+}
+
+TEST_F(AudioOutputTest, MasterVolumeAndVolumeScaleTheOutput) {
+    Src("Music").Stop();
+    Src("SFX").Play();  // a steady tone, so any two windows compare
+    const Levels full = Hear();
+    audio->masterVolume = 0.5f;
+    const Levels half = Hear();
+    EXPECT_NEAR(half.left / full.left, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(out->listenerGain(), 0.5f);
+    audio->masterVolume = 0;
+    const Levels none = Hear();
+    EXPECT_LT(none.left + none.right, 1e-4f) << "master volume 0 silences everything";
+    audio->masterVolume = 1;
+    Src("SFX").volume = 0.25f;
+    const Levels quarter = Hear();
+    EXPECT_NEAR(quarter.left / full.left, 0.25f, 0.02f);
+}
+
+TEST_F(AudioOutputTest, ThreeDSoundsPanTowardsTheirSideAndTwoDSoundsSitInTheMiddle) {
+    Src("Music").Stop();
+    AudioSource& left = Src("Left");  // 4 m to the listener's left
+    left.Play();
+    const Levels full3d = Hear();
+    EXPECT_GT(full3d.left, 2 * full3d.right);
+    left.spatialBlend = 0.5f;
+    const Levels half = Hear();
+    EXPECT_GT(half.left, half.right);
+    EXPECT_LT(half.left / half.right, full3d.left / full3d.right) << "a partly 2D sound pans less";
+    left.spatialBlend = 0;
+    const Levels flat = Hear();
+    EXPECT_NEAR(flat.left / flat.right, 1, 0.05f);
+    const auto ch = out->Channel(left.mainVoice()->id);
+    ASSERT_TRUE(ch.has_value());
+    EXPECT_TRUE(ch->relative);
+    EXPECT_FLOAT_EQ(ch->position.x, 0);
+}
+
+TEST_F(AudioOutputTest, ChannelsFollowTheirVoicesAndClipsUploadOnce) {
+    AudioSource& sfx = Src("SFX");
+    sfx.volume = 0.3f;
+    sfx.Play();
+    sfx.PlayOneShot(sfx.clip, 0.5f);
+    sfx.PlayOneShot(sfx.clip);
+    Hear();
+    EXPECT_EQ(out->channelCount(), 4u);
+    EXPECT_EQ(out->bufferCount(), 2u) << "one buffer for 'bed', one shared by the three 'beep' voices";
+    const auto main = out->Channel(sfx.mainVoice()->id);
+    const auto shot = out->Channel(sfx.oneShots()[0].id);
+    ASSERT_TRUE(main && shot);
+    EXPECT_TRUE(main->playing);
+    EXPECT_FALSE(main->looping);
+    EXPECT_NEAR(main->gain, 0.3f, 1e-5f);
+    EXPECT_NEAR(shot->gain, 0.15f, 1e-5f);
+    EXPECT_TRUE(out->Channel(Src("Music").mainVoice()->id)->looping);
+    sfx.pitch = 1.5f;
+    Hear();
+    EXPECT_FLOAT_EQ(out->Channel(sfx.mainVoice()->id)->pitch, 1.5f);
+}
+
+TEST_F(AudioOutputTest, AVoiceJoiningLateStartsWhereTheModelIs) {
+    h.Seconds(0.5f);
+    Hear();
+    const auto ch = out->Channel(Src("Music").mainVoice()->id);
+    ASSERT_TRUE(ch.has_value());
+    EXPECT_NEAR(ch->offset, 0.5f + 0.075f, 0.03f);
+}
+
+TEST(AudioDeviceTest, NoDeviceIsOneWarningAndSilence) {
+    ASSERT_TRUE(kNullDriver);
+    test::Harness h;
+    AudioSystem& audio = *h.engine->Get<AudioSystem>();
+    EXPECT_FALSE(audio.EnableOutput("no such sound card"));
+    EXPECT_FALSE(audio.EnableOutput("no such sound card"));
+    EXPECT_EQ(audio.output(), nullptr);
+    EXPECT_EQ(h.logs->Count("no audio device 'no such sound card'"), 1);
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "ui_click",
+                                      "playOnAwake": true, "loop": true}]}]})"),
+              "");
+    h.Frames(3);
+    EXPECT_TRUE(h.Get<AudioSource>("A")->isPlaying()) << "the model runs on without a device";
+}
+
+TEST(AudioDeviceTest, TheDefaultDevicePlaysTheScene) {
+    ASSERT_TRUE(kNullDriver);
+    test::Harness h;
+    AudioSystem& audio = *h.engine->Get<AudioSystem>();
+    ASSERT_TRUE(audio.LoadLibrary(test::FixturePath("audio_clips.json")));
+    ASSERT_TRUE(audio.EnableOutput()) << h.logs->Lines().back().text;
+    ASSERT_EQ(h.LoadFixture("audio_room.json"), "");
+    h.Frames(2);
+    ASSERT_NE(audio.output(), nullptr);
+    EXPECT_EQ(audio.output()->channelCount(), 1u);
+    const auto ch = audio.output()->Channel(h.Get<AudioSource>("Music")->mainVoice()->id);
+    ASSERT_TRUE(ch.has_value());
+    EXPECT_TRUE(ch->playing);
+    h.Get<AudioSource>("Music")->Stop();
+    h.Frames(1);
+    EXPECT_EQ(audio.output()->channelCount(), 0u);
+}
+
+TEST(AudioRecordingTest, RecordsTheScenesSoundIntoAWavFile) {
+    test::Harness h;
+    AudioSystem& audio = *h.engine->Get<AudioSystem>();
+    ASSERT_TRUE(audio.LoadLibrary(test::FixturePath("audio_clips.json")));
+    ASSERT_EQ(h.LoadFixture("audio_room.json"), "");
+    const std::string path = ::testing::TempDir() + "/audio-record.wav";
+    const auto& cmd = ScriptCommands().at("record-audio");
+    ASSERT_EQ(cmd.run(*h.engine, {path}), "");
+    h.Frames(30);
+    h.Get<AudioSource>("Music")->Stop();
+    h.Frames(30);
+    ASSERT_EQ(cmd.run(*h.engine, {"stop"}), "");
+    EXPECT_TRUE(h.logs->Contains("audio: recorded 1.00 s"));
+    EXPECT_NE(cmd.run(*h.engine, {"stop"}), "");
+
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 44u + 44100u * 4u);
+    EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+    const auto* pcm = reinterpret_cast<const int16_t*>(bytes.data() + 44);
+    auto rms = [&](int from, int to) {
+        double e = 0;
+        for (int i = from * 2; i < to * 2; ++i) e += static_cast<double>(pcm[i]) * pcm[i];
+        return std::sqrt(e / ((to - from) * 2));
+    };
+    EXPECT_GT(rms(2000, 20000), 300) << "the music is in the first half";
+    EXPECT_LT(rms(24000, 44100), 5) << "and silent after it stopped";
+}
+
+}  // namespace
+}  // namespace eng
