@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/nav/NavMesh.h"
+
+namespace eng {
+
+/// The walkable mesh of the active scene. A scene that holds a NavAgent (active or not) or a
+/// NavMeshSurface is baked once its objects are live: before the starts of its first frame, or at the first
+/// query if that comes sooner. Other scenes (menus) are never baked. The bake takes the scene's static
+/// colliders: active, enabled, not triggers, not moved by a dynamic Rigidbody, not on an agent's object;
+/// boxes as their 12 triangles and meshes as given. Capsules and character controllers are left out.
+class NavMeshWorld final : public Subsystem {
+public:
+    /// Bakes `scene` now from its colliders; false (logged) when nothing walkable came out.
+    bool BakeScene(Scene& scene);
+    /// Bakes from explicit world triangles, for tools and tests; no scene is remembered.
+    bool Bake(const NavGeometry& geometry, const NavBuildSettings& settings = {});
+    /// Bakes the last baked scene again from its colliders as they stand now (a door swung open, say).
+    bool Rebake();
+    /// Drops the mesh and any pending bake.
+    void Clear();
+    /// Runs a pending bake now; true when a mesh is ready.
+    bool EnsureBaked();
+    bool hasMesh() { return EnsureBaked(); }
+
+    /// The nearest mesh point within `maxDistance` of `source`.
+    bool SamplePosition(Vec3 source, float maxDistance, NavMeshHit& hit);
+    /// A random point on the mesh connected to `from`, within about `radius`, drawn from engine.rng.
+    bool RandomReachablePoint(Vec3 from, float radius, Vec3& out);
+    /// The corners of the path from `from` to `to` (Partial when `to` cannot be reached).
+    bool FindPath(Vec3 from, Vec3 to, NavPath& path);
+    /// Slides from `from` toward `to` on the surface, stopping at its edges.
+    bool MoveAlongSurface(Vec3 from, Vec3 to, Vec3& out);
+
+    NavMesh& mesh() { return mesh_; }
+    /// Scene bakes so far (explicit Bake calls included); lets tests see that menus are skipped.
+    int bakeCount() const { return bakes_; }
+    double lastBakeMilliseconds() const { return lastBakeMs_; }
+
+    /// Whether a scene asks for a bake: it holds a NavAgent or a NavMeshSurface.
+    static bool NeedsBake(const Scene& scene);
+    /// The static collider triangles of `scene` that a bake reads, leaving out the layers in `exclude`.
+    static NavGeometry CollectGeometry(const Scene& scene, LayerMask exclude = LayerMask{0});
+
+    void OnSceneActivated(Scene& scene) override;
+    void OnSceneUnloading(Scene& scene) override;
+    void PreUpdate() override;
+
+private:
+    bool BakeGeometry(const NavGeometry& geometry, const NavBuildSettings& settings, const std::string& what);
+
+    NavMesh mesh_;
+    Scene* pending_ = nullptr;
+    Scene* baked_ = nullptr;
+    int bakes_ = 0;
+    double lastBakeMs_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMeshWorld.h"
+#include "support/TestSupport.h"
+
+namespace eng {
+namespace {
+
+// The house fixture without its killer and probe, plus `extra` objects.
+std::string House(const json& extra = json::array()) {
+    std::ifstream in(test::FixturePath("nav_house.json"));
+    json doc = json::parse(in);
+    json kept = json::array();
+    for (auto& o : doc["objects"])
+        if (o["name"] != "Killer" && o["name"] != "Probe") kept.push_back(o);
+    for (auto& o : extra) kept.push_back(o);
+    for (auto& o : kept)
+        for (auto& c : o["components"]) c.erase("onDamaged");
+    doc["objects"] = kept;
+    return doc.dump();
+}
+
+const json kSurface = json::parse(R"({"name": "Nav", "components": [{"type": "NavMeshSurface"}]})");
+
+TEST(NavWorldTest, BakesOnlyScenesThatWalkAndOnlyOnce) {
+    test::Harness h;
+    auto* nav = h.engine->Get<NavMeshWorld>();
+    ASSERT_NE(nav, nullptr);
+
+    // A menu: no agent, no surface.
+    ASSERT_EQ(h.Load(House()), "");
+    h.Frames(3);
+    EXPECT_EQ(nav->bakeCount(), 0);
+    EXPECT_FALSE(nav->hasMesh());
+
+    // An agent held inactive still asks for a bake; it runs before the first frame's starts, once.
+    const json sleeper =
+        json::parse(R"({"name": "Sleeper", "active": false, "components": [{"type": "NavAgent"}]})");
+    ASSERT_EQ(h.Load(House(json::array({sleeper}))), "");
+    EXPECT_EQ(nav->bakeCount(), 0);
+    h.Frames(3);
+    EXPECT_EQ(nav->bakeCount(), 1);
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Info, "navmesh baked for 'fixture-2'"));
+    NavPath path;
+    EXPECT_TRUE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    EXPECT_EQ(nav->bakeCount(), 1);
+
+    // A query before any frame bakes at once.
+    ASSERT_EQ(h.Load(House(json::array({kSurface}))), "");
+    EXPECT_TRUE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    EXPECT_EQ(nav->bakeCount(), 2);
+    h.Frames(1);
+    EXPECT_EQ(nav->bakeCount(), 2);
+
+    // Leaving for a scene that does not walk drops the mesh.
+    ASSERT_EQ(h.Load(House()), "");
+    EXPECT_FALSE(nav->hasMesh());
+    EXPECT_FALSE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+}
+
+TEST(NavWorldTest, OnlyStaticSolidCollidersAreBaked) {
+    struct Case {
+        const char* what;
+        const char* object;
+        size_t triangles;
+    };
+    const Case cases[] = {
+        {"static box", R"({"name": "O", "components": [{"type": "BoxCollider"}]})", 12},
+        {"kinematic body",
+         R"({"name": "O", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true}]})",
+         12},
+        {"dynamic body", R"({"name": "O", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]})",
+         0},
+        {"dynamic parent",
+         R"({"name": "O", "components": [{"type": "Rigidbody"}],
+             "children": [{"name": "C", "components": [{"type": "BoxCollider"}]}]})",
+         0},
+        {"trigger", R"({"name": "O", "components": [{"type": "BoxCollider", "isTrigger": true}]})", 0},
+        {"disabled", R"({"name": "O", "components": [{"type": "BoxCollider", "enabled": false}]})", 0},
+        {"inactive", R"({"name": "O", "active": false, "components": [{"type": "BoxCollider"}]})", 0},
+        {"excluded layer", R"({"name": "O", "layer": 9, "components": [{"type": "BoxCollider"}]})", 0},
+        {"capsule", R"({"name": "O", "components": [{"type": "CapsuleCollider"}]})", 0},
+        {"character", R"({"name": "O", "components": [{"type": "CharacterController"}]})", 0},
+        {"agent's body", R"({"name": "O", "components": [{"type": "BoxCollider"}, {"type": "NavAgent"}]})",
+         0},
+        {"mesh",
+         R"({"name": "O", "components": [{"type": "MeshCollider",
+             "vertices": [[0, 0, 0], [1, 0, 0], [1, 0, 1], [0, 0, 1]], "triangles": [0, 2, 1, 0, 3, 2]}]})",
+         2},
+    };
+    for (const Case& c : cases) {
+        test::Harness h;
+        json scene = json::parse(R"({"name": "rules"})");
+        scene["objects"] = json::array({kSurface, json::parse(c.object)});
+        ASSERT_EQ(h.Load(scene.dump()), "") << c.what;
+        EXPECT_EQ(
+            NavMeshWorld::CollectGeometry(*h.engine->activeScene(), LayerMask::Only({9})).triangleCount(),
+            c.triangles)
+            << c.what;
+    }
+}
+
+TEST(NavWorldTest, BoxesAreBakedWhereTheirObjectsPutThem) {
+    test::Harness h;
+    ASSERT_EQ(h.Load(House(json::array({kSurface}))), "");
+    auto* nav = h.engine->Get<NavMeshWorld>();
+    NavPath path;
+    // Up the rotated ramp onto the platform.
+    ASSERT_TRUE(nav->FindPath({-3, 0, -4}, {-7.4f, 1, -4}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_NEAR(path.corners.back().y, 1, 0.15f);
+    // The crate is an obstacle, not a step.
+    ASSERT_TRUE(nav->FindPath({2, 0, -3}, {6, 0, -3}, path));
+    for (size_t i = 1; i < path.corners.size(); ++i) {
+        const Vec3 mid = (path.corners[i - 1] + path.corners[i]) * 0.5f;
+        EXPECT_FALSE(std::abs(mid.x - 4) < 0.5f && std::abs(mid.z + 3) < 0.5f);
+    }
+    EXPECT_GT(path.Length(), 4.05f);
+    NavMeshHit hit;
+    EXPECT_FALSE(nav->SamplePosition({4, 1, -3}, 0.3f, hit)) << "the crate's top is too small to stand on";
+}
+
+TEST(NavWorldTest, RebakeSeesADoorThatOpened) {
+    test::Harness h;
+    const json door = json::parse(
+        R"({"name": "Door", "position": [0, 1.5, 3.1], "components": [{"type": "BoxCollider", "size": [0.2, 3, 1.2]}]})");
+    ASSERT_EQ(h.Load(House(json::array({kSurface, door}))), "");
+    auto* nav = h.engine->Get<NavMeshWorld>();
+    NavPath path;
+    ASSERT_TRUE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
+    h.Find("Door")->SetActive(false);
+    ASSERT_TRUE(nav->Rebake());
+    ASSERT_TRUE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+}
+
+TEST(NavWorldTest, SceneSettingsShapeTheBakeAndNothingWalkableIsReported) {
+    test::Harness h;
+    json wide = kSurface;
+    wide["components"][0]["agentRadius"] = 1.0f;
+    ASSERT_EQ(h.Load(House(json::array({wide}))), "");
+    auto* nav = h.engine->Get<NavMeshWorld>();
+    NavMeshHit hit;
+    ASSERT_TRUE(nav->SamplePosition({-0.2f, 0, -1}, 3, hit));
+    EXPECT_LT(hit.position.x, -0.1f - 1.0f + 0.15f);
+    NavPath path;
+    ASSERT_TRUE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial) << "a 2 m wide agent does not fit the 1.2 m doorway";
+
+    const json walls = {
+        {"name", "walls"},
+        {"objects",
+         {kSurface,
+          {{"name", "Wall"}, {"components", {{{"type", "BoxCollider"}, {"size", {0.2f, 3, 4}}}}}}}}};
+    ASSERT_EQ(h.Load(walls.dump()), "");
+    h.Frames(1);
+    EXPECT_FALSE(nav->hasMesh());
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Warning, "navmesh bake of 'fixture-2' found nothing to walk on"));
+}
+
+}  // namespace
+}  // namespace eng
