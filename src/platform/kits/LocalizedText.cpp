@@ -1,0 +1,55 @@
+#include "platform/kits/LocalizedText.h"
+
+#include "platform/core/Engine.h"
+#include "platform/kits/Localization.h"
+#include "platform/ui/UI.h"
+
+namespace eng {
+
+void LocalizedText::SetEntry(const std::string& newEntry) {
+    entry = newEntry;
+    Refresh();
+}
+
+void LocalizedText::SetReference(const std::string& newTable, const std::string& newEntry) {
+    table = newTable;
+    entry = newEntry;
+    Refresh();
+}
+
+void LocalizedText::Refresh() {
+    auto* loc = engine().Get<Localization>();
+    if (entry.empty() || !loc || !loc->ready()) return;
+    auto* label = gameObject().GetComponent<Label>();
+    if (!label) {
+        if (!warnedNoLabel_) log().Warning("LocalizedText on '" + gameObject().Path() + "' has no Label");
+        warnedNoLabel_ = true;
+        return;
+    }
+    label->SetText(loc->GetString(table, entry));
+}
+
+void LocalizedText::OnEnable() {
+    if (auto* loc = engine().Get<Localization>()) loc->Register(*this);
+    Refresh();
+}
+
+void LocalizedText::OnDisable() {
+    if (auto* loc = engine().Get<Localization>()) loc->Unregister(*this);
+}
+
+void LocalizedText::OnDestroy() {
+    OnDisable();
+}
+
+void LocalizedText::Describe(TypeInfo<LocalizedText>& t) {
+    t.Field("table", &LocalizedText::table)
+        .Field("entry", &LocalizedText::entry)
+        .Op("SetEntry", &LocalizedText::SetEntry)
+        .Op("SetReference", &LocalizedText::SetReference)
+        .Op("Refresh", &LocalizedText::Refresh);
+}
+
+HE_REGISTER_COMPONENT(LocalizedText)
+
+}  // namespace eng
