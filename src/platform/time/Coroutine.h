@@ -101,6 +101,8 @@ struct NextFrame {
 
 /// Resumes in the first frame in which the condition holds (checked once a frame).
 struct WaitUntil {
+    // Not an aggregate: g++ 12 destroys an aggregate-initialised awaitable temporary twice.
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const;
