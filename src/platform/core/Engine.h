@@ -54,6 +54,11 @@ struct AsyncOperation {
     bool failed = false;
 };
 
+/// Awaiting a load resumes the sequence in the first frame in which the load is done or has failed.
+inline WaitUntil operator co_await(std::shared_ptr<AsyncOperation> op) {
+    return WaitUntil{[op = std::move(op)] { return op && op->isDone; }};
+}
+
 struct EngineOptions {
     std::string prefsPath;        // empty: in memory
     std::string scenesDir;        // folder of the scene files

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Binding.h"
+#include "platform/core/Codecs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/StateDump.h"
+#include "support/TestSupport.h"
+
+// One field of every kind the loader reads, and an operation for bindings to name.
+struct LoaderRecord {
+    int slot = 0;
+    std::string label;
+    static void Describe(eng::TypeInfo<LoaderRecord>& t) {
+        t.Field("slot", &LoaderRecord::slot).Field("label", &LoaderRecord::label);
+    }
+};
+
+class LoaderProbe final : public eng::Component {
+public:
+    enum class Mood { Calm, Angry };
+    int count = 0;
+    float speed = 0;
+    bool flag = false;
+    std::string text;
+    eng::Vec3 offset{0};
+    Mood mood = Mood::Calm;
+    eng::Ref<eng::GameObject> other;
+    eng::Ref<LoaderProbe> peer;
+    std::vector<eng::Ref<eng::GameObject>> list;
+    std::vector<LoaderRecord> records;
+    eng::Binding onPing;
+
+    static int& Created() {
+        static int n = 0;
+        return n;
+    }
+    void Ping(int) {}
+    static void Describe(eng::TypeInfo<LoaderProbe>& t);
+
+protected:
+    void OnCreate() override { ++Created(); }
+};
+HE_ENUM_NAMES(LoaderProbe::Mood, "Calm", "Angry");
+
+void LoaderProbe::Describe(eng::TypeInfo<LoaderProbe>& t) {
+    t.Field("count", &LoaderProbe::count)
+        .Field("speed", &LoaderProbe::speed)
+        .Field("flag", &LoaderProbe::flag)
+        .Field("text", &LoaderProbe::text)
+        .Field("offset", &LoaderProbe::offset)
+        .Field("mood", &LoaderProbe::mood)
+        .Field("other", &LoaderProbe::other)
+        .Field("peer", &LoaderProbe::peer)
+        .Field("list", &LoaderProbe::list)
+        .Field("records", &LoaderProbe::records)
+        .Field("onPing", &LoaderProbe::onPing)
+        .Op("Ping", &LoaderProbe::Ping);
+}
+HE_REGISTER_COMPONENT(LoaderProbe)
+
+// Follows an asynchronous load from a sequence, as a loading screen does.
+class LoadWatcher final : public eng::Component {
+public:
+    std::vector<std::string> notes;
+    eng::Task Watch(std::shared_ptr<eng::AsyncOperation> op) {
+        co_await op;
+        notes.push_back(op->failed ? "failed" : "done");
+    }
+    static void Describe(eng::TypeInfo<LoadWatcher>&) {}
+};
+HE_REGISTER_COMPONENT(LoadWatcher)
+
+namespace {
+
+std::string WriteScene(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+// Objects: {"name": ..., "components": [...]}, wrapped into a scene with a plain target and a bare object.
+std::string SceneWith(const std::string& objects) {
+    return R"({"name": "broken", "objects": [
+        {"name": "Lamp", "components": [{"type": "LoaderProbe"}]},
+        {"name": "Bare"},
+        {"name": "Twin"}, {"name": "Room", "children": [{"name": "Twin"}]},
+        )" +
+           objects + "]}";
+}
+
+std::string Probe(const std::string& fields) {
+    return R"({"name": "Office", "children": [{"name": "Desk", "components": [{"type": "LoaderProbe", )" +
+           fields + "}]}]}";
+}
+
+class Loader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(h.Load(R"({"objects": [{"name": "Keeper", "components": [{"type": "LoaderProbe"}]}]})", 1),
+                  "");
+        h.Frames(1);
+    }
+    test::Harness h;
+};
+
+TEST_F(Loader, EveryBadSceneFailsWithOneMessageNamingThePlaceAndKeepsThePreviousScene) {
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::vector<std::string> says;
+    };
+    const std::string place = "object 'Office/Desk', component 'LoaderProbe'";
+    const std::vector<Case> cases = {
+        {"unknown type",
+         R"({"name": "Room", "children": [{"name": "Desk", "components": [{"type": "LoaderProbee"}]}]})",
+         {"object 'Room/Desk', component 'LoaderProbee'", "unknown component type 'LoaderProbee'"}},
+        {"unknown field", Probe(R"("cuont": 3)"), {place, "field 'cuont'", "unknown field"}},
+        {"unknown object key",
+         R"({"name": "Shelf", "colour": [1, 0, 0]})",
+         {"object 'Shelf'", "'colour'", "unknown object key"}},
+        {"unknown object", Probe(R"("other": "Nowhere")"), {place, "field 'other'", "no object 'Nowhere'"}},
+        {"unknown object in a list",
+         Probe(R"("list": ["Lamp", "Ghost"])"),
+         {place, "field 'list'", "no object 'Ghost'"}},
+        {"ambiguous reference", Probe(R"("other": "Twin")"), {place, "field 'other'", "'Twin' is ambiguous"}},
+        {"missing component",
+         Probe(R"("peer": "Bare")"),
+         {place, "field 'peer'", "'Bare' has no LoaderProbe"}},
+        {"wrong kind", Probe(R"("count": "three")"), {place, "field 'count'", "expected an integer"}},
+        {"wrong kind, too large",
+         Probe(R"("count": 4294967296)"),
+         {place, "field 'count'", "expected an integer"}},
+        {"wrong kind in a record",
+         Probe(R"("records": [{"slot": true}])"),
+         {place, "field 'records'", "expected an integer"}},
+        {"unknown enum name",
+         Probe(R"("mood": "Sleepy")"),
+         {place, "field 'mood'", "expected one of Calm, Angry"}},
+        {"unknown operation",
+         Probe(R"("onPing": [{"target": "Lamp", "component": "LoaderProbe", "call": "Pong"}])"),
+         {place, "field 'onPing'", "no operation 'Pong'"}},
+        {"unknown binding target",
+         Probe(R"("onPing": {"target": "Lmap", "component": "LoaderProbe", "call": "Ping"})"),
+         {place, "field 'onPing'", "no object 'Lmap'"}},
+        {"binding component missing",
+         Probe(R"("onPing": {"target": "Bare", "component": "LoaderProbe", "call": "Ping"})"),
+         {place, "field 'onPing'", "'Bare' has no component 'LoaderProbe'"}},
+        {"argument count",
+         Probe(R"("onPing": {"target": "Lamp", "component": "LoaderProbe", "call": "Ping", "args": [1, 2]})"),
+         {place, "field 'onPing'", "'Ping' takes 1 argument(s), got 2"}},
+        {"argument kind",
+         Probe(R"("onPing": {"target": "Lamp", "component": "LoaderProbe", "call": "Ping", "args": ["x"]})"),
+         {place, "field 'onPing'", "argument 1: expected an integer"}},
+        {"unknown template",
+         R"({"template": "Lamp", "name": "L"})",
+         {"object 'L'", "unknown template 'Lamp'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = WriteScene("broken.json", SceneWith(c.objects));
+        const int createdBefore = LoaderProbe::Created();
+        h.logs->Clear();
+        std::string err;
+        EXPECT_FALSE(h.engine->LoadSceneFile(path, 2, &err));
+        EXPECT_EQ(err.rfind(path + ": ", 0), 0u) << err;
+        for (const std::string& s : c.says) EXPECT_NE(err.find(s), std::string::npos) << err;
+        ASSERT_EQ(h.logs->Lines().size(), 1u);
+        EXPECT_EQ(h.logs->Lines()[0].level, eng::LogLevel::Error);
+        EXPECT_NE(h.logs->Lines()[0].text.find(err), std::string::npos);
+        // Nothing of the bad scene ran, and the old one is intact.
+        EXPECT_EQ(LoaderProbe::Created(), createdBefore);
+        EXPECT_EQ(h.engine->activeScene()->buildIndex(), 1);
+        ASSERT_NE(h.Get<LoaderProbe>("Keeper"), nullptr);
+        EXPECT_EQ(h.Find("Lamp"), nullptr);
+    }
+    h.Frames(1);
+    EXPECT_TRUE(h.Get<LoaderProbe>("Keeper")->started());
+}
+
+TEST_F(Loader, FilesThatAreNotScenesFailTheSameWay) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "not valid JSON"},
+        {R"({"objects": {}})", "needs an \"objects\" list"},
+        {R"({"objects": [], "lights": []})", "unknown top-level key 'lights'"},
+        {R"({"objects": [{"components": []}]})", "needs a \"name\""},
+    };
+    for (auto& [text, says] : cases) {
+        SCOPED_TRACE(text);
+        h.logs->Clear();
+        EXPECT_NE(h.Load(text).find(says), std::string::npos);
+        EXPECT_EQ(h.logs->Lines().size(), 1u);
+    }
+    std::string err;
+    EXPECT_FALSE(h.engine->LoadSceneFile("/nonexistent/scene.json", 2, &err));
+    EXPECT_NE(err.find("cannot open"), std::string::npos);
+    EXPECT_NE(h.Find("Keeper"), nullptr);
+}
+
+TEST_F(Loader, FieldsOfEveryKindLoadAndDumpBack) {
+    ASSERT_EQ(h.Load(SceneWith(Probe(R"(
+        "count": 3, "speed": 2.5, "flag": true, "text": "hi", "offset": {"x": 1, "y": 2, "z": 3}, "mood": "Angry",
+        "other": "Room/Twin", "peer": "Lamp", "list": ["Lamp", "Bare"], "records": [{"slot": 2, "label": "key"}],
+        "onPing": [{"target": "Lamp", "component": "LoaderProbe", "call": "Ping", "args": [4]}])"))),
+              "");
+    auto* p = h.Get<LoaderProbe>("Office/Desk");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->count, 3);
+    EXPECT_EQ(p->speed, 2.5f);
+    EXPECT_TRUE(p->flag);
+    EXPECT_EQ(p->text, "hi");
+    EXPECT_EQ(p->offset, eng::Vec3(1, 2, 3));
+    EXPECT_EQ(p->mood, LoaderProbe::Mood::Angry);
+    EXPECT_EQ(p->other.get(), h.Find("Room/Twin"));
+    EXPECT_EQ(p->peer.get(), h.Get<LoaderProbe>("Lamp"));
+    ASSERT_EQ(p->list.size(), 2u);
+    EXPECT_EQ(p->list[1].get(), h.Find("Bare"));
+    ASSERT_EQ(p->records.size(), 1u);
+    EXPECT_EQ(p->records[0].label, "key");
+    ASSERT_EQ(p->onPing.calls.size(), 1u);
+    EXPECT_EQ(p->onPing.calls[0].target.get(), h.Find("Lamp"));
+
+    const eng::json fields = p->type().Dump(p);
+    EXPECT_EQ(fields["mood"], "Angry");
+    EXPECT_EQ(fields["other"], "Room/Twin");
+    EXPECT_EQ(fields["list"], eng::json::parse(R"(["Lamp", "Bare"])"));
+    EXPECT_EQ(fields["records"], eng::json::parse(R"([{"slot": 2, "label": "key"}])"));
+    EXPECT_EQ(fields["onPing"][0]["args"], eng::json::parse("[4]"));
+}
+
+TEST_F(Loader, TemplatesGiveDefaultsThatObjectsAndOverridesReplace) {
+    const std::string scene = R"({"templates": {
+        "Lamp": {"name": "Lamp", "tag": "Light", "layer": 7,
+                 "components": [{"type": "LoaderProbe", "count": 1, "text": "base"}],
+                 "children": [{"name": "Bulb", "components": [{"type": "LoaderProbe", "count": 9}]}]}},
+      "objects": [
+        {"template": "Lamp", "name": "Lamp1", "position": [1, 0, 0]},
+        {"template": "Lamp", "name": "Lamp2", "layer": 8, "override": {"LoaderProbe": {"count": 5}}}]})";
+    ASSERT_EQ(h.Load(scene), "");
+    auto* l1 = h.Get<LoaderProbe>("Lamp1");
+    auto* l2 = h.Get<LoaderProbe>("Lamp2");
+    ASSERT_TRUE(l1 && l2);
+    EXPECT_EQ(l1->count, 1);
+    EXPECT_EQ(l2->count, 5);
+    EXPECT_EQ(l2->text, "base");
+    EXPECT_EQ(h.Find("Lamp1")->tag(), "Light");
+    EXPECT_EQ(h.Find("Lamp1")->layer(), 7);
+    EXPECT_EQ(h.Find("Lamp2")->layer(), 8);
+    EXPECT_EQ(h.Find("Lamp1")->transform.position(), eng::Vec3(1, 0, 0));
+    ASSERT_NE(h.Get<LoaderProbe>("Lamp2/Bulb"), nullptr);
+    EXPECT_EQ(h.Get<LoaderProbe>("Lamp2/Bulb")->count, 9);
+    EXPECT_NE(h.Find("Lamp1/Bulb"), h.Find("Lamp2/Bulb"));
+
+    const std::string err = h.Load(R"({"templates": {"Lamp": {"name": "Lamp"}},
+        "objects": [{"template": "Lamp", "override": {"LoaderProbe": {"count": 5}}}]})");
+    EXPECT_NE(err.find("component 'LoaderProbe' that the template lacks"), std::string::npos) << err;
+}
+
+// A scene of `n` plain objects.
+std::string BigScene(int n) {
+    std::string s = R"({"objects": [{"name": "Arrived", "components": [{"type": "LoaderProbe"}]})";
+    for (int i = 0; i < n; ++i) s += R"(, {"name": "O)" + std::to_string(i) + "\"}";
+    return s + "]}";
+}
+
+TEST_F(Loader, AnAsyncLoadWaitsAtNinetyPercentForActivationThenReplacesTheSceneKeepingSurvivors) {
+    eng::GameObject* keeper = h.Find("Keeper");
+    h.engine->DontDestroyOnLoad(*keeper);
+    auto* watcher = keeper->AddComponent<LoadWatcher>();
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "Old"}]})"), "");
+    h.engine->SetScenePath(5, WriteScene("big.json", BigScene(999)));
+    const int created = LoaderProbe::Created();
+
+    auto op = h.engine->LoadSceneAsync(5);
+    op->allowSceneActivation = false;
+    watcher->StartCoroutine(watcher->Watch(op));
+    std::vector<float> progress{op->progress};
+    for (int i = 0; i < 8; ++i) {
+        h.Frames(1);
+        progress.push_back(op->progress);
+    }
+    // Read, three slices of building, then the gate.
+    EXPECT_EQ(progress, (std::vector<float>{0, 0.1f, 0.1f + 0.8f * 0.4f, 0.1f + 0.8f * 0.8f, 0.9f, 0.9f, 0.9f,
+                                            0.9f, 0.9f}));
+    EXPECT_FALSE(op->isDone);
+    EXPECT_NE(h.Find("Old"), nullptr);
+    EXPECT_EQ(h.Find("Arrived"), nullptr);  // built but not yet part of the world
+    EXPECT_EQ(LoaderProbe::Created(), created);
+
+    op->allowSceneActivation = true;
+    h.Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FALSE(op->failed);
+    EXPECT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(h.Find("Old"), nullptr);
+    EXPECT_NE(h.Find("Arrived"), nullptr);
+    EXPECT_EQ(h.engine->activeScene()->buildIndex(), 5);
+    EXPECT_EQ(h.Find("Keeper"), keeper);
+    EXPECT_EQ(LoaderProbe::Created(), created + 1);
+    h.Frames(1);
+    EXPECT_EQ(watcher->notes, std::vector<std::string>{"done"});
+}
+
+TEST_F(Loader, ABadAsyncLoadFailsTheOperationWithOneErrorAndKeepsTheCurrentScene) {
+    h.engine->SetScenePath(6, WriteScene("bad-async.json", SceneWith(Probe(R"("count": "three")"))));
+    auto* watcher = h.Find("Keeper")->AddComponent<LoadWatcher>();
+    h.logs->Clear();
+    auto op = h.engine->LoadSceneAsync(6);
+    watcher->StartCoroutine(watcher->Watch(op));
+    h.Frames(4);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(op->failed);
+    ASSERT_EQ(h.logs->Lines().size(), 1u);
+    EXPECT_NE(h.logs->Lines()[0].text.find("field 'count'"), std::string::npos);
+    EXPECT_NE(h.Find("Keeper"), nullptr);
+    EXPECT_EQ(watcher->notes, std::vector<std::string>{"failed"});
+
+    auto none = h.engine->LoadSceneAsync(42);
+    EXPECT_TRUE(none->isDone);
+    EXPECT_TRUE(none->failed);
+}
+
+}  // namespace
