@@ -79,8 +79,6 @@ struct SceneBuild::Impl {
 
     // Applies a template: the template's keys are the defaults; "override" patches its components.
     bool Expand(const json& node, json& out) {
-        out = node;
-        if (!node.contains("template")) return true;
         if (!node["template"].is_string()) return ctx.Fail("\"template\" must be a name"), false;
         const std::string tname = node["template"].get<std::string>();
         if (!doc.contains("templates") || !doc["templates"].contains(tname))
@@ -106,12 +104,15 @@ struct SceneBuild::Impl {
     }
 
     bool BuildOne(const Work& w) {
-        json node;
         ctx.At("", "", "");
         if (!w.node->is_object()) return ctx.Fail("an object must be a JSON object"), false;
         const std::string rawName = w.node->value("name", "");
         ctx.At(w.parent ? w.parent->Path() + "/" + rawName : rawName, "", "");
-        if (!Expand(*w.node, node)) return false;
+        // Only a templated object needs a copy; the rest is read in place (the document outlives the build).
+        json expanded;
+        const bool templated = w.node->contains("template");
+        if (templated && !Expand(*w.node, expanded)) return false;
+        const json& node = templated ? expanded : *w.node;
         if (!node.contains("name") || !node["name"].is_string() || node["name"].get<std::string>().empty())
             return ctx.Fail("every object needs a \"name\""), false;
         const std::string name = node["name"].get<std::string>();
@@ -153,8 +154,9 @@ struct SceneBuild::Impl {
         }
         if (node.contains("children")) {
             if (!node["children"].is_array()) return ctx.Fail("\"children\" must be a list"), false;
-            // std::vector<json> may move its elements; keep the children in a stable list instead.
-            auto& kids = keep.emplace_back(std::make_unique<json>(node["children"]));
+            // An expanded template is a temporary: its children move to a list that lives as long as the build.
+            const json* kids = &node["children"];
+            if (templated) kids = keep.emplace_back(std::make_unique<json>(node["children"])).get();
             for (auto it = kids->rbegin(); it != kids->rend(); ++it) stack.push_back({&*it, o});
         }
         ++built;
