@@ -136,7 +136,10 @@ void NavAgent::OnLateUpdate() {
     const Vec3 moved = out - feet;
     if (updateRotation) TurnToward(moved, dt);
     transform().SetPosition(out + Vec3(0, baseOffset, 0));
-    velocity_ = moved / dt;
+    // Settling onto the mesh (first steps, after being placed by hand) is no climb: count it across only.
+    const bool settled = placed_ && glm::distance(feet, *placed_) < 1e-3f;
+    velocity_ = (settled ? moved : Vec3(moved.x, 0, moved.z)) / dt;
+    placed_ = out;
 
     // Pushed off the corridor (a wall edge, a warp by someone else): plan again from here.
     const Vec3 flat(moved.x, 0, moved.z);

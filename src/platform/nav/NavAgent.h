@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "platform/core/Codecs.h"
@@ -63,6 +64,7 @@ private:
     size_t next_ = 0;  // the corner being walked to
     Vec3 destination_{0.0f};
     Vec3 velocity_{0.0f};
+    std::optional<Vec3> placed_;  // where the last move left the agent's feet
     float currentSpeed_ = 0;
     int stuckFrames_ = 0;
     bool hasPath_ = false;
