@@ -12,8 +12,9 @@ namespace eng {
 
 class LocalizedText;
 
-/// The string tables' initialisation. A sequence waits for it with
-/// `co_await WaitUntil{[op] { return op->isDone; }}`; code can also ask for a callback.
+/// The string tables' initialisation; it lives as long as the engine. A sequence waits for it with
+/// `co_await WaitUntil{[op = op.get()] { return op->isDone; }}` (a plain pointer: g++ 12 destroys the
+/// closure of a co_await expression twice, so it must own nothing); code can also ask for a callback.
 struct LocalizationInit {
     bool isDone = false;
     float progress = 0;
