@@ -72,15 +72,18 @@ TEST(RenderRetro, RedEmphasisTurnsThePictureRed) {
 
 TEST(RenderRetro, InternalResolutionIsLowKeepsTheAspectAndDropsWithQuality) {
     struct Case {
-        int w, h, quality, outW, outH;
+        int w, h;
+        float scale;
+        int outW, outH;
     } cases[] = {
-        {1280, 720, 1, 320, 180}, {1920, 1080, 0, 480, 270}, {1920, 1080, 2, 256, 144},
-        {1080, 2400, 1, 81, 180}, {200, 100, 0, 200, 100},   {1280, 720, 7, 256, 144},
+        {1280, 720, 0.75f, 320, 180}, {1920, 1080, 1, 427, 240}, {1920, 1080, 0.5f, 213, 120},
+        {1080, 2400, 0.75f, 81, 180}, {200, 100, 1, 200, 100},   {1280, 720, 3, 427, 240},
+        {1280, 720, 0, 2, 1},
     };
     for (const Case& c : cases) {
-        const Size2 r = InternalResolution(c.w, c.h, c.quality);
-        EXPECT_EQ(r.width, c.outW) << c.w << "x" << c.h << " q" << c.quality;
-        EXPECT_EQ(r.height, c.outH) << c.w << "x" << c.h << " q" << c.quality;
+        const Size2 r = InternalResolution(c.w, c.h, c.scale);
+        EXPECT_EQ(r.width, c.outW) << c.w << "x" << c.h << " at " << c.scale;
+        EXPECT_EQ(r.height, c.outH) << c.w << "x" << c.h << " at " << c.scale;
     }
 }
 

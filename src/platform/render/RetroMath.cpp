@@ -34,10 +34,10 @@ Vec3 RetroColor(Vec3 c, int x, int y, const RetroSettings& s) {
     return Posterize(c, s.colorLevels, s.dither ? Bayer4(x, y) : 0.5f);
 }
 
-Size2 InternalResolution(int screenWidth, int screenHeight, int quality) {
-    static constexpr int kLines[3] = {270, 180, 144};
-    const int q = std::clamp(quality, 0, 2);
-    const int h = std::max(1, std::min(screenHeight, kLines[q]));
+Size2 InternalResolution(int screenWidth, int screenHeight, float resolutionScale) {
+    const float scale = std::isfinite(resolutionScale) ? std::clamp(resolutionScale, 0.0f, 1.0f) : 1.0f;
+    const int lines = std::max(1, static_cast<int>(std::lround(240 * scale)));
+    const int h = std::max(1, std::min(screenHeight, lines));
     const float aspect =
         screenHeight > 0 ? static_cast<float>(screenWidth) / static_cast<float>(screenHeight) : 1.0f;
     int w = std::max(1, static_cast<int>(std::lround(h * aspect)));

@@ -27,8 +27,9 @@ Vec3 RetroColor(Vec3 c, int x, int y, const RetroSettings& s);
 struct Size2 {
     int width = 0, height = 0;
 };
-/// The low internal resolution the scene is drawn at for a screen and a quality level (0 best .. 2).
-Size2 InternalResolution(int screenWidth, int screenHeight, int quality);
+/// The low internal resolution the scene is drawn at: 240 lines times the quality's resolution scale (kept
+/// within 1..240 lines and never above the screen), as wide as the screen's aspect.
+Size2 InternalResolution(int screenWidth, int screenHeight, float resolutionScale);
 /// Snaps a clip-space position to the pixel grid of a `res`-sized target, as the vertex shader does.
 Vec4 SnapVertex(Vec4 clip, Size2 res);
 

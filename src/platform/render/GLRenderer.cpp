@@ -1,0 +1,706 @@
+#include "platform/render/GLRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/kits/Ads.h"
+#include "platform/kits/Animator.h"
+#include "platform/kits/Device.h"
+#include "platform/kits/RetroEffect.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Figure.h"
+#include "platform/render/Icons.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshGen.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/UIDraw.h"
+
+namespace eng {
+
+struct GLRenderer::GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+    bool worldUV = false;
+    bool twoSided = false;
+};
+
+struct GLRenderer::Program {
+    GLuint id = 0;
+    std::map<std::string, GLint> locations;
+    GLint operator[](const std::string& name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        return locations[name] = glGetUniformLocation(id, name.c_str());
+    }
+    ~Program() {
+        if (id) glDeleteProgram(id);
+    }
+};
+
+struct GLRenderer::Draw {
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    Vec3 uvScale;
+    Vec4 color;
+    Vec3 emissive;
+    GLuint texture;
+    float tiling;
+    bool unlit;
+};
+
+struct GLRenderer::LightData {
+    Vec4 position;   // xyz, range
+    Vec4 direction;  // xyz, cos of the half cone or -2
+    Vec3 color;
+    float rank;
+};
+
+namespace {
+
+GLuint Compile(GLenum kind, const std::string& src, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
+    const GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLuint Upload(const Pixels& px, bool nearest, bool mipmaps) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 px.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    }
+    const GLint wrap = mipmaps ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
+}
+
+Vec3 ColumnLengths(const glm::mat4& m) {
+    return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
+
+bool IsPrimitive(const std::string& s) {
+    return s == "box" || s == "plane" || s == "cylinder" || s == "sphere";
+}
+
+// The colour a fire particle has at a fraction of its life: a bright core that reddens and dies to soot.
+Vec4 FireColor(float t) {
+    const Vec3 hot{1.0f, 0.86f, 0.45f}, warm{1.0f, 0.38f, 0.06f}, soot{0.25f, 0.05f, 0.02f};
+    const Vec3 c = t < 0.4f ? glm::mix(hot, warm, t / 0.4f) : glm::mix(warm, soot, (t - 0.4f) / 0.6f);
+    return {c, (1 - t) * 0.9f};
+}
+
+}  // namespace
+
+GLRenderer::GLRenderer() = default;
+
+GLRenderer::~GLRenderer() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m->vao);
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ebo);
+    }
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t);
+    for (auto& [k, t] : icons_) glDeleteTextures(1, &t);
+    const GLuint own[] = {white_, fontTex_, colorTex_};
+    glDeleteTextures(3, own);
+    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    const GLuint vaos[] = {particleVao_, uiVao_, postVao_};
+    glDeleteVertexArrays(3, vaos);
+    const GLuint vbos[] = {particleVbo_, uiVbo_};
+    glDeleteBuffers(2, vbos);
+}
+
+bool GLRenderer::Init(const std::string& assetsDir, bool gles, std::string& error) {
+    gles_ = gles;
+    struct Pass {
+        std::unique_ptr<Program>& program;
+        std::string vs, fs;
+        const char* name;
+    } passes[] = {
+        {scene_, SceneVertexShader(gles), SceneFragmentShader(gles), "scene"},
+        {particle_, ParticleVertexShader(gles), ParticleFragmentShader(gles), "particle"},
+        {post_, PostVertexShader(gles), PostFragmentShader(gles), "post"},
+        {ui_, UIVertexShader(gles), UIFragmentShader(gles), "ui"},
+    };
+    for (Pass& p : passes) {
+        std::string err;
+        const GLuint id = Link(p.vs, p.fs, err);
+        if (!id) {
+            error = std::string(p.name) + " " + err;
+            return false;
+        }
+        p.program = std::make_unique<Program>();
+        p.program->id = id;
+    }
+    Pixels white;
+    white.width = white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    white_ = Upload(white, true, false);
+    recipes_.LoadFolder(assetsDir + "/textures", nullptr);
+    props_.LoadFolder(assetsDir + "/props", nullptr);
+    if (const std::string path = Font::DefaultPath(); !path.empty() && font_.Load(path))
+        fontTex_ = Upload(font_.atlas(), false, false);
+
+    glGenVertexArrays(1, &postVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei pstride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    const GLsizei ustride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ustride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GLRenderer::SetOutputSize(int width, int height) {
+    outW_ = std::max(1, width);
+    outH_ = std::max(1, height);
+}
+
+const GLRenderer::GpuMesh& GLRenderer::Mesh(const std::string& primitive) {
+    auto it = meshes_.find(primitive);
+    if (it != meshes_.end()) return *it->second;
+    MeshData data = primitive == "plane"      ? MakePlane(4)
+                    : primitive == "cylinder" ? MakeCylinder(12)
+                    : primitive == "sphere"   ? MakeSphere(6, 10)
+                                              : MakeBox();
+    auto m = std::make_unique<GpuMesh>();
+    m->worldUV = data.worldUV;
+    m->twoSided = primitive == "plane";
+    m->count = static_cast<GLsizei>(data.indices.size());
+    glGenVertexArrays(1, &m->vao);
+    glGenBuffers(1, &m->vbo);
+    glGenBuffers(1, &m->ebo);
+    glBindVertexArray(m->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    return *(meshes_[primitive] = std::move(m));
+}
+
+unsigned GLRenderer::Texture(const std::string& recipe, int seed, Log& log) {
+    if (recipe.empty()) return white_;
+    const std::string key = recipe + "#" + std::to_string(seed);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second;
+    const TextureRecipe* r = recipes_.Find(recipe);
+    if (!r) {
+        if (!warned_[recipe]) log.Warning("MeshRenderer: no texture recipe '" + recipe + "'");
+        warned_[recipe] = true;
+        return textures_[key] = white_;
+    }
+    return textures_[key] = Upload(GenerateTexture(*r, seed), true, true);
+}
+
+unsigned GLRenderer::IconTexture(const std::string& icon) {
+    if (icon.empty()) return white_;
+    auto it = icons_.find(icon);
+    if (it != icons_.end()) return it->second;
+    return icons_[icon] = Upload(GenerateIcon(icon, 64), false, false);
+}
+
+void GLRenderer::EnsureTarget(Size2 size) {
+    if (fbo_ && size.width == target_.width && size.height == target_.height) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenTextures(1, &colorTex_);
+        glGenRenderbuffers(1, &depthRb_);
+    }
+    target_ = size;
+    glBindTexture(GL_TEXTURE_2D, colorTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+FigurePose GLRenderer::FigurePoseFor(Engine& engine, const MeshRenderer& r) {
+    if (const Animator* a = r.gameObject().GetComponent<Animator>();
+        a && a->isActiveAndEnabled() && a->currentClip()) {
+        const FigureMotion m = MotionFromClipName(a->currentClipName());
+        if (m != FigureMotion::Idle || !a->currentClipName().empty()) return PoseFigure(m, a->clipTime());
+    }
+    // Without a clip the figure walks or runs as fast as it moves: the phase follows the distance covered.
+    FigureTrack& t = figures_[&r];
+    const Vec3 pos = r.transform().position();
+    const float dt = engine.time.deltaTime;
+    if (t.frame >= 0 && dt > 0) {
+        const Vec3 d = pos - t.lastPosition;
+        const float v = glm::length(Vec2(d.x, d.z)) / dt;
+        t.speed = Lerp(t.speed, v, 0.2f);
+    }
+    t.lastPosition = pos;
+    t.frame = engine.time.frameCount;
+    if (t.speed < 0.2f) return PoseFigure(FigureMotion::Idle, static_cast<float>(engine.time.time));
+    const bool run = t.speed > 2.6f;
+    const float stride = run ? 2.4f : 1.3f;  // metres per cycle
+    const float period = run ? 0.7f : 1.15f;
+    t.phase += t.speed * dt / stride * period;
+    return PoseFigure(run ? FigureMotion::Run : FigureMotion::Walk, t.phase);
+}
+
+void GLRenderer::CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>& out) {
+    const Material& mat = *r.material;
+    const glm::mat4 world = r.transform().WorldMatrix();
+    const bool unlit = mat.Unlit() || !r.receiveLight;
+    auto add = [&](const std::string& prim, const glm::mat4& local, Vec4 color, const std::string& tex,
+                   int seed, Vec3 emissive) {
+        const glm::mat4 m = world * local;
+        out.push_back({&Mesh(prim), m, ColumnLengths(m), color, emissive, Texture(tex, seed, engine.log),
+                       mat.tiling, unlit});
+    };
+    if (IsPrimitive(r.shape)) {
+        add(r.shape, glm::mat4(1), mat.color, mat.texture, mat.seed, mat.emissive);
+        return;
+    }
+    if (r.shape == "figure") {
+        for (const FigurePart& p : BuildFigure(FigurePoseFor(engine, r))) {
+            switch (p.role) {
+                case FigurePartRole::Body:
+                    add(p.shape, p.local, mat.color, mat.texture, mat.seed, mat.emissive);
+                    break;
+                case FigurePartRole::Skin:
+                    add(p.shape, p.local, {0.62f, 0.58f, 0.52f, 1}, "", 0, Vec3(0));
+                    break;
+                case FigurePartRole::Eye:
+                    add(p.shape, p.local, {0.05f, 0, 0, 1}, "", 0, {0.55f, 0.04f, 0.02f});
+                    break;
+            }
+        }
+        return;
+    }
+    if (const PropDef* prop = props_.Find(r.shape)) {
+        for (const PropPart& p : prop->parts) {
+            Vec4 c = p.color.value_or(mat.color);
+            c = Vec4(Vec3(c) * p.shade, c.w);
+            add(p.shape, p.local, c, p.texture.value_or(mat.texture), p.seed.value_or(mat.seed),
+                p.emissive.value_or(mat.emissive));
+        }
+        return;
+    }
+    if (!warned_["shape:" + r.shape])
+        engine.log.Warning("MeshRenderer: unknown shape '" + r.shape + "', drawn as a box");
+    warned_["shape:" + r.shape] = true;
+    add("box", glm::mat4(1), mat.color, mat.texture, mat.seed, mat.emissive);
+}
+
+void GLRenderer::DrawScene(Engine& engine, Size2 size) {
+    EnsureTarget(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, size.width, size.height);
+    const Camera* cam = Camera::Main(engine);
+    const Device* device = engine.Get<Device>();
+    const bool fog = device && device->fogEnabled;
+    Vec3 clear = cam ? Vec3(cam->backgroundColor) : Vec3(0);
+    if (fog) clear = Vec3(device->fogColor);
+    glClearColor(clear.x, clear.y, clear.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cam) return;
+
+    const Transform& ct = cam->transform();
+    const Vec3 eye = ct.position();
+    // The engine looks down +Z with +X to the right; GL's eye space looks down -Z, hence the mirror (and
+    // the clockwise front faces below).
+    const glm::mat4 view = glm::scale(glm::mat4(1), Vec3(1, 1, -1)) *
+                           glm::inverse(glm::translate(glm::mat4(1), eye) * glm::mat4_cast(ct.rotation()));
+    const float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
+    const glm::mat4 proj =
+        glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 5.0f, 170.0f)), aspect,
+                         std::max(cam->nearClip, 0.001f), std::max(cam->farClip, cam->nearClip + 0.01f));
+    const glm::mat4 viewProj = proj * view;
+
+    // Lights: the ones that reach nearest to the eye win the few slots.
+    std::vector<LightData> lights;
+    const double now = engine.time.time;
+    for (Scene* s : engine.scenes())
+        for (GameObject* o : s->Objects())
+            for (Light* l : o->GetComponents<Light>()) {
+                if (!l->isActiveAndEnabled() || l->range <= 0) continue;
+                const Vec3 p = o->transform.position();
+                const float rank = glm::length(p - eye) - l->range;
+                const float cosHalf = l->kind == LightType::Spot
+                                          ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) / 2))
+                                          : -2.0f;
+                lights.push_back({Vec4(p, l->range), Vec4(o->transform.forward(), cosHalf),
+                                  l->color * l->IntensityAt(now), rank});
+            }
+    std::sort(lights.begin(), lights.end(), [](auto& a, auto& b) { return a.rank < b.rank; });
+    if (lights.size() > static_cast<size_t>(kMaxLights)) lights.resize(kMaxLights);
+
+    std::vector<Draw> draws;
+    for (Scene* s : engine.scenes())
+        for (GameObject* o : s->Objects())
+            if (auto* r = o->GetComponent<MeshRenderer>(); r && r->isActiveAndEnabled())
+                CollectDraws(engine, *r, draws);
+    // Forget figures that are gone, so a new renderer at a reused address starts fresh.
+    std::erase_if(figures_, [&](auto& kv) { return kv.second.frame != engine.time.frameCount; });
+
+    Program& p = *scene_;
+    glUseProgram(p.id);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+    glUniformMatrix4fv(p["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform2f(p["u_snapGrid"], size.width * 0.5f, size.height * 0.5f);
+    glUniform3f(p["u_ambient"], 0.03f, 0.03f, 0.04f);
+    glUniform3fv(p["u_cameraPos"], 1, glm::value_ptr(eye));
+    glUniform4f(p["u_fog"], clear.x, clear.y, clear.z, fog ? std::max(device->fogDensity, 0.0f) : 0.0f);
+    glUniform1i(p["u_lightCount"], static_cast<GLint>(lights.size()));
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const std::string idx = "[" + std::to_string(i) + "]";
+        glUniform4fv(p["u_lightPos" + idx], 1, glm::value_ptr(lights[i].position));
+        glUniform4fv(p["u_lightDir" + idx], 1, glm::value_ptr(lights[i].direction));
+        glUniform3fv(p["u_lightColor" + idx], 1, glm::value_ptr(lights[i].color));
+    }
+    glUniform1i(p["u_texture"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    const GLint uModel = p["u_model"], uNormal = p["u_normalMatrix"], uUvScale = p["u_uvScale"],
+                uWorldUV = p["u_worldUV"], uTiling = p["u_tiling"], uColor = p["u_color"],
+                uEmissive = p["u_emissive"], uUnlit = p["u_unlit"];
+    for (const Draw& d : draws) {
+        if (d.mesh->twoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(nm));
+        glUniform3fv(uUvScale, 1, glm::value_ptr(d.uvScale));
+        glUniform1f(uWorldUV, d.mesh->worldUV ? 1.0f : 0.0f);
+        glUniform1f(uTiling, d.tiling);
+        glUniform4fv(uColor, 1, glm::value_ptr(d.color));
+        glUniform3fv(uEmissive, 1, glm::value_ptr(d.emissive));
+        glUniform1f(uUnlit, d.unlit ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+    stats_.drawCalls = static_cast<int>(draws.size());
+    stats_.lights = static_cast<int>(lights.size());
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+
+    const Vec3 right = ct.right(), up = ct.up();
+    DrawParticles(engine, viewProj, right, up);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void GLRenderer::DrawParticles(Engine& engine, const glm::mat4& viewProj, const Vec3& right, const Vec3& up) {
+    stats_.particles = 0;
+    if (!ParticleEmitter::ParticlesEnabled(engine)) return;
+    std::vector<float> glow, dust;
+    const float t = static_cast<float>(engine.time.time);
+    for (Scene* s : engine.scenes())
+        for (GameObject* o : s->Objects())
+            if (auto* e = o->GetComponent<ParticleEmitter>(); e && e->isActiveAndEnabled())
+                for (const Particle& p : e->particles()) {
+                    const float life = p.life > 0 ? Clamp01(p.age / p.life) : 1;
+                    Vec4 c{0};
+                    float size = p.size;
+                    switch (e->kind) {
+                        case ParticleKind::Fire:
+                            c = FireColor(life) * Vec4(Vec3(e->color) / Vec3(1.0f, 0.55f, 0.15f), 1.0f);
+                            c = Vec4(glm::clamp(Vec3(c), Vec3(0), Vec3(1)), c.w);
+                            size *= 1.2f - 0.7f * life;
+                            break;
+                        case ParticleKind::Dust:
+                            c = Vec4(Vec3(e->color), e->color.w * 0.35f * std::sin(life * kPi));
+                            break;
+                        case ParticleKind::Glint: {
+                            const float pulse =
+                                std::pow(std::max(0.0f, std::sin(t * 3 + p.position.x * 7)), 8.0f);
+                            c = Vec4(Vec3(e->color), e->color.w * pulse * std::sin(life * kPi));
+                            size *= 0.5f + pulse;
+                            break;
+                        }
+                    }
+                    std::vector<float>& buf = e->kind == ParticleKind::Dust ? dust : glow;
+                    const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+                    for (const Vec2& k : corners)
+                        buf.insert(buf.end(), {p.position.x, p.position.y, p.position.z, c.x, c.y, c.z, c.w,
+                                               k.x, k.y, size});
+                    ++stats_.particles;
+                }
+    if (glow.empty() && dust.empty()) return;
+    Program& p = *particle_;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p["u_right"], 1, glm::value_ptr(right));
+    glUniform3fv(p["u_up"], 1, glm::value_ptr(up));
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<float>& buf = pass == 0 ? dust : glow;
+        if (buf.empty()) continue;
+        // Dust veils what is behind it; flames and glints only add light.
+        if (pass == 0)
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else
+            glBlendFunc(GL_ONE, GL_ONE);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buf.size() * sizeof(float)), buf.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(buf.size() / 10));
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GLRenderer::DrawPost(Engine& engine, const Rect& vp, Size2 size) {
+    int fade = 0;
+    float red = 0;
+    if (const Camera* cam = Camera::Main(engine))
+        if (const RetroEffect* fx = cam->gameObject().GetComponent<RetroEffect>();
+            fx && fx->isActiveAndEnabled()) {
+            fade = fx->appliedSubtractFade();
+            red = fx->appliedRedEmphasis();
+        }
+    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(outH_ - vp.y - vp.h), static_cast<GLsizei>(vp.w),
+               static_cast<GLsizei>(vp.h));
+    Program& p = *post_;
+    glUseProgram(p.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colorTex_);
+    glUniform1i(p["u_scene"], 0);
+    glUniform2f(p["u_sceneSize"], static_cast<float>(size.width), static_cast<float>(size.height));
+    glUniform1f(p["u_fade"], FadeFactor(fade));
+    glUniform1f(p["u_red"], red);
+    glUniform1f(p["u_levels"], 32.0f);
+    glUniform1f(p["u_time"], static_cast<float>(std::fmod(engine.time.unscaledTime, 100.0)));
+    glBindVertexArray(postVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GLRenderer::DrawUI(Engine& engine, const Rect& vp) {
+    std::vector<UIDrawCmd> cmds = BuildUIDrawList(engine, focused_);
+    // The ad on screen covers the game; banners sit on their edge.
+    if (const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>()) {
+        const float sw = static_cast<float>(engine.screen.width),
+                    sh = static_cast<float>(engine.screen.height);
+        const float k = sh / 1080.0f;
+        for (const auto& b : sdk->banners()) {
+            if (!b || !b->loaded() || b->destroyed()) continue;
+            const float w = b->size().width * 3 * k, h = b->size().height * 3 * k;
+            const Rect r{(sw - w) / 2, b->position() == ads::AdPosition::Top ? 0 : sh - h, w, h};
+            cmds.push_back({UIDrawCmd::Kind::Rect, r, {0.9f, 0.9f, 0.88f, 1}, {}, {}, 0, {}, nullptr});
+            cmds.push_back({UIDrawCmd::Kind::Text,
+                            r,
+                            {0.1f, 0.1f, 0.1f, 1},
+                            {},
+                            "Advertisement",
+                            h * 0.4f,
+                            Label::Align::Center,
+                            nullptr});
+        }
+        if (ads::AdHandle ad = sdk->showing()) {
+            cmds.push_back(
+                {UIDrawCmd::Kind::Rect, {0, 0, sw, sh}, {0.05f, 0.06f, 0.08f, 1}, {}, {}, 0, {}, nullptr});
+            std::string text = std::string(ads::FormatName(ad->format())) + " advertisement";
+            if (ad->format() == ads::AdFormat::Rewarded && sdk->rewardCountdown() > 0)
+                text += "\nReward in " + std::to_string(static_cast<int>(std::ceil(sdk->rewardCountdown()))) +
+                        " s";
+            cmds.push_back({UIDrawCmd::Kind::Text,
+                            {0, sh * 0.3f, sw, sh * 0.4f},
+                            {0.9f, 0.9f, 0.9f, 1},
+                            {},
+                            text,
+                            64 * k,
+                            Label::Align::Center,
+                            nullptr});
+            cmds.push_back({UIDrawCmd::Kind::Image,
+                            {sw - 120 * k, 30 * k, 80 * k, 80 * k},
+                            {0.9f, 0.9f, 0.9f, 1},
+                            "close",
+                            {},
+                            0,
+                            {},
+                            nullptr});
+        }
+    }
+    if (cmds.empty()) return;
+    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(outH_ - vp.y - vp.h), static_cast<GLsizei>(vp.w),
+               static_cast<GLsizei>(vp.h));
+    Program& p = *ui_;
+    glUseProgram(p.id);
+    glUniform2f(p["u_screen"], static_cast<float>(engine.screen.width),
+                static_cast<float>(engine.screen.height));
+    glUniform1i(p["u_texture"], 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    // Consecutive commands on the same texture go out as one batch.
+    std::vector<float> batch;
+    GLuint batchTex = 0;
+    bool batchAlpha = false;
+    auto flush = [&] {
+        if (batch.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, batchTex);
+        glUniform1f(p["u_alphaOnly"], batchAlpha ? 1.0f : 0.0f);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(float)), batch.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size() / 8));
+        batch.clear();
+    };
+    auto quad = [&](GLuint tex, bool alphaOnly, const Rect& r, Vec2 uv0, Vec2 uv1, Vec4 c) {
+        if (tex != batchTex || alphaOnly != batchAlpha) {
+            flush();
+            batchTex = tex;
+            batchAlpha = alphaOnly;
+        }
+        const float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+        const float v[6][4] = {{x0, y0, uv0.x, uv0.y}, {x1, y0, uv1.x, uv0.y}, {x1, y1, uv1.x, uv1.y},
+                               {x0, y0, uv0.x, uv0.y}, {x1, y1, uv1.x, uv1.y}, {x0, y1, uv0.x, uv1.y}};
+        for (auto& e : v) batch.insert(batch.end(), {e[0], e[1], e[2], e[3], c.x, c.y, c.z, c.w});
+    };
+    for (const UIDrawCmd& c : cmds) {
+        switch (c.kind) {
+            case UIDrawCmd::Kind::Rect:
+                quad(white_, false, c.rect, {0, 0}, {1, 1}, c.color);
+                break;
+            case UIDrawCmd::Kind::Image:
+                quad(IconTexture(c.icon), false, c.rect, {0, 0}, {1, 1}, c.color);
+                break;
+            case UIDrawCmd::Kind::Text:
+                if (!fontTex_) break;
+                // A soft shadow keeps pale text legible over the bright highlights of the scene.
+                for (int pass = 0; pass < 2; ++pass) {
+                    const float off = pass == 0 ? std::max(1.0f, c.fontSize * 0.06f) : 0;
+                    const Vec4 col = pass == 0 ? Vec4(0, 0, 0, c.color.w * 0.7f) : c.color;
+                    for (const GlyphQuad& g : font_.Layout(c.text, c.rect, c.fontSize, c.align))
+                        quad(fontTex_, true, {g.screen.x + off, g.screen.y + off, g.screen.w, g.screen.h},
+                             g.uv0, g.uv1, col);
+                }
+                break;
+        }
+    }
+    flush();
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GLRenderer::RenderFrame(Engine& engine) {
+    const Device* device = engine.Get<Device>();
+    const float scale = device ? device->quality().resolutionScale : 1.0f;
+    const Size2 size = InternalResolution(engine.screen.width, engine.screen.height, scale);
+    stats_.internal = size;
+    DrawScene(engine, size);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, outW_, outH_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Rect vp = LetterboxViewport(outW_, outH_, engine.screen.width, engine.screen.height);
+    DrawPost(engine, vp, size);
+    DrawUI(engine, vp);
+}
+
+Pixels GLRenderer::ReadPixels() const {
+    Pixels px;
+    px.width = outW_;
+    px.height = outH_;
+    px.rgba.resize(static_cast<size_t>(outW_) * outH_ * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, outW_, outH_, GL_RGBA, GL_UNSIGNED_BYTE, px.rgba.data());
+    const size_t row = static_cast<size_t>(outW_) * 4;
+    for (int y = 0; y < outH_ / 2; ++y)
+        std::swap_ranges(px.rgba.begin() + static_cast<long>(y * row),
+                         px.rgba.begin() + static_cast<long>((y + 1) * row),
+                         px.rgba.begin() + static_cast<long>((outH_ - 1 - y) * row));
+    return px;
+}
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Font.h"
+#include "platform/render/PropLibrary.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RetroMath.h"
+#include "platform/render/TextureGen.h"
+
+namespace eng {
+
+class MeshRenderer;
+struct Material;
+struct MeshData;
+struct FigurePose;
+
+/// The OpenGL renderer: the scene at a low internal resolution with lamp, candle, fire and flashlight
+/// lighting and fog, particles, then the retro post effect scaled up to the window, then the UI. Needs a
+/// current GL 3.3 core (or GLES 3) context for its whole life.
+class GLRenderer final : public FrameRenderer {
+public:
+    GLRenderer();
+    ~GLRenderer() override;
+
+    /// Compiles the shaders and loads the recipes of `assetsDir`; false with the reason in `error`.
+    bool Init(const std::string& assetsDir, bool gles, std::string& error);
+    /// The size of the drawable surface in pixels (the window's).
+    void SetOutputSize(int width, int height);
+    /// The UI element that carries the gamepad focus, framed when drawn; null for none.
+    void SetFocused(const GameObject* focused) { focused_ = focused; }
+
+    void RenderFrame(Engine& engine) override;
+    /// The last frame as it is on the drawable, rows from the top.
+    Pixels ReadPixels() const;
+
+    struct Stats {
+        int drawCalls = 0;
+        int lights = 0;
+        int particles = 0;
+        Size2 internal;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh;
+    struct Program;
+    struct Draw;
+    struct LightData;
+    struct FigureTrack {
+        Vec3 lastPosition{0};
+        float phase = 0;
+        float speed = 0;
+        long frame = -1;
+    };
+
+    const GpuMesh& Mesh(const std::string& primitive);
+    unsigned Texture(const std::string& recipe, int seed, Log& log);
+    unsigned IconTexture(const std::string& icon);
+    void EnsureTarget(Size2 size);
+    void DrawScene(Engine& engine, Size2 size);
+    void CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>& out);
+    FigurePose FigurePoseFor(Engine& engine, const MeshRenderer& r);
+    void DrawParticles(Engine& engine, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
+    void DrawPost(Engine& engine, const Rect& viewport, Size2 size);
+    void DrawUI(Engine& engine, const Rect& viewport);
+
+    bool gles_ = false;
+    int outW_ = 1280, outH_ = 720;
+    const GameObject* focused_ = nullptr;
+    std::unique_ptr<Program> scene_, particle_, post_, ui_;
+    std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
+    std::map<std::string, unsigned> textures_;
+    std::map<std::string, unsigned> icons_;
+    std::map<std::string, bool> warned_;
+    std::unordered_map<const MeshRenderer*, FigureTrack> figures_;
+    unsigned white_ = 0, fontTex_ = 0;
+    unsigned fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
+    Size2 target_{0, 0};
+    unsigned particleVao_ = 0, particleVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, postVao_ = 0;
+    TextureLibrary recipes_;
+    PropLibrary props_;
+    Font font_;
+    Stats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "platform/render/TextureGen.h"
+
+namespace eng {
+
+/// The generated icon a sprite name stands for ("pickup", "use", "hide", "leave", "drop", "crouch",
+/// "stand", "pause", "tips", "close", "crosshair"), matched loosely ("Icon_PickUp" is "pickup"); the
+/// empty string when the name means none, and the sprite is drawn as a plain rectangle.
+std::string IconForSprite(const std::string& spriteName);
+/// White shapes on transparent, `size` pixels square, anti-aliased; tinted by the image's colour.
+/// An unknown icon is a filled square.
+Pixels GenerateIcon(const std::string& icon, int size = 64);
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/ui/UI.h"
+
+namespace eng {
+
+/// One thing the UI pass draws, in screen pixels, its alpha already multiplied by the panels above it.
+struct UIDrawCmd {
+    enum class Kind { Rect, Image, Text } kind = Kind::Rect;
+    Rect rect;
+    Vec4 color{1};
+    std::string icon;    // Image: the generated icon, empty for a plain rectangle
+    std::string text;    // Text
+    float fontSize = 0;  // Text: screen pixels
+    Label::Align align = Label::Align::Center;
+    const GameObject* source = nullptr;
+};
+
+/// The alpha an element shows with: the product of the alphas of the enabled panels on it and above it.
+float UIAlpha(const GameObject& o);
+
+/// Everything the UI shows this frame, back to front: canvases by sort order, each depth first with a parent
+/// before its children (the order in which presses find the topmost element). Invisible elements (inactive,
+/// or under a panel at alpha 0) are left out. `focused` gets a highlight frame (gamepad navigation).
+std::vector<UIDrawCmd> BuildUIDrawList(const Engine& engine, const GameObject* focused = nullptr);
+
+/// Where the game's screen (`screenW` x `screenH`) shows inside a window of `outW` x `outH`: as large as
+/// fits, centred, bars on the sides that do not match.
+Rect LetterboxViewport(int outW, int outH, int screenW, int screenH);
+/// A window point (pixels, origin top-left) in the game's screen pixels.
+Vec2 WindowToScreen(Vec2 windowPoint, int outW, int outH, int screenW, int screenH);
+
+}  // namespace eng
