@@ -412,7 +412,7 @@ void Generate(const Layer& l, std::vector<float>& out, float pitch, float noteLe
                 float phase = l.detune > 0 || freqs.size() > 1 ? rng.Uniform() : 0;
                 for (size_t i = 0; i < n; ++i) {
                     const float t = static_cast<float>(i) / sr;
-                    float f = f0 * pitch * std::pow(l.bend, t / noteLen);
+                    float f = l.bend == 1 ? f0 * pitch : f0 * pitch * std::pow(l.bend, t / noteLen);
                     if (l.vibratoDepth > 0)
                         f *= std::exp2(l.vibratoDepth / 12 * std::sin(kTwoPi * l.vibratoRate * t));
                     const float dt = std::min(f / sr, 0.5f);
@@ -524,12 +524,13 @@ std::string ParseRecipe(const std::string& name, const json& j, ClipRecipe& out)
     r.where = "clip '" + name + "': ";
     out = ClipRecipe{};
     out.name = name;
-    if (!r.Keys(j, {"length", "loop", "crossfade", "peak", "echo", "layers"})) return r.error;
+    if (!r.Keys(j, {"length", "loop", "crossfade", "peak", "loudness", "echo", "layers"})) return r.error;
     if (!j.contains("length")) return r.Fail("needs a 'length' in seconds"), r.error;
     r.Number(j, "length", out.length, 0.01f, 600);
     r.Bool(j, "loop", out.loop);
     r.Number(j, "crossfade", out.crossfade, 0, 30);
     r.Number(j, "peak", out.peak, 0.01f, 1);
+    r.Number(j, "loudness", out.loudness, 0.01f, 1);
     if (auto e = j.find("echo"); e != j.end()) {
         if (!r.Keys(*e, {"delay", "feedback", "mix"})) return r.error;
         r.Number(*e, "delay", out.echo.delay, 0.001f, 5);
@@ -579,22 +580,44 @@ std::vector<float> Render(const ClipRecipe& rc, int sampleRate) {
     }
     if (tail > 0) {
         // The rendered tail continues past the end; folding it over the head makes the seam continuous.
+        // Alike ends (a repeating rhythm) add in amplitude, unrelated ones (noise) in power: the fade is
+        // normalised for the measured likeness so the join neither swells nor dips.
+        double hh = 0, tt = 0, ht = 0;
         for (size_t i = 0; i < tail; ++i) {
-            const float w = static_cast<float>(i) / static_cast<float>(tail) * kTwoPi / 4;
-            buf[i] = buf[i] * std::sin(w) + buf[n + i] * std::cos(w);
+            hh += static_cast<double>(buf[i]) * buf[i];
+            tt += static_cast<double>(buf[n + i]) * buf[n + i];
+            ht += static_cast<double>(buf[i]) * buf[n + i];
+        }
+        const float rho =
+            hh > 0 && tt > 0 ? std::clamp(static_cast<float>(ht / std::sqrt(hh * tt)), 0.0f, 1.0f) : 0;
+        for (size_t i = 0; i < tail; ++i) {
+            const float a = static_cast<float>(i) / static_cast<float>(tail), b = 1 - a;
+            const float norm = 1 / std::sqrt(a * a + b * b + 2 * rho * a * b);
+            buf[i] = (buf[i] * a + buf[n + i] * b) * norm;
         }
         buf.resize(n);
     } else {
         const size_t fade = std::min<size_t>(static_cast<size_t>(0.005f * sr), n);
         for (size_t i = 0; i < fade; ++i) buf[n - 1 - i] *= static_cast<float>(i) / fade;
     }
-    float top = 0;
-    for (float& v : buf) {
+    // Clips are matched on their loudest 50 ms rather than their single highest sample, so a creak
+    // full of sharp clicks is as loud as a smooth drone; a soft ceiling then rounds off what pokes out.
+    for (float& v : buf)
         if (!std::isfinite(v)) v = 0;
-        top = std::max(top, std::fabs(v));
+    const size_t win = std::max<size_t>(1, static_cast<size_t>(0.05f * sr));
+    double energy = 0, loudest = 0;
+    for (size_t i = 0; i < buf.size(); ++i) {
+        energy += static_cast<double>(buf[i]) * buf[i];
+        if (i >= win) energy -= static_cast<double>(buf[i - win]) * buf[i - win];
+        loudest = std::max(loudest, energy / static_cast<double>(std::min(i + 1, win)));
     }
-    if (top > 0)
-        for (float& v : buf) v = std::clamp(v * rc.peak / top, -rc.peak, rc.peak);
+    if (loudest <= 0) return buf;
+    const float gain = rc.loudness / static_cast<float>(std::sqrt(loudest));
+    const float knee = 0.6f * rc.peak, room = rc.peak - knee;
+    for (float& v : buf) {
+        const float y = v * gain, a = std::fabs(y);
+        v = a <= knee ? y : std::copysign(knee + room * std::tanh((a - knee) / room), y);
+    }
     return buf;
 }
 

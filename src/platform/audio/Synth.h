@@ -4,6 +4,23 @@
 #include <utility>
 #include <vector>
 
+/// Sound recipes (assets/audio/clips.json): {"sampleRate": 22050, "clips": {NAME: CLIP}}
+///   CLIP   = {"length": s, "loop"?: bool, "crossfade"?: s, "loudness"?: 0..1, "peak"?: 0..1,
+///             "echo"?: {"delay": s, "feedback", "mix"}, "layers": [LAYER...]}
+///   LAYER  = {"type": "noise"|"tone"|"creak"|"grains", "start"?: s, "duration"?: s (of one note),
+///             "gain"?, "env"?: [[s, gain]...], "filter"?: FILTER or [FILTER...], "tremolo"?: {"rate",
+///             "depth"}, "repeat"?: {"every": s, "count"?, "until"?: s, "jitter"?: s, "chance"?: 0..1,
+///                         "pitches"?: [ratio...], "gains"?: [gain...]}, ...the type's own fields}
+///     noise:  "color": "white"|"pink"|"brown"
+///     tone:   "wave": "sine"|"triangle"|"square"|"saw", "freq": Hz or [Hz...], "to"?: Hz | "bend"?: ratio,
+///             "vibrato"?: {"rate", "depth" (semitones)}, "detune"?: cents
+///     creak:  "rate": clicks/s or [from, to], "roughness"?: 0..1 (give it a resonant bandpass filter)
+///     grains: "density": grains/s, "grain": s, "source": "noise"|"tone", "color"?, "freq"?: [low, high],
+///             "chirp"?: ratio over a grain
+///   FILTER = {"type": "lowpass"|"highpass"|"bandpass", "freq": Hz, "to"?: Hz, "q"?, "wobble"?: {"rate",
+///   "depth"}}
+/// A loop is rendered `crossfade` seconds past its end and that tail is folded over its start, so a
+/// one-off event inside the first `crossfade` seconds of a loop fades; repeat it or place it later.
 namespace eng::synth {
 
 /// Gain over time: [seconds, gain] points joined by straight lines; before the first point the first
@@ -77,7 +94,8 @@ struct ClipRecipe {
     float length = 1;
     bool loop = false;
     float crossfade = 0.5f;  // seconds blended across a loop's seam
-    float peak = 0.8f;       // the loudest sample after normalising
+    float loudness = 0.25f;  // RMS of the loudest 50 ms after normalising
+    float peak = 0.9f;       // no sample goes beyond it
     Echo echo;
     std::vector<Layer> layers;
 };
@@ -85,7 +103,8 @@ struct ClipRecipe {
 /// Reads one clip's recipe; returns an error naming the layer and field, or "".
 std::string ParseRecipe(const std::string& name, const nlohmann::json& j, ClipRecipe& out);
 
-/// Renders a recipe to mono samples: round(length * sampleRate) of them, all within [-peak, peak],
+/// Renders a recipe to mono samples: round(length * sampleRate) of them, the loudest 50 ms at the
+/// recipe's loudness and every sample within [-peak, peak],
 /// the same every time. A looping clip joins its end to its start without a click.
 std::vector<float> Render(const ClipRecipe& recipe, int sampleRate);
 
