@@ -30,6 +30,8 @@ Component* FindBoundComponent(GameObject& obj, const std::string& type, std::str
 }
 
 bool BoundCall::Invoke(Engine& engine, const std::optional<json>& eventValue) const {
+    // The operation may load a scene; its own object must outlive the call.
+    Engine::HookScope hooks(engine);
     GameObject* obj = target.get();
     if (!obj) {
         engine.log.Error("binding target '" + targetName + "' no longer exists");
@@ -42,7 +44,10 @@ bool BoundCall::Invoke(Engine& engine, const std::optional<json>& eventValue) co
         return false;
     }
     const OpDesc* op = comp->type().FindOp(call);
-    if (!op) return false;
+    if (!op) {
+        engine.log.Error("component '" + component + "' has no operation '" + call + "'");
+        return false;
+    }
     std::vector<json> a = args;
     if (!argsGiven && op->arity == 1 && eventValue) a = {*eventValue};
     LiveContext ctx(engine);
