@@ -1,0 +1,49 @@
+#include "platform/kits/CameraLook.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/kits/TouchLookArea.h"
+#include "platform/render/Camera.h"
+
+namespace eng {
+
+GameObject* FindCameraBelow(GameObject& root) {
+    for (GameObject* c : root.children()) {
+        if (!c->IsAlive()) continue;
+        if (c->GetComponent<eng::Camera>()) return c;
+        if (GameObject* deeper = FindCameraBelow(*c)) return deeper;
+    }
+    return nullptr;
+}
+
+void CameraLook::OnUpdate() {
+    Vec2 look(input().GetAxis("Mouse X"), input().GetAxis("Mouse Y"));
+    if (TouchLookArea* area = lookArea.get()) look += area->delta();
+    look *= sensitivity;
+    if (look.x == 0 && look.y == 0) return;  // untouched rotations stay exactly as others left them
+
+    Transform& body = transform();
+    const float yaw = body.localEulerAngles().y + look.x;
+    body.SetLocalRotation(EulerToQuat({0, yaw, 0}));
+
+    GameObject* cam = cameraObject.get();
+    if (!cam) cam = FindCameraBelow(gameObject());
+    if (!cam || cam == &gameObject()) return;
+    // Positive pitch looks down, so moving the mouse up lowers it.
+    const float pitch = WrapAngle180(cam->transform.localEulerAngles().x);
+    cam->transform.SetLocalRotation(EulerToQuat({std::clamp(pitch - look.y, minPitch, maxPitch), 0, 0}));
+}
+
+void CameraLook::Describe(TypeInfo<CameraLook>& t) {
+    t.Field("sensitivity", &CameraLook::sensitivity)
+        .Field("minPitch", &CameraLook::minPitch)
+        .Field("maxPitch", &CameraLook::maxPitch)
+        .Field("lookArea", &CameraLook::lookArea)
+        .Field("cameraObject", &CameraLook::cameraObject)
+        .Op("SetEnabled", &CameraLook::SetEnabled);
+}
+
+HE_REGISTER_COMPONENT(CameraLook)
+
+}  // namespace eng

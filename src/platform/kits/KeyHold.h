@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+/// Keys held down for a while on behalf of a script (the runner's "hold KEY SECONDS").
+class KeyHold final : public Subsystem {
+public:
+    /// Presses `key` from the next frame and releases it once `seconds` of real time have run; holding a
+    /// key that is already held restarts its time.
+    void Hold(Key key, float seconds);
+    bool Holding(Key key) const;
+    void PreUpdate() override;
+
+private:
+    struct Held {
+        Key key;
+        float left;
+    };
+    std::vector<Held> held_;
+};
+
+}  // namespace eng

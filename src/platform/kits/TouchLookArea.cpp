@@ -1,0 +1,61 @@
+#include "platform/kits/TouchLookArea.h"
+
+#include "platform/ui/UI.h"
+
+namespace eng {
+
+bool TouchStartsOn(const Component& element, Vec2 point) {
+    const GameObject& self = element.gameObject();
+    const UIRect* rect = self.GetComponent<UIRect>();
+    if (!rect || !rect->ScreenRect().Contains(point) || !UISystem::Reachable(self)) return false;
+    // A button drawn over the area takes the touch for itself.
+    const UISystem* ui = element.engine().Get<UISystem>();
+    const GameObject* top = ui ? ui->HitTest(point) : nullptr;
+    for (const GameObject* o = top; o; o = o->parent())
+        if (o == &self) return true;
+    return top == nullptr;
+}
+
+void TouchLookArea::Sync() {
+    if (frame_ == time().frameCount) return;
+    frame_ = time().frameCount;
+    delta_ = Vec2(0);
+    if (!isActiveAndEnabled() || !UISystem::Reachable(gameObject())) {
+        touchId_ = -1;
+        return;
+    }
+    for (const Touch& t : input().touches()) {
+        if (touchId_ < 0 && t.phase == Touch::Phase::Began && TouchStartsOn(*this, t.position)) {
+            touchId_ = t.id;
+            touchPos_ = t.position;
+        } else if (t.id == touchId_) {
+            // Screen y runs down; looking up is positive.
+            delta_ += Vec2(t.position.x - touchPos_.x, touchPos_.y - t.position.y) * dragScale;
+            touchPos_ = t.position;
+            if (t.phase == Touch::Phase::Ended) touchId_ = -1;
+        }
+    }
+}
+
+Vec2 TouchLookArea::delta() {
+    Sync();
+    return delta_;
+}
+
+bool TouchLookArea::pressed() {
+    Sync();
+    return touchId_ >= 0;
+}
+
+void TouchLookArea::OnDisable() {
+    touchId_ = -1;
+    delta_ = Vec2(0);
+}
+
+void TouchLookArea::Describe(TypeInfo<TouchLookArea>& t) {
+    t.Field("dragScale", &TouchLookArea::dragScale).Op("SetEnabled", &TouchLookArea::SetEnabled);
+}
+
+HE_REGISTER_COMPONENT(TouchLookArea)
+
+}  // namespace eng

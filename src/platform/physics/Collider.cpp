@@ -1,0 +1,91 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace eng {
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        for (Rigidbody* rb : o->GetComponents<Rigidbody>())
+            if (rb->isActiveAndEnabled()) return rb;
+    return nullptr;
+}
+
+void Collider::Refresh() {
+    ++revision_;
+    if (auto* w = engine().Get<PhysicsWorld>(); w && isActiveAndEnabled()) w->ColliderChanged(*this, true);
+}
+
+void Collider::OnEnable() {
+    if (auto* w = engine().Get<PhysicsWorld>()) w->ColliderChanged(*this, true);
+}
+
+void Collider::OnDisable() {
+    if (auto* w = engine().Get<PhysicsWorld>()) w->ColliderChanged(*this, false);
+}
+
+void Collider::Describe(TypeInfo<Collider>& t) {
+    t.Field("isTrigger", &Collider::isTrigger).Op("SetEnabled", &Collider::SetEnabled);
+}
+
+ShapeDesc BoxCollider::Shape() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Box;
+    d.center = center;
+    d.size = size;
+    d.isTrigger = isTrigger;
+    d.revision = revision_;
+    return d;
+}
+
+void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
+    t.Base<Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+}
+
+ShapeDesc CapsuleCollider::Shape() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Capsule;
+    d.center = center;
+    d.radius = radius;
+    d.height = height;
+    d.direction = direction;
+    d.isTrigger = isTrigger;
+    d.revision = revision_;
+    return d;
+}
+
+void CapsuleCollider::Describe(TypeInfo<CapsuleCollider>& t) {
+    t.Base<Collider>()
+        .Field("center", &CapsuleCollider::center)
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
+}
+
+ShapeDesc MeshCollider::Shape() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Kind::Mesh;
+    d.vertices = &vertices;
+    d.triangles = &triangles;
+    d.vertexCount = vertices.size();
+    d.indexCount = triangles.size();
+    d.convex = convex;
+    d.isTrigger = isTrigger;
+    d.revision = revision_;
+    return d;
+}
+
+void MeshCollider::Describe(TypeInfo<MeshCollider>& t) {
+    t.Base<Collider>()
+        .Field("vertices", &MeshCollider::vertices)
+        .Field("triangles", &MeshCollider::triangles)
+        .Field("convex", &MeshCollider::convex)
+        .Op("Refresh", &MeshCollider::Refresh);
+}
+
+HE_REGISTER_COMPONENT(BoxCollider)
+HE_REGISTER_COMPONENT(CapsuleCollider)
+HE_REGISTER_COMPONENT(MeshCollider)
+
+}  // namespace eng
