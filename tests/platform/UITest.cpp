@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UI.h"
+#include "support/TestSupport.h"
+
+// Writes down which button's click arrived.
+class UIProbe final : public eng::Component {
+public:
+    std::vector<std::string> hits;
+    void Hit(const std::string& who) { hits.push_back(who); }
+    static void Describe(eng::TypeInfo<UIProbe>& t) { t.Op("Hit", &UIProbe::Hit); }
+};
+HE_REGISTER_COMPONENT(UIProbe)
+
+namespace {
+
+using Hits = std::vector<std::string>;
+using eng::Vec2;
+
+// The screen is 1280x720 and the canvases' reference 1920x1080: two thirds of a reference pixel each.
+const Vec2 kPlay{640, 360}, kMenu{320, 360}, kHidden{960, 360};
+
+class Presses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(h.LoadFixture("core_ui.json"), "");
+        h.Frames(1);
+        ui = h.engine->Get<eng::UISystem>();
+        ASSERT_NE(ui, nullptr);
+    }
+    Hits Press(Vec2 p) {
+        ui->Press(p);
+        return std::exchange(h.Get<UIProbe>("Log")->hits, {});
+    }
+    eng::Panel& PanelOf(const std::string& name) { return *h.Get<eng::Panel>(name); }
+    test::Harness h;
+    eng::UISystem* ui = nullptr;
+};
+
+TEST_F(Presses, APanelAboveAButtonStopsThePressOnlyWhenShownAndBlocking) {
+    struct Case {
+        const char* what;
+        bool active;
+        float alpha;
+        bool blocks;
+        Hits hits;
+    };
+    const Case cases[] = {
+        {"no panel", false, 1, true, {"Play"}},
+        {"shown, blocking", true, 1, true, {}},
+        {"half faded, blocking", true, 0.5f, true, {}},
+        {"hidden", true, 0, true, {"Play"}},
+        {"shown, not blocking", true, 1, false, {"Play"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.Find("Canvas/Cover")->SetActive(c.active);
+        PanelOf("Canvas/Cover").alpha = c.alpha;
+        PanelOf("Canvas/Cover").blocksInput = c.blocks;
+        EXPECT_EQ(Press(kPlay), c.hits);
+    }
+    // A panel of a canvas drawn later covers the whole first canvas.
+    h.Find("Canvas/Cover")->SetActive(false);
+    h.Find("Overlay/Curtain")->SetActive(true);
+    EXPECT_EQ(Press(kPlay), Hits{});
+    EXPECT_EQ(ui->HitTest(kPlay), h.Find("Overlay/Curtain"));
+}
+
+TEST_F(Presses, ControlsInsideANonInteractableOrHiddenPanelDoNotRespond) {
+    EXPECT_EQ(Press(kMenu), Hits{});
+    EXPECT_FALSE(eng::UISystem::Reachable(*h.Find("Canvas/Menu/Inner")));
+    PanelOf("Canvas/Menu").interactable = true;
+    EXPECT_EQ(Press(kMenu), Hits{"Inner"});
+
+    EXPECT_EQ(Press(kHidden), Hits{});
+    PanelOf("Canvas/Hidden").alpha = 1;
+    EXPECT_EQ(Press(kHidden), Hits{"Ghost"});
+
+    // The button's own state counts too.
+    auto* play = h.Get<eng::Button>("Canvas/Play");
+    play->interactable = false;
+    EXPECT_EQ(Press(kPlay), Hits{});
+    play->interactable = true;
+    play->SetEnabled(false);
+    EXPECT_EQ(Press(kPlay), Hits{});
+    play->SetEnabled(true);
+    EXPECT_EQ(Press({5, 5}), Hits{});  // nothing there
+    EXPECT_EQ(Press(kPlay), Hits{"Play"});
+}
+
+TEST_F(Presses, PressesQueuedAsInputReachControlsInTheNextFrame) {
+    h.engine->input.QueuePress(kPlay);
+    // The slider spans 266.7 screen pixels around x 640 at y 576: a quarter along sets a quarter.
+    h.engine->input.QueuePress({640 - 400.0f / 3 + 400.0f / 3 / 2, 576});
+    h.engine->input.QueuePress({640, 144});
+    EXPECT_EQ(h.Get<UIProbe>("Log")->hits, Hits{});
+    h.Frames(1);
+    EXPECT_EQ(h.Get<UIProbe>("Log")->hits, Hits{"Play"});
+    EXPECT_NEAR(h.Get<eng::Slider>("Canvas/Volume")->value, 0.25f, 1e-4f);
+    EXPECT_TRUE(h.Get<eng::Toggle>("Canvas/Tips")->isOn);
+    h.Frames(1);
+    EXPECT_EQ(h.Get<UIProbe>("Log")->hits.size(), 1u);  // a press lasts one frame
+}
+
+TEST(UIRectLayout, AnchorsPivotAndSizeGiveTheScreenRectangle) {
+    struct Case {
+        const char* rect;
+        eng::Rect expected;
+    };
+    // At 1920x1080 one reference pixel is one screen pixel; y runs down the screen.
+    const Case cases[] = {
+        {R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [10, 20],
+            "sizeDelta": [100, 50])",
+         {10, 1010, 100, 50}},
+        {R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -40])", {10, 20, 1900, 1040}},
+        {R"("anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [200, 100])",
+         {1720, 0, 200, 100}},
+        {R"("sizeDelta": [100, 100], "anchoredPosition": [0, 100])", {910, 390, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect);
+        test::Harness h;
+        h.engine->screen.width = 1920;
+        h.engine->screen.height = 1080;
+        ASSERT_EQ(h.Load(std::string(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}],
+            "children": [{"name": "R", "components": [{"type": "UIRect", )") +
+                         c.rect + "}]}]}]}"),
+                  "");
+        const eng::Rect r = h.Get<eng::UIRect>("C/R")->ScreenRect();
+        EXPECT_FLOAT_EQ(r.x, c.expected.x);
+        EXPECT_FLOAT_EQ(r.y, c.expected.y);
+        EXPECT_FLOAT_EQ(r.w, c.expected.w);
+        EXPECT_FLOAT_EQ(r.h, c.expected.h);
+    }
+}
+
+}  // namespace
