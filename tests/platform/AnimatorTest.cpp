@@ -155,10 +155,15 @@ TEST_F(AnimatorTest, EventThatSwitchesClipStopsTheOldClipsLaterEvents) {
     h.Frames(1);
     EXPECT_EQ(anim->currentClipName(), "");  // no default clip
     anim->Play("Swing");
-    h.Seconds(0.6f);
-    EXPECT_EQ(anim->currentClipName(), "Kill");
-    h.Seconds(0.1f);
-    EXPECT_EQ(probe->marks, std::vector<int>{1});  // the Swing event after the switch never ran
+    for (int i = 0; i < 60 && anim->currentClipName() != "Kill"; ++i) h.Frames(1);
+    ASSERT_EQ(anim->currentClipName(), "Kill");
+    // The new clip starts from its beginning in the next frame; the Swing event after the switch never runs.
+    EXPECT_TRUE(probe->marks.empty());
+    EXPECT_FLOAT_EQ(anim->clipTime(), 0);
+    h.Frames(1);
+    EXPECT_EQ(probe->marks, std::vector<int>{1});
+    h.Seconds(1);
+    EXPECT_EQ(probe->marks, std::vector<int>{1});
 }
 
 }  // namespace
