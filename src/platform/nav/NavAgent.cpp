@@ -133,12 +133,17 @@ void NavAgent::OnLateUpdate() {
         return;
     }
     warnedOffMesh_ = false;
+    // Settling onto the mesh (first steps, after being placed by hand) is no climb: count it across only.
+    const bool settled = placed_ && glm::distance(feet, *placed_) < 1e-3f;
+    auto travel = [&](const Vec3& to) { return settled ? to - feet : Vec3(to.x - feet.x, 0, to.z - feet.z); };
+    // Corners are joined by straight lines, the surface between them may bend (onto a ramp): keep the true
+    // distance covered within the step.
+    if (const float d = glm::length(travel(out)); d > step * 1.001f && step > 0)
+        nav->MoveAlongSurface(feet, feet + (p - feet) * (step / d), out);
     const Vec3 moved = out - feet;
     if (updateRotation) TurnToward(moved, dt);
     transform().SetPosition(out + Vec3(0, baseOffset, 0));
-    // Settling onto the mesh (first steps, after being placed by hand) is no climb: count it across only.
-    const bool settled = placed_ && glm::distance(feet, *placed_) < 1e-3f;
-    velocity_ = (settled ? moved : Vec3(moved.x, 0, moved.z)) / dt;
+    velocity_ = travel(out) / dt;
     placed_ = out;
 
     // Pushed off the corridor (a wall edge, a warp by someone else): plan again from here.

@@ -1,0 +1,389 @@
+#include "platform/kits/KillerAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/Animator.h"
+#include "platform/kits/PlayerHealth.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMeshWorld.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace eng {
+
+namespace {
+
+// A chase plans again when the target has moved this far from the planned end, or after this long.
+constexpr float kRepathDistance = 0.3f;
+constexpr double kRepathSeconds = 0.5;
+// Targets on another floor are out of reach of a blow however close they stand across the plan.
+constexpr float kAttackHeight = 2.0f;
+// Wander goals closer than this past the stopping distance are redrawn: arriving at once is no walk.
+constexpr float kMinWanderLeg = 1.0f;
+constexpr int kWanderDraws = 4;
+
+bool IsWithin(const GameObject* o, const GameObject& root) {
+    for (; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+Vec3 Flat(const Vec3& v) {
+    return Vec3(v.x, 0, v.z);
+}
+
+}  // namespace
+
+float KillerAgent::UnitRandom() {
+    return static_cast<float>(engine().rng() >> 8) * (1.0f / 16777216.0f);
+}
+
+float KillerAgent::currentAnimSpeed() const {
+    return state_ == KillerState::Chasing ? runAnimSpeed : walkAnimSpeed;
+}
+
+void KillerAgent::OnCreate() {
+    agent_ = gameObject().GetComponent<NavAgent>();
+    if (!agent_) log().Warning("KillerAgent on '" + gameObject().name + "' has no NavAgent and cannot move");
+    auto ownSource = [this](Ref<AudioSource>& slot, const ClipRef& clip) {
+        if (!clip || slot) return;
+        auto* s = gameObject().AddComponent<AudioSource>();
+        s->spatialBlend = 1;
+        s->minDistance = 2;
+        s->maxDistance = 30;
+        slot = s;
+    };
+    ownSource(footstepSource, footstepClip);
+    ownSource(attackSource, attackClip);
+}
+
+void KillerAgent::OnEnable() {
+    state_ = KillerState::Idle;
+    target_.reset();
+    inRange_ = false;
+    stateSince_ = nextWanderAt_ = time().time;
+}
+
+void KillerAgent::OnDisable() {
+    // Leaving the scene (death scene, ending) is no lost chase: nobody is told.
+    target_.reset();
+    inRange_ = false;
+    state_ = KillerState::Idle;
+}
+
+void KillerAgent::SetWanderMode(WanderMode mode) {
+    wanderMode = mode;
+    if (mode == WanderMode::Stay) {
+        Lose(false);
+    } else if (state_ == KillerState::Idle) {
+        nextWanderAt_ = time().time;
+    }
+}
+
+void KillerAgent::ClearTarget(bool redetectAtOnce) {
+    ignoreUntil_ = redetectAtOnce ? -1.0 : time().time + redetectDelay;
+    Lose(false);
+}
+
+bool KillerAgent::IsTarget(const GameObject* o) const {
+    return o && o->IsAlive() && o != &gameObject() && o->activeInHierarchy() && o->CompareTag("Player");
+}
+
+Vec3 KillerAgent::Eye() const {
+    return transform().position() + Vec3(0, eyeHeight, 0);
+}
+
+Vec3 KillerAgent::AimPoint(const GameObject& o) const {
+    if (auto* cc = o.GetComponent<CharacterController>()) return cc->WorldCenter();
+    if (auto* c = o.GetComponent<Collider>()) return o.transform.TransformPoint(c->Shape().center);
+    return o.transform.position();
+}
+
+bool KillerAgent::LineOfSight(const GameObject& o) const {
+    auto* physics = engine().Get<PhysicsWorld>();
+    if (!physics) return true;
+    Vec3 from = Eye();
+    const Vec3 to = AimPoint(o);
+    const float total = glm::distance(from, to);
+    if (total < 1e-4f) return true;
+    const Vec3 dir = (to - from) / total;
+    float left = total;
+    // The killer's own body may stand in the way of its eyes; look past it.
+    for (int i = 0; i < 4 && left > 0; ++i) {
+        RaycastHit hit;
+        if (!physics->Raycast(from, dir, left, hit, sightMask)) return true;
+        if (IsWithin(hit.gameObject, o) || (hit.collider && IsWithin(&hit.collider->gameObject(), o)))
+            return true;
+        if (!IsWithin(hit.gameObject, gameObject())) return false;
+        const float skip = hit.distance + 0.01f;
+        from += dir * skip;
+        left -= skip;
+    }
+    return left <= 0;
+}
+
+bool KillerAgent::Perceives(const GameObject& o, bool useCone) const {
+    const Vec3 eye = Eye();
+    const Vec3 aim = AimPoint(o);
+    const float d = glm::distance(eye, aim);
+    if (d <= hearingRadius) return true;
+    if (d > viewDistance) return false;
+    if (useCone && d > 1e-4f) {
+        const float cosHalf = std::cos(std::clamp(viewAngle, 0.0f, 360.0f) * 0.5f * kPi / 180.0f);
+        if (glm::dot(transform().forward(), (aim - eye) / d) < cosHalf) return false;
+    }
+    return LineOfSight(o);
+}
+
+KillerAgent::Sighting KillerAgent::Detect() const {
+    Sighting best;
+    for (Scene* s : engine().scenes())
+        for (GameObject* o : s->Objects()) {
+            if (!IsTarget(o)) continue;
+            const float d = glm::distance(transform().position(), o->transform.position());
+            if (best.object && d >= best.distance) continue;
+            if (Perceives(*o, true)) best = Sighting{o, d};
+        }
+    return best;
+}
+
+void KillerAgent::EnterCombat(bool on) {
+    walkAnimSpeed = on ? combatWalkAnimSpeed : nonCombatWalkAnimSpeed;
+    runAnimSpeed = on ? combatRunAnimSpeed : nonCombatRunAnimSpeed;
+}
+
+void KillerAgent::Acquire(GameObject& o) {
+    const double now = time().time;
+    target_ = &o;
+    state_ = KillerState::Alerted;
+    stateSince_ = lastSeenAt_ = now;
+    lastSeen_ = o.transform.position();
+    inRange_ = false;
+    if (agent_) agent_->ResetPath();
+    EnterCombat(true);
+    onTargetDetected.Invoke(engine());
+}
+
+void KillerAgent::Lose(bool search) {
+    const bool had = target_.get() != nullptr;
+    const bool hunting = had || state_ == KillerState::Alerted || state_ == KillerState::Chasing;
+    target_.reset();
+    inRange_ = false;
+    if (hunting) EnterCombat(false);
+    const double now = time().time;
+    stateSince_ = now;
+    if (search && wanderMode == WanderMode::DynamicWandering && agent_ && agent_->SetDestination(lastSeen_)) {
+        state_ = KillerState::Searching;
+    } else {
+        state_ = KillerState::Idle;
+        if (agent_) agent_->ResetPath();
+        nextWanderAt_ = now + std::max(wanderPauseMin, 0.0f);
+    }
+    if (had) onTargetLost.Invoke(engine());
+}
+
+void KillerAgent::FaceToward(const Vec3& point, float dt) {
+    const Vec3 to = Flat(point - transform().position());
+    if (glm::dot(to, to) < 1e-8f) return;
+    const Vec3 f = transform().forward();
+    const float current = std::atan2(f.x, f.z) * 180.0f / kPi;
+    const float wanted = std::atan2(to.x, to.z) * 180.0f / kPi;
+    const float maxTurn = (agent_ ? std::max(agent_->angularSpeed, 0.0f) : 360.0f) * dt;
+    const float delta = std::clamp(WrapAngle180(wanted - current), -maxTurn, maxTurn);
+    transform().SetRotation(EulerToQuat(Vec3(0, current + delta, 0)));
+}
+
+void KillerAgent::UpdateWander(double now) {
+    agent_->speed = baseWalkSpeed * std::max(walkSpeed, 0.0f);
+    if (wanderMode == WanderMode::Stay) {
+        if (state_ != KillerState::Idle) {
+            state_ = KillerState::Idle;
+            agent_->ResetPath();
+        }
+        return;
+    }
+    if (state_ == KillerState::Wandering || state_ == KillerState::Searching) {
+        if (agent_->hasPath() && !agent_->arrived()) return;
+        state_ = KillerState::Idle;
+        stateSince_ = now;
+        const float lo = std::max(wanderPauseMin, 0.0f), hi = std::max(wanderPauseMax, lo);
+        nextWanderAt_ = now + lo + (hi - lo) * UnitRandom();
+        return;
+    }
+    if (now < nextWanderAt_) return;
+    auto* nav = engine().Get<NavMeshWorld>();
+    const Vec3 feet = transform().position() - Vec3(0, agent_->baseOffset, 0);
+    const float radius = wanderRadius > 0 ? wanderRadius : 1e6f;
+    for (int i = 0; i < kWanderDraws; ++i) {
+        Vec3 p;
+        if (!nav || !nav->RandomReachablePoint(feet, radius, p)) break;
+        if (glm::length(Flat(p - feet)) < agent_->stoppingDistance + kMinWanderLeg) continue;
+        if (agent_->SetDestination(p)) {
+            state_ = KillerState::Wandering;
+            stateSince_ = now;
+            return;
+        }
+    }
+    nextWanderAt_ = now + 1.0;  // nowhere to go from here yet: look again shortly
+}
+
+void KillerAgent::UpdateHunt(double now, float dt) {
+    GameObject* t = target_.get();
+    if (!IsTarget(t)) return Lose(false);
+    if (Perceives(*t, false)) {
+        lastSeen_ = t->transform.position();
+        lastSeenAt_ = now;
+    } else if (now - lastSeenAt_ >= loseTargetSeconds) {
+        return Lose(true);
+    }
+
+    if (state_ == KillerState::Alerted) {
+        FaceToward(t->transform.position(), dt);
+        if (now - stateSince_ < reactionTime) return;
+        state_ = KillerState::Chasing;
+        stateSince_ = now;
+        repathAt_ = now;
+        onChaseStarted.Invoke(engine());
+        if (state_ != KillerState::Chasing || !target_) return;  // the notification may have ended the chase
+    }
+
+    agent_->speed = baseRunSpeed * std::max(runSpeed, 0.0f);
+    const Vec3 goal = t->transform.position();
+    if (now >= repathAt_ || glm::distance(goal, agent_->destination()) > kRepathDistance ||
+        !agent_->hasPath()) {
+        agent_->SetDestination(goal);
+        repathAt_ = now + kRepathSeconds;
+    }
+    TryAttack(now, dt);
+}
+
+void KillerAgent::TryAttack(double now, float dt) {
+    GameObject* t = target_.get();
+    const Vec3 to = t->transform.position() - transform().position();
+    const bool inRange =
+        glm::length(Flat(to)) <= attackRange && std::abs(to.y) <= kAttackHeight && LineOfSight(*t);
+    if (inRange && !inRange_) attackReadyAt_ = std::max(attackReadyAt_, now + attackWindup);
+    inRange_ = inRange;
+    if (!inRange) return;
+    FaceToward(t->transform.position(), dt);
+    auto* health = t->GetComponent<PlayerHealth>();
+    if (now < attackReadyAt_ || (health && health->isDead())) return;
+
+    attackReadyAt_ = now + attackCooldown;
+    ++hits_;
+    if (attackClip && attackSource) attackSource->PlayOneShot(attackClip);
+    if (auto* anim = gameObject().GetComponent<Animator>()) {
+        for (auto& c : anim->clips)
+            if (c.name == attackAnimation) {
+                anim->Play(attackAnimation);
+                playingClip_ = attackAnimation;
+            }
+    }
+    // The blow has landed whatever the hit notification does (it may end the chase or take the killer away);
+    // only a target that is gone takes no damage.
+    const Ref<GameObject> struck(t);
+    onHit.Invoke(engine(), json(damage));
+    if (!struck) return;
+    if (auto* h = struck->GetComponent<PlayerHealth>()) h->Damage(damage);
+}
+
+void KillerAgent::Footsteps(float dt) {
+    if (!footstepClip || !footstepSource || !agent_) return;
+    const float speed = glm::length(Flat(agent_->velocity()));
+    if (speed < 0.1f) {
+        stride_ = 0;
+        return;
+    }
+    stride_ += speed * dt;
+    if (stride_ < std::max(strideLength, 0.1f)) return;
+    stride_ = 0;
+    footstepSource->PlayOneShot(footstepClip, state_ == KillerState::Chasing ? 1.0f : 0.6f);
+}
+
+void KillerAgent::Animate() {
+    auto* anim = gameObject().GetComponent<Animator>();
+    if (!anim) return;
+    anim->speed = currentAnimSpeed();
+    if (playingClip_ == attackAnimation && !anim->finished()) return;
+    const bool moving = agent_ && glm::length(Flat(agent_->velocity())) > 0.1f;
+    const std::string& want =
+        !moving ? idleAnimation : (state_ == KillerState::Chasing ? runAnimation : walkAnimation);
+    if (want == playingClip_) return;
+    for (auto& c : anim->clips)
+        if (c.name == want) {
+            anim->Play(want);
+            playingClip_ = want;
+            return;
+        }
+}
+
+void KillerAgent::OnUpdate() {
+    const float dt = time().deltaTime;
+    if (!agent_ || dt <= 0) return;
+    const double now = time().time;
+    const bool hunting = state_ == KillerState::Alerted || state_ == KillerState::Chasing;
+    if (hunting) {
+        UpdateHunt(now, dt);
+    } else if (wanderMode == WanderMode::DynamicWandering && now >= ignoreUntil_) {
+        if (Sighting s = Detect(); s.object) Acquire(*s.object);
+    }
+    if (!isActiveAndEnabled()) return;  // a notification took the killer away
+    if (state_ != KillerState::Alerted && state_ != KillerState::Chasing) UpdateWander(now);
+    Footsteps(dt);
+    Animate();
+}
+
+void KillerAgent::Describe(TypeInfo<KillerAgent>& t) {
+    t.Field("wanderMode", &KillerAgent::wanderMode)
+        .Field("walkSpeed", &KillerAgent::walkSpeed)
+        .Field("runSpeed", &KillerAgent::runSpeed)
+        .Field("baseWalkSpeed", &KillerAgent::baseWalkSpeed)
+        .Field("baseRunSpeed", &KillerAgent::baseRunSpeed)
+        .Field("runAnimSpeed", &KillerAgent::runAnimSpeed)
+        .Field("walkAnimSpeed", &KillerAgent::walkAnimSpeed)
+        .Field("nonCombatWalkAnimSpeed", &KillerAgent::nonCombatWalkAnimSpeed)
+        .Field("nonCombatRunAnimSpeed", &KillerAgent::nonCombatRunAnimSpeed)
+        .Field("combatRunAnimSpeed", &KillerAgent::combatRunAnimSpeed)
+        .Field("combatWalkAnimSpeed", &KillerAgent::combatWalkAnimSpeed)
+        .Field("viewDistance", &KillerAgent::viewDistance)
+        .Field("viewAngle", &KillerAgent::viewAngle)
+        .Field("eyeHeight", &KillerAgent::eyeHeight)
+        .Field("hearingRadius", &KillerAgent::hearingRadius)
+        .Field("sightMask", &KillerAgent::sightMask)
+        .Field("reactionTime", &KillerAgent::reactionTime)
+        .Field("loseTargetSeconds", &KillerAgent::loseTargetSeconds)
+        .Field("redetectDelay", &KillerAgent::redetectDelay)
+        .Field("attackRange", &KillerAgent::attackRange)
+        .Field("attackWindup", &KillerAgent::attackWindup)
+        .Field("attackCooldown", &KillerAgent::attackCooldown)
+        .Field("damage", &KillerAgent::damage)
+        .Field("wanderRadius", &KillerAgent::wanderRadius)
+        .Field("wanderPauseMin", &KillerAgent::wanderPauseMin)
+        .Field("wanderPauseMax", &KillerAgent::wanderPauseMax)
+        .Field("footstepClip", &KillerAgent::footstepClip)
+        .Field("attackClip", &KillerAgent::attackClip)
+        .Field("strideLength", &KillerAgent::strideLength)
+        .Field("footstepSource", &KillerAgent::footstepSource)
+        .Field("attackSource", &KillerAgent::attackSource)
+        .Field("idleAnimation", &KillerAgent::idleAnimation)
+        .Field("walkAnimation", &KillerAgent::walkAnimation)
+        .Field("runAnimation", &KillerAgent::runAnimation)
+        .Field("attackAnimation", &KillerAgent::attackAnimation)
+        .Field("onTargetDetected", &KillerAgent::onTargetDetected)
+        .Field("onChaseStarted", &KillerAgent::onChaseStarted)
+        .Field("onHit", &KillerAgent::onHit)
+        .Field("onTargetLost", &KillerAgent::onTargetLost)
+        .Op("SetWanderMode", &KillerAgent::SetWanderMode)
+        .Op("ClearTarget", &KillerAgent::ClearTarget)
+        .Op("state", &KillerAgent::state)
+        .Op("isChasing", &KillerAgent::isChasing)
+        .Op("currentAnimSpeed", &KillerAgent::currentAnimSpeed)
+        .Op("hitCount", &KillerAgent::hitCount);
+}
+
+HE_REGISTER_COMPONENT(KillerAgent)
+
+}  // namespace eng

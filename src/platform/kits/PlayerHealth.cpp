@@ -1,0 +1,33 @@
+#include "platform/kits/PlayerHealth.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+void PlayerHealth::OnCreate() {
+    currentHealth = std::max(startingHealth, 0);
+}
+
+void PlayerHealth::Damage(int amount) {
+    if (amount < 0) {
+        log().Warning(
+            fmt::format("PlayerHealth on '{}' ignored a negative damage of {}", gameObject().name, amount));
+        return;
+    }
+    currentHealth = std::max(currentHealth - amount, 0);
+    onDamaged.Invoke(engine(), json(currentHealth));
+}
+
+void PlayerHealth::Describe(TypeInfo<PlayerHealth>& t) {
+    t.Field("startingHealth", &PlayerHealth::startingHealth)
+        .Field("currentHealth", &PlayerHealth::currentHealth)
+        .Field("onDamaged", &PlayerHealth::onDamaged)
+        .Op("Damage", &PlayerHealth::Damage)
+        .Op("isDead", &PlayerHealth::isDead);
+}
+
+HE_REGISTER_COMPONENT(PlayerHealth)
+
+}  // namespace eng

@@ -1,0 +1,376 @@
+#include "platform/kits/KillerAgent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/kits/PlayerHealth.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMeshWorld.h"
+#include "support/TestSupport.h"
+
+namespace eng {
+
+/// Records when the killer's and the health's notifications arrive (the house fixture binds them here).
+class KillerProbe final : public Component {
+public:
+    std::vector<double> detected, chaseStarted, hits, lost;
+    std::vector<int> healthAfterHit;
+    bool takeKillerAwayOnHit = false;
+
+    void Detected() { detected.push_back(time().time); }
+    void ChaseStarted() { chaseStarted.push_back(time().time); }
+    void Hit() {
+        hits.push_back(time().time);
+        if (takeKillerAwayOnHit) engine().FindObject("Killer")->SetActive(false);
+    }
+    void Lost() { lost.push_back(time().time); }
+    void Damaged(int health) { healthAfterHit.push_back(health); }
+
+    static void Describe(TypeInfo<KillerProbe>& t) {
+        t.Op("Detected", &KillerProbe::Detected)
+            .Op("ChaseStarted", &KillerProbe::ChaseStarted)
+            .Op("Hit", &KillerProbe::Hit)
+            .Op("Lost", &KillerProbe::Lost)
+            .Op("Damaged", &KillerProbe::Damaged);
+    }
+};
+HE_REGISTER_COMPONENT(KillerProbe)
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The house fixture: the killer in the east room at (5, 0, 1) facing west, the player 3 m in front of it.
+struct House {
+    explicit House(unsigned seed = 1, const std::function<void(json&)>& edit = {})
+        : h(EngineOptions{.seed = seed}) {
+        std::ifstream in(test::FixturePath("nav_house.json"));
+        json doc = json::parse(in);
+        if (edit)
+            for (auto& o : doc["objects"])
+                for (auto& c : o["components"])
+                    if (c["type"] == "KillerAgent") edit(c);
+        EXPECT_EQ(h.Load(doc.dump()), "");
+        h.Frames(1);
+        killer = h.Get<KillerAgent>("Killer");
+        agent = h.Get<NavAgent>("Killer");
+        probe = h.Get<KillerProbe>("Probe");
+        player = h.Find("Player");
+        health = h.Get<PlayerHealth>("Player");
+    }
+    void Hunt() { killer->SetWanderMode(WanderMode::DynamicWandering); }
+    Vec3 KillerAt() const { return killer->transform().position(); }
+    void PlayerTo(Vec3 p) { player->transform.SetPosition(p); }
+    // Runs frames until `done` or `seconds` pass; false on time out.
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (done()) return true;
+            h.Frames(1);
+        }
+        return done();
+    }
+
+    test::Harness h;
+    KillerAgent* killer = nullptr;
+    NavAgent* agent = nullptr;
+    KillerProbe* probe = nullptr;
+    GameObject* player = nullptr;
+    PlayerHealth* health = nullptr;
+};
+
+TEST(KillerAgentTest, DetectsOnlyPlayersItCanSeeOrHear) {
+    struct Case {
+        const char* what;
+        Vec3 killer, player;
+        const char* tag;
+        float viewDistance;
+        bool detected;
+    };
+    const Vec3 home{5, 0, 1};
+    const Case cases[] = {
+        {"in view, the untagged decoy beside it", home, {2, 0, 1}, "Player", 12, true},
+        {"in view but untagged", home, {2, 0, 1}, "Untagged", 12, false},
+        {"behind the wall", home, {-3, 0, 1}, "Player", 12, false},
+        {"through the doorway", {5, 0, 3.1f}, {-3, 0, 3.1f}, "Player", 12, true},
+        {"beyond the view distance", home, {1.5f, 0, 1}, "Player", 3, false},
+        {"behind its back, out of earshot", home, {7.8f, 0, -4}, "Player", 12, false},
+        {"behind its back, within earshot", home, {6.5f, 0, 2}, "Player", 12, true},
+    };
+    for (const Case& c : cases) {
+        House house;
+        house.killer->transform().SetPosition(c.killer);
+        house.killer->viewDistance = c.viewDistance;
+        house.PlayerTo(c.player);
+        house.player->SetTag(c.tag);
+        house.Hunt();
+        house.h.Frames(1);
+        EXPECT_EQ(house.killer->target() == house.player, c.detected) << c.what;
+        EXPECT_EQ(house.probe->detected.size(), c.detected ? 1u : 0u) << c.what;
+        EXPECT_EQ(house.killer->state() == KillerState::Alerted, c.detected) << c.what;
+    }
+}
+
+TEST(KillerAgentTest, HoldsStillInStayAndRoamsTheReachableHouseWhenWandering) {
+    House still;
+    still.player->SetTag("Untagged");
+    const Vec3 start = still.KillerAt();
+    still.PlayerTo({4, 0, 1});  // even under its nose: Stay does not hunt
+    still.player->SetTag("Player");
+    still.h.Seconds(3);
+    EXPECT_EQ(still.KillerAt(), start);
+    EXPECT_EQ(still.killer->target(), nullptr);
+
+    auto roam = [](unsigned seed) {
+        House house(seed);
+        house.player->SetTag("Untagged");
+        house.Hunt();
+        auto* nav = house.h.engine->Get<NavMeshWorld>();
+        int legs = 0;
+        float walked = 0;
+        KillerState was = house.killer->state();
+        Vec3 last = house.KillerAt();
+        for (int i = 0; i < 40 * 60; ++i) {
+            house.h.Frames(1);
+            const Vec3 p = house.KillerAt();
+            walked += glm::distance(p, last);
+            last = p;
+            if (house.killer->state() == KillerState::Wandering && was != KillerState::Wandering) ++legs;
+            was = house.killer->state();
+            NavMeshHit hit;
+            EXPECT_TRUE(nav->SamplePosition(p, 0.2f, hit)) << "off the mesh at " << p.x << ", " << p.z;
+            EXPECT_LE(glm::length(house.agent->velocity()), house.killer->baseWalkSpeed * 1.01f);
+        }
+        EXPECT_GE(legs, 4);
+        EXPECT_GT(walked, 15.0f);
+        return last;
+    };
+    const Vec3 a = roam(11);
+    EXPECT_EQ(a, roam(11)) << "the same seed walks the same way";
+    EXPECT_NE(a, roam(12));
+}
+
+TEST(KillerAgentTest, ChasesAroundTheWallThroughTheDoorway) {
+    House house;
+    house.killer->transform().SetPosition({5, 0, -2});
+    house.PlayerTo({2, 0, -2});
+    house.Hunt();
+    house.h.Frames(1);
+    ASSERT_EQ(house.killer->target(), house.player);
+    house.PlayerTo({-4, 0, -2});  // slips into the west room before the killer moves
+
+    bool throughDoor = false;
+    ASSERT_TRUE(house.RunUntil(
+        [&] {
+            const Vec3 p = house.KillerAt();
+            if (std::abs(p.x) < 0.1f + 0.3f) {
+                throughDoor = true;
+                EXPECT_GT(p.z, 2.5f + 0.2f);
+                EXPECT_LT(p.z, 3.7f - 0.2f);
+            }
+            return !house.probe->hits.empty();
+        },
+        10));
+    EXPECT_TRUE(throughDoor);
+    EXPECT_LE(glm::distance(house.KillerAt(), house.player->transform.position()), house.killer->attackRange);
+    ASSERT_EQ(house.probe->chaseStarted.size(), 1u);
+    EXPECT_NEAR(house.probe->chaseStarted[0] - house.probe->detected[0], house.killer->reactionTime,
+                kFrame * 1.01);
+    EXPECT_TRUE(house.probe->lost.empty()) << "out of sight for less than loseTargetSeconds";
+}
+
+TEST(KillerAgentTest, HitsAtItsCooldownUntilThePlayerIsDead) {
+    House house;
+    house.Hunt();
+    ASSERT_TRUE(house.RunUntil([&] { return house.probe->hits.size() == 3; }, 8));
+    house.h.Seconds(4);
+    EXPECT_EQ(house.probe->hits.size(), 3u) << "no blows on a dead player";
+    EXPECT_EQ(house.killer->hitCount(), 3);
+    EXPECT_NEAR(house.probe->hits[1] - house.probe->hits[0], house.killer->attackCooldown, kFrame * 1.01);
+    EXPECT_NEAR(house.probe->hits[2] - house.probe->hits[1], house.killer->attackCooldown, kFrame * 1.01);
+    EXPECT_GE(house.probe->hits[0] - house.probe->chaseStarted[0], house.killer->attackWindup);
+    // 100 - 34 - 34 leaves 32; the third blow is below the game's threshold of 10 and clamps at 0.
+    EXPECT_EQ(house.probe->healthAfterHit, (std::vector<int>{66, 32, 0}));
+    EXPECT_EQ(house.health->currentHealth, 0);
+    EXPECT_EQ(house.probe->detected.size(), 1u);
+    EXPECT_EQ(house.probe->chaseStarted.size(), 1u);
+}
+
+TEST(KillerAgentTest, TheBlowLandsEvenWhenTheHitTakesTheKillerAway) {
+    House house;
+    house.probe->takeKillerAwayOnHit = true;
+    house.Hunt();
+    ASSERT_TRUE(house.RunUntil([&] { return !house.probe->hits.empty(); }, 6));
+    house.h.Seconds(3);
+    EXPECT_FALSE(house.killer->gameObject().activeSelf());
+    EXPECT_EQ(house.probe->healthAfterHit, (std::vector<int>{66}));
+    EXPECT_TRUE(house.probe->lost.empty()) << "leaving the scene is no lost chase";
+}
+
+TEST(KillerAgentTest, ChaseIsDeadlyInTheOpenAndEscapedByHiding) {
+    House house;
+    house.Hunt();
+    // The player flees round the east room at walking pace (2 m/s).
+    const Vec3 loop[] = {{2, 0, -4}, {7, 0, -4}, {7, 0, 4}, {2, 0, 4}};
+    int leg = 0;
+    auto flee = [&] {
+        Vec3 p = house.player->transform.position();
+        const Vec3 to = loop[leg % 4] - p;
+        if (glm::length(to) < 0.05f)
+            ++leg;
+        else
+            house.PlayerTo(p + to * std::min(1.0f, 2.0f * kFrame / glm::length(to)));
+    };
+    ASSERT_TRUE(house.RunUntil(
+        [&] {
+            flee();
+            return !house.probe->hits.empty();
+        },
+        8));
+
+    // Hiding, as the game does it: untagged, then the target cleared.
+    house.player->SetTag("Untagged");
+    house.killer->ClearTarget(false);
+    const size_t hits = house.probe->hits.size();
+    house.h.Seconds(6);
+    EXPECT_EQ(house.probe->hits.size(), hits);
+    EXPECT_EQ(house.probe->lost.size(), 1u);
+    EXPECT_EQ(house.killer->target(), nullptr);
+    EXPECT_EQ(house.probe->detected.size(), 1u);
+}
+
+TEST(KillerAgentTest, LosesItsTarget) {
+    {
+        SCOPED_TRACE("untagged mid-chase: dropped at once, the chase speed with it");
+        House house;
+        house.Hunt();
+        ASSERT_TRUE(house.RunUntil([&] { return house.killer->isChasing(); }, 2));
+        house.h.Frames(1);
+        EXPECT_FLOAT_EQ(house.agent->speed, house.killer->baseRunSpeed * house.killer->runSpeed);
+        house.player->SetTag("Untagged");
+        house.h.Frames(1);
+        EXPECT_EQ(house.killer->target(), nullptr);
+        EXPECT_EQ(house.probe->lost.size(), 1u);
+        house.h.Frames(1);
+        EXPECT_FLOAT_EQ(house.agent->speed, house.killer->baseWalkSpeed * house.killer->walkSpeed);
+    }
+    {
+        SCOPED_TRACE("cleared without redetection: blind for redetectDelay, then sees again");
+        House house(1, [](json& k) { k["hearingRadius"] = 30; });
+        house.Hunt();
+        ASSERT_TRUE(house.RunUntil([&] { return house.killer->isChasing(); }, 2));
+        house.killer->ClearTarget(false);
+        const double cleared = house.h.engine->time.time;
+        EXPECT_EQ(house.killer->target(), nullptr);
+        EXPECT_EQ(house.probe->lost.size(), 1u);
+        ASSERT_TRUE(house.RunUntil([&] { return house.probe->detected.size() == 2; }, 5));
+        EXPECT_NEAR(house.probe->detected[1] - cleared, house.killer->redetectDelay, kFrame * 1.01);
+    }
+    {
+        SCOPED_TRACE("cleared with redetection: found again in the next frame");
+        House house(1, [](json& k) { k["hearingRadius"] = 30; });
+        house.Hunt();
+        ASSERT_TRUE(house.RunUntil([&] { return house.killer->isChasing(); }, 2));
+        house.killer->ClearTarget(true);
+        house.h.Frames(1);
+        EXPECT_EQ(house.probe->detected.size(), 2u);
+        EXPECT_EQ(house.killer->target(), house.player);
+    }
+    {
+        SCOPED_TRACE("out of sight for loseTargetSeconds: dropped, and its last known place searched");
+        House house;
+        house.agent->isStopped = true;  // it cannot go round the wall
+        house.Hunt();
+        house.h.Frames(1);
+        ASSERT_EQ(house.killer->target(), house.player);
+        house.PlayerTo({-3, 0, 1});
+        const double hidden = house.h.engine->time.time;
+        ASSERT_TRUE(house.RunUntil([&] { return !house.probe->lost.empty(); }, 6));
+        EXPECT_NEAR(house.probe->lost[0] - hidden, house.killer->loseTargetSeconds, 2 * kFrame * 1.01);
+        EXPECT_EQ(house.killer->state(), KillerState::Searching);
+        EXPECT_NEAR(glm::distance(house.agent->destination(), Vec3(2, 0, 1)), 0, 0.01f);
+    }
+}
+
+TEST(KillerAgentTest, SpeedsAndAnimationRatesFollowItsSettingsAndCombat) {
+    House house;
+    house.player->SetTag("Untagged");
+    house.killer->walkSpeed = 0.5f;
+    house.Hunt();
+    house.h.Frames(2);
+    EXPECT_FLOAT_EQ(house.agent->speed, house.killer->baseWalkSpeed * 0.5f);
+    EXPECT_FLOAT_EQ(house.killer->walkAnimSpeed, house.killer->nonCombatWalkAnimSpeed);
+
+    house.killer->runSpeed = 1.5f;
+    house.killer->transform().SetPosition({5, 0, 1});
+    house.killer->transform().SetEulerAngles({0, -90, 0});
+    house.agent->ResetPath();
+    house.PlayerTo({2, 0, 1});
+    house.player->SetTag("Player");
+    ASSERT_TRUE(house.RunUntil([&] { return house.killer->isChasing(); }, 3));
+    house.h.Frames(1);
+    EXPECT_FLOAT_EQ(house.agent->speed, house.killer->baseRunSpeed * 1.5f);
+    // Entering combat switches the killer's own playback rates: a difficulty that reads walkAnimSpeed sees
+    // it.
+    EXPECT_FLOAT_EQ(house.killer->walkAnimSpeed, house.killer->combatWalkAnimSpeed);
+    EXPECT_FLOAT_EQ(house.killer->runAnimSpeed, house.killer->combatRunAnimSpeed);
+    EXPECT_FLOAT_EQ(house.killer->currentAnimSpeed(), house.killer->runAnimSpeed);
+    EXPECT_GT(house.killer->baseRunSpeed * house.killer->runSpeed, 2.0f) << "outruns a walking player";
+
+    house.killer->ClearTarget(true);
+    house.player->SetTag("Untagged");
+    EXPECT_FLOAT_EQ(house.killer->walkAnimSpeed, house.killer->nonCombatWalkAnimSpeed);
+    EXPECT_FLOAT_EQ(house.killer->runAnimSpeed, house.killer->nonCombatRunAnimSpeed);
+}
+
+TEST(KillerAgentTest, FootstepsPlayOnItsOwnSourceWhileItWalks) {
+    House house(3, [](json& k) { k["footstepClip"] = "ui_click"; });
+    auto sources = house.killer->gameObject().GetComponents<AudioSource>();
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(house.killer->footstepSource.get(), sources[0]);
+    house.player->SetTag("Untagged");
+    house.Hunt();
+    int steps = 0, stillSteps = 0;
+    uint64_t lastId = 0;
+    float walked = 0;
+    for (int i = 0; i < 20 * 60; ++i) {
+        house.h.Frames(1);
+        const float v = glm::length(house.agent->velocity());
+        walked += v * kFrame;
+        for (auto& voice : sources[0]->oneShots())
+            if (voice.id > lastId) {
+                lastId = voice.id;
+                ++steps;
+                if (v < 0.05f) ++stillSteps;
+            }
+    }
+    // One step per stride walked; a stride cut short by a pause is not sounded.
+    EXPECT_LE(steps, walked / house.killer->strideLength + 1);
+    EXPECT_GE(steps, 0.7f * walked / house.killer->strideLength);
+    EXPECT_GT(steps, 5);
+    EXPECT_EQ(stillSteps, 0);
+
+    House silent;
+    EXPECT_TRUE(silent.killer->gameObject().GetComponents<AudioSource>().empty());
+}
+
+TEST(PlayerHealthTest, DamageClampsAtZeroAndNotifiesOncePerHit) {
+    House house;
+    auto* hp = house.health;
+    EXPECT_EQ(hp->currentHealth, 100);
+    hp->Damage(30);
+    hp->Damage(0);
+    hp->Damage(-5);
+    hp->Damage(500);
+    hp->Damage(1);
+    EXPECT_EQ(house.probe->healthAfterHit, (std::vector<int>{70, 70, 0, 0}));
+    EXPECT_EQ(hp->currentHealth, 0);
+    EXPECT_TRUE(hp->isDead());
+    EXPECT_TRUE(house.h.logs->Contains(LogLevel::Warning, "ignored a negative damage of -5"));
+}
+
+}  // namespace
+}  // namespace eng
