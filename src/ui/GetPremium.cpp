@@ -1,0 +1,14 @@
+#include "ui/GetPremium.h"
+
+#include "BuildSettings.h"
+#include "platform/kits/Device.h"
+
+void GetPremium::GoToPremium() {
+    if (auto* device = engine().Get<eng::Device>()) device->OpenURL(HE_STORE_URL);
+}
+
+void GetPremium::Describe(eng::TypeInfo<GetPremium>& t) {
+    t.Op("GoToPremium", &GetPremium::GoToPremium);
+}
+
+HE_REGISTER_COMPONENT(GetPremium)

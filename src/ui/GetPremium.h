@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/core/Codecs.h"
+#include "platform/core/Component.h"
+
+/// The control that offers the premium edition.
+class GetPremium final : public eng::Component {
+public:
+    /// Opens the premium edition's store page (a build setting) with the system.
+    void GoToPremium();
+
+    static void Describe(eng::TypeInfo<GetPremium>& t);
+};

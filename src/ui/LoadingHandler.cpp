@@ -1,0 +1,24 @@
+#include "ui/LoadingHandler.h"
+
+#include "platform/time/Tween.h"
+
+void LoadingHandler::FakeFinishLoading() {
+    if (loadingSlider) {
+        eng::Ref<eng::Slider> slider = loadingSlider;
+        eng::Tween::Value(
+            *this, [slider] { return slider ? slider->value : 0.0f; },
+            [slider](float v) {
+                if (slider) slider->SetValue(v);
+            },
+            100.0f, 1.0f);
+    }
+    if (loadingTxt) loadingTxt->SetText("Loading Menu...");
+}
+
+void LoadingHandler::Describe(eng::TypeInfo<LoadingHandler>& t) {
+    t.Field("loadingSlider", &LoadingHandler::loadingSlider)
+        .Field("loadingTxt", &LoadingHandler::loadingTxt)
+        .Op("FakeFinishLoading", &LoadingHandler::FakeFinishLoading);
+}
+
+HE_REGISTER_COMPONENT(LoadingHandler)

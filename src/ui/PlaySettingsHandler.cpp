@@ -1,0 +1,91 @@
+#include "ui/PlaySettingsHandler.h"
+
+#include "gameplay/PlayerPrefsHandler.h"
+
+void PlaySettingsHandler::OnStart() {
+    GetLastGameDifficulty();
+    SetFirstStart();
+}
+
+void PlaySettingsHandler::GetLastGameDifficulty() {
+    if (!prefs().HasKey(PlayerPrefsHandler::PKE_PlAYSET_LASTDIFF)) {
+        difficultyCount = 2;
+        prefs().SetInt(PlayerPrefsHandler::PKE_PlAYSET_LASTDIFF, 2);
+    } else {
+        difficultyCount = prefs().GetInt(PlayerPrefsHandler::PKE_PlAYSET_LASTDIFF);
+    }
+}
+
+void PlaySettingsHandler::SetFirstStart() {
+    for (auto& rules : gameRulesList)
+        if (rules) rules->SetActive(false);
+    ChangeGameRulesViaDifficulty(difficultyCount);
+
+    // Setting a switch fires its change callback, which may store the same value again.
+    auto restore = [this](eng::Ref<eng::Toggle>& toggle, const std::string& key) {
+        if (prefs().HasKey(key)) {
+            if (toggle) toggle->SetIsOn(prefs().GetInt(key) != 0);
+        } else {
+            if (toggle) toggle->SetIsOn(true);
+            prefs().SetInt(key, 1);
+        }
+    };
+    restore(LighterMode, PlayerPrefsHandler::PKEY_SETTINGS_FOG);
+    restore(TipsSystem, PlayerPrefsHandler::PKE_PLAYSET_TIPS);
+    if (RemoveAds) RemoveAds->SetIsOn(false);
+}
+
+void PlaySettingsHandler::ShowDifficultyName(int level) {
+    // A level the list has no name for (a hand-edited store) would index past the list: keep the old text.
+    if (level < 0 || level >= static_cast<int>(difficultyList.size())) {
+        log().Warning("Difficulty level without a name: " + std::to_string(level));
+        return;
+    }
+    if (selectedDifficultyTXT) selectedDifficultyTXT->SetText(difficultyList[static_cast<size_t>(level)]);
+}
+
+void PlaySettingsHandler::ChangeGameRulesViaDifficulty(int diffNumber) {
+    for (size_t i = 0; i < gameRulesList.size(); ++i)
+        if (gameRulesList[i]) gameRulesList[i]->SetActive(static_cast<int>(i) == diffNumber);
+    ShowDifficultyName(diffNumber);
+}
+
+int PlaySettingsHandler::GetDifficulty(bool increase) {
+    const int count = static_cast<int>(difficultyList.size());
+    if (increase)
+        difficultyCount = difficultyCount + 1 < count ? difficultyCount + 1 : 0;
+    else
+        difficultyCount = difficultyCount - 1 >= 0 ? difficultyCount - 1 : count - 1;
+    prefs().SetInt(PlayerPrefsHandler::PKE_PlAYSET_LASTDIFF, difficultyCount);
+    return difficultyCount;
+}
+
+void PlaySettingsHandler::ChangeDifficulty(bool nextValue) {
+    ShowDifficultyName(GetDifficulty(nextValue));
+    log().Info(nextValue ? "Increase Diff" : "Decrease Diff");
+    prefs().SetInt(PlayerPrefsHandler::PKE_PlAYSET_LASTDIFF, difficultyCount);
+    ChangeGameRulesViaDifficulty(difficultyCount);
+}
+
+void PlaySettingsHandler::ToggleLighterMode() {
+    if (LighterMode) prefs().SetInt(PlayerPrefsHandler::PKEY_SETTINGS_FOG, LighterMode->isOn ? 1 : 0);
+}
+
+void PlaySettingsHandler::ToggleTipsSystem() {
+    if (TipsSystem) prefs().SetInt(PlayerPrefsHandler::PKE_PLAYSET_TIPS, TipsSystem->isOn ? 1 : 0);
+}
+
+void PlaySettingsHandler::Describe(eng::TypeInfo<PlaySettingsHandler>& t) {
+    t.Field("LighterMode", &PlaySettingsHandler::LighterMode)
+        .Field("RemoveAds", &PlaySettingsHandler::RemoveAds)
+        .Field("TipsSystem", &PlaySettingsHandler::TipsSystem)
+        .Field("selectedDifficultyTXT", &PlaySettingsHandler::selectedDifficultyTXT)
+        .Field("difficultyList", &PlaySettingsHandler::difficultyList)
+        .Field("difficultyCount", &PlaySettingsHandler::difficultyCount)
+        .Field("gameRulesList", &PlaySettingsHandler::gameRulesList)
+        .Op("ChangeDifficulty", &PlaySettingsHandler::ChangeDifficulty)
+        .Op("ToggleLighterMode", &PlaySettingsHandler::ToggleLighterMode)
+        .Op("ToggleTipsSystem", &PlaySettingsHandler::ToggleTipsSystem);
+}
+
+HE_REGISTER_COMPONENT(PlaySettingsHandler)

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Codecs.h"
+#include "platform/core/Component.h"
+#include "platform/ui/UI.h"
+
+/// The play-settings panel: difficulty selector with rules, lighter mode, tips and remove ads; every change
+/// is stored at once for the gameplay scene to read.
+class PlaySettingsHandler final : public eng::Component {
+public:
+    eng::Ref<eng::Toggle> LighterMode;
+    eng::Ref<eng::Toggle> RemoveAds;
+    eng::Ref<eng::Toggle> TipsSystem;
+    eng::Ref<eng::Label> selectedDifficultyTXT;
+    std::vector<std::string> difficultyList;
+    int difficultyCount = 0;
+    std::vector<eng::Ref<eng::GameObject>> gameRulesList;
+
+    /// Steps the level up (true) or down (false), wrapping at both ends; stores it and shows its rules.
+    void ChangeDifficulty(bool nextValue);
+    /// Stores the lighter-mode switch as the fog preference (1 on, 0 off).
+    void ToggleLighterMode();
+    /// Stores the tips switch (1 on, 0 off).
+    void ToggleTipsSystem();
+
+    static void Describe(eng::TypeInfo<PlaySettingsHandler>& t);
+
+protected:
+    void OnStart() override;
+
+private:
+    int GetDifficulty(bool increase);
+    void ChangeGameRulesViaDifficulty(int diffNumber);
+    void ShowDifficultyName(int level);
+    void GetLastGameDifficulty();
+    void SetFirstStart();
+};

@@ -1,0 +1,48 @@
+#include "ui/SceneHandler.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+void SceneHandler::OnStart() {
+    if (firstScene) StartCoroutine(LoadScene(1));
+    if (loadingSlider) loadingSlider->SetValue(0);
+}
+
+void SceneHandler::ChangeScene(int sceneNumber) {
+    StartCoroutine(LoadScene(sceneNumber));
+}
+
+void SceneHandler::GoToMainMenu() {
+    time().timeScale = 1;
+    StartCoroutine(LoadScene(0));
+}
+
+int SceneHandler::ProgressPercent(float progress) {
+    // The small allowance keeps values such as 0.29f (28.99998 after scaling) on their intended percent.
+    return static_cast<int>(std::floor(progress * 100.0f + 1e-4f));
+}
+
+eng::Task SceneHandler::LoadScene(int sceneNumber) {
+    co_await eng::NextFrame{};
+    auto op = engine().LoadSceneAsync(sceneNumber);
+    op->allowSceneActivation = false;
+    while (!op->isDone) {
+        const int percent = ProgressPercent(op->progress);
+        if (m_Text) m_Text->SetText(std::to_string(percent) + "%");
+        if (loadingSlider) loadingSlider->SetValue(static_cast<float>(percent));
+        if (op->progress >= 0.9f) op->allowSceneActivation = true;
+        co_await eng::NextFrame{};
+    }
+}
+
+void SceneHandler::Describe(eng::TypeInfo<SceneHandler>& t) {
+    t.Field("m_Text", &SceneHandler::m_Text)
+        .Field("loadingSlider", &SceneHandler::loadingSlider)
+        .Field("firstScene", &SceneHandler::firstScene)
+        .Op("ChangeScene", &SceneHandler::ChangeScene)
+        .Op("GoToMainMenu", &SceneHandler::GoToMainMenu);
+}
+
+HE_REGISTER_COMPONENT(SceneHandler)

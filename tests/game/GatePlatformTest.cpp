@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+// The same scene without its registry, as the main menu would be.
+std::string WithoutRegistry() {
+    return R"({"name": "menu_platform_noreg", "objects": [
+        {"name": "TouchStick"}, {"name": "DesktopPlayer"}, {"name": "BannerSpot", "active": false},
+        {"name": "MoreHidesOffer"},
+        {"name": "Platform", "components": [{"type": "PlatformModifier", "mobileObjects": ["TouchStick"],
+          "pcObjects": ["DesktopPlayer"], "nonPremiumObjects": ["BannerSpot", "MoreHidesOffer"]}]}]})";
+}
+
+eng::EngineOptions Edition(bool premium) {
+    eng::EngineOptions o;
+    o.premiumEdition = premium;
+    return o;
+}
+
+TEST(PlatformModifier, TouchSideOnDesktopSideOffWithOneLinePerTouchObject) {
+    test::Harness h;
+    ASSERT_EQ(h.LoadFixture("menu_platform.json"), "");
+    h.Frames(1);
+    EXPECT_TRUE(h.Find("TouchStick")->activeSelf());
+    EXPECT_TRUE(h.Find("TouchLook")->activeSelf());
+    EXPECT_FALSE(h.Find("DesktopPlayer")->activeSelf());
+    EXPECT_EQ(h.logs->Count("TouchStick Status: True"), 1);
+    EXPECT_EQ(h.logs->Count("TouchLook Status: True"), 1);
+    EXPECT_EQ(h.logs->Count(" Status: "), 2);
+}
+
+TEST(PlatformModifier, PremiumEditionHidesTheAdOnlyObjects) {
+    for (bool premium : {false, true}) {
+        test::Harness h(Edition(premium));
+        ASSERT_EQ(h.LoadFixture("menu_platform.json"), "");
+        h.Frames(1);
+        EXPECT_EQ(h.Find("BannerSpot")->activeSelf(), !premium) << premium;
+        EXPECT_FALSE(h.Find("MoreHidesOffer")->activeSelf()) << "never shown by this component";
+    }
+}
+
+TEST(PlatformModifier, WithoutARegistryTheAdOnlyObjectsKeepTheirSceneState) {
+    test::Harness h(Edition(true));
+    ASSERT_EQ(h.Load(WithoutRegistry()), "");
+    h.Frames(1);
+    EXPECT_FALSE(h.Find("BannerSpot")->activeSelf());
+    EXPECT_TRUE(h.Find("MoreHidesOffer")->activeSelf());
+    EXPECT_FALSE(h.Find("DesktopPlayer")->activeSelf());
+}
+
+TEST(PlatformModifier, EmptyTouchListLogsNothing) {
+    test::Harness h;
+    ASSERT_EQ(
+        h.Load(
+            R"({"name": "empty", "objects": [{"name": "Platform", "components": [{"type": "PlatformModifier"}]}]})"),
+        "");
+    h.Frames(1);
+    EXPECT_EQ(h.logs->Count(" Status: "), 0);
+}
+
+}  // namespace
