@@ -1,7 +1,10 @@
 #include "app/App.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "app/ScenarioRunner.h"
@@ -13,8 +16,16 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: house-escape [--headless] [--script FILE] [--scene N] [--prefs FILE] [--fresh-prefs]\n"
+                 "usage: house-escape [--headless] [--script FILE] [--scene N|FILE] [--prefs FILE] [--fresh-prefs]\n"
                  "                    [--seconds S] [--dt SECONDS] [--dump-state FILE] [--quiet]\n");
+}
+
+// The whole text must be the number: "0.5s" is a mistake, not 0.5.
+float Number(const std::string& v) {
+    size_t used = 0;
+    const float f = std::stof(v, &used);
+    if (used != v.size() || !std::isfinite(f)) throw std::invalid_argument(v);
+    return f;
 }
 
 }  // namespace
@@ -38,10 +49,18 @@ int Main(int argc, char** argv, bool premium) {
             else if (a == "--script" && value(o.script)) {}
             else if (a == "--prefs" && value(o.prefs)) {}
             else if (a == "--dump-state" && value(o.dumpState)) {}
-            else if (a == "--scene" && value(v)) o.scene = std::stoi(v);
-            else if (a == "--seconds" && value(v)) o.seconds = std::stof(v);
-            else if (a == "--dt" && value(v)) {
-                o.dt = std::stof(v);
+            else if (a == "--scene" && value(v)) {
+                // A number names one of the game's scenes; anything else is a scene file.
+                size_t used = 0;
+                const bool number = !v.empty() && (std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-');
+                if (number) o.scene = std::stoi(v, &used);
+                if (number && (used != v.size() || o.scene < 0)) throw std::invalid_argument("scene");
+                if (!number) o.sceneFile = v;
+            } else if (a == "--seconds" && value(v)) {
+                o.seconds = Number(v);
+                if (!(o.seconds >= 0)) throw std::invalid_argument("seconds");
+            } else if (a == "--dt" && value(v)) {
+                o.dt = Number(v);
                 if (!(o.dt > 0 && o.dt <= 1)) throw std::invalid_argument("dt");
             } else {
                 std::fprintf(stderr, "unknown or incomplete argument: %s\n", a.c_str());

@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -69,6 +70,11 @@ json ArgToJson(const std::string& a) {
     return a;
 }
 
+// Text from scenes and preferences may hold bytes that are not UTF-8; the dump must stay valid JSON anyway.
+std::string DumpText(const eng::Engine& e) {
+    return eng::DumpState(e).dump(2, ' ', false, json::error_handler_t::replace);
+}
+
 }  // namespace
 
 bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out, std::string& error) {
@@ -98,10 +104,11 @@ bool ParseScript(const std::string& text, const std::string& file, std::vector<S
         if (sl.verb == "pref") {
             if (argc < 3 || (sl.args[0] != "int" && sl.args[0] != "float" && sl.args[0] != "string"))
                 return bad("usage: pref int|float|string KEY VALUE");
-            if (sl.args[0] == "int" && (!ParseLong(sl.args[2], l) || argc != 3)) return bad("pref int needs an integer");
+            if (sl.args[0] == "int" && (!ParseLong(sl.args[2], l) || argc != 3 || l < INT32_MIN || l > INT32_MAX))
+                return bad("pref int needs a 32-bit integer");
             if (sl.args[0] == "float" && (!ParseFloat(sl.args[2], f) || argc != 3)) return bad("pref float needs a number");
         } else if (sl.verb == "scene") {
-            if (argc != 1 || !ParseLong(sl.args[0], l)) return bad("usage: scene N");
+            if (argc != 1) return bad("usage: scene N|FILE");
         } else if (sl.verb == "wait") {
             if (argc != 1 || !ParseFloat(sl.args[0], f) || f < 0) return bad("usage: wait SECONDS");
         } else if (sl.verb == "frames") {
@@ -166,13 +173,22 @@ int Scenario::Run(const ScriptLine& sl, std::string& msg) {
     };
     const auto& a = sl.args;
     if (sl.verb == "pref") {
-        const std::string value = Trim(sl.rest.substr(sl.rest.find(a[1]) + a[1].size()));
+        // The value is the rest of the line after the type and the key, spaces included.
+        std::istringstream words(sl.rest);
+        std::string type, key;
+        words >> type >> key;
+        std::string value;
+        std::getline(words, value);
+        value = Trim(value);
         if (a[0] == "int") e.prefs.SetInt(a[1], static_cast<int>(std::stol(a[2])));
         else if (a[0] == "float") e.prefs.SetFloat(a[1], std::stof(a[2]));
         else e.prefs.SetString(a[1], value);
     } else if (sl.verb == "scene") {
         std::string err;
-        if (!e.LoadScene(static_cast<int>(std::stol(a[0])), &err)) {
+        long n;
+        const bool loaded = ParseLong(a[0], n) ? e.LoadScene(static_cast<int>(n), &err)
+                                               : e.LoadSceneFile(a[0], -1, &err);
+        if (!loaded) {
             msg = where + "scene " + a[0] + ": " + err;
             return 2;
         }
@@ -246,15 +262,16 @@ int Scenario::Run(const ScriptLine& sl, std::string& msg) {
     } else if (sl.verb == "expect" || sl.verb == "expect-not") {
         const auto& lines = impl_->capture->Lines();
         bool seen = false;
-        for (size_t i = impl_->expectFrom; i < lines.size() && !seen; ++i)
-            seen = lines[i].text.find(sl.rest) != std::string::npos;
-        impl_->expectFrom = lines.size();
+        size_t i = impl_->expectFrom;
+        for (; i < lines.size() && !seen; ++i) seen = lines[i].text.find(sl.rest) != std::string::npos;
+        // Expectations read in order: the next one starts after this match, not after the whole log.
+        if (sl.verb == "expect" && seen) impl_->expectFrom = i;
         if (sl.verb == "expect" && !seen) return fail("expected a log line containing \"" + sl.rest + "\"");
         if (sl.verb == "expect-not" && seen) return fail("did not expect a log line containing \"" + sl.rest + "\"");
     } else if (sl.verb == "dump") {
         std::ofstream out(a[0]);
         if (!out) return fail("cannot write " + a[0]);
-        out << eng::DumpState(e).dump(2) << "\n";
+        out << DumpText(e) << "\n";
     } else {
         const auto& cmd = eng::ScriptCommands().at(sl.verb);
         const std::string err = cmd.run(e, a);
@@ -297,7 +314,7 @@ int RunHeadless(const RunnerOptions& o) {
     for (; i < lines.size() && lines[i].verb == "pref"; ++i) scenario.Run(lines[i], msg);
     std::string err;
     const int first = o.scene >= 0 ? o.scene : 0;
-    if (!engine.LoadScene(first, &err)) {
+    if (!(o.sceneFile.empty() ? engine.LoadScene(first, &err) : engine.LoadSceneFile(o.sceneFile, -1, &err))) {
         std::fprintf(stderr, "%s\n", err.c_str());
         return 2;
     }
@@ -306,7 +323,7 @@ int RunHeadless(const RunnerOptions& o) {
     if (code == 0 && o.seconds > 0) scenario.RunSeconds(o.seconds);
     if (!o.dumpState.empty()) {
         std::ofstream out(o.dumpState);
-        out << eng::DumpState(engine).dump(2) << "\n";
+        out << DumpText(engine) << "\n";
     }
     if (code != 0) std::fprintf(stderr, "%s\n", msg.c_str());
     std::fflush(stdout);
