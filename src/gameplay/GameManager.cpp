@@ -1,0 +1,217 @@
+#include "gameplay/GameManager.h"
+
+#include "ads/IntersititalAd1.h"
+#include "gameplay/GameDifficultyManager.h"
+#include "gameplay/GlobalSingleton.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/Animator.h"
+#include "platform/kits/CameraLook.h"
+#include "platform/kits/FirstPersonController.h"
+#include "platform/kits/KillerAgent.h"
+#include "platform/kits/RetroEffect.h"
+#include "platform/physics/CharacterController.h"
+#include "player/PlayerItemHandler.h"
+#include "ui/GameSettingsHandler.h"
+
+namespace {
+constexpr int kDefaultLayer = 0;
+constexpr int kInteractableLayer = 7;
+}  // namespace
+
+void GameManager::OnStart() {
+    for (auto& o : gameObjectsForRelease)
+        if (o) o->SetLayer(kDefaultLayer);
+    GameStart(true);
+    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    if (!(registry && registry->isPremium) && gameStartAd) gameStartAd->ShowAd();
+}
+
+void GameManager::OnLateUpdate() {
+    if (doFadee) {
+        if (retroEffect && retroEffect->subtractFade != 0) {
+            if (!asddd) StartCoroutine(SlowlyDecrease());
+        } else {
+            doFadee = false;
+            if (GlobalSingleton* registry = GlobalSingleton::instance.get())
+                registry->GetNormalTipMessage(0, 7, 0);
+        }
+    } else if (!gameStarted) {
+        GameStart(false);
+    }
+}
+
+void GameManager::OnDisable() {
+    // Deactivation ends a waiting fade step; without this the fade would never take another.
+    asddd = false;
+}
+
+eng::Task GameManager::SlowlyDecrease() {
+    asddd = true;
+    co_await eng::WaitSeconds{0.25f};
+    if (retroEffect) {
+        retroEffect->subtractFade -= 1;
+        retroEffect->ApplyChanges();
+    }
+    asddd = false;
+}
+
+void GameManager::GameStart(bool preStart) {
+    if (preStart) {
+        ChangeWalkSpeed(walkCondition::Stop);
+        if (playerCameraLook) playerCameraLook->SetEnabled(false);
+        if (retroEffect) retroEffect->subtractFade = eng::RetroEffect::kMaxSubtractFade;
+        doFadee = true;
+    } else {
+        ChangeWalkSpeed(walkCondition::Normal);
+        if (playerCameraLook) playerCameraLook->SetEnabled(true);
+        if (gameSettingsHandler) gameSettingsHandler->ToggleCanvasGroup(gameSettingsHandler->Gameplay, false);
+        gameStarted = true;
+    }
+}
+
+void GameManager::ChangeWalkSpeed(walkCondition walk) {
+    eng::FirstPersonController* move = playerController.get();
+    eng::CharacterController* body = characterController.get();
+    auto speeds = [move](float v) {
+        if (move) move->walkSpeed = move->runSpeed = v;
+    };
+    auto bob = [move](eng::Vec3 range) {
+        if (move) move->walkBobRange = range;
+    };
+    auto collider = [body](bool on, float height) {
+        if (!body) return;
+        if (height >= 0) body->height = height;
+        body->SetEnabled(on);
+    };
+    switch (walk) {
+        case walkCondition::Normal:
+            speeds(2.0f);
+            bob(walkBobValues);
+            collider(true, 1.9f);
+            CheckCameralookStatus();
+            break;
+        case walkCondition::Stop:
+            speeds(0.0f);
+            bob(eng::Vec3(0.0f));
+            collider(false, 0.0f);
+            CheckCameralookStatus();
+            break;
+        case walkCondition::Hurt:
+            speeds(1.2f);
+            collider(true, 1.9f);
+            CheckCameralookStatus();
+            break;
+        case walkCondition::NoLookAndStop:
+            speeds(0.0f);
+            bob(eng::Vec3(0.0f));
+            collider(false, -1.0f);
+            if (playerCameraLook) playerCameraLook->SetEnabled(false);
+            break;
+        default:
+            log().Warning(
+                fmt::format("Walk condition {} is not known. Case out of reach!", static_cast<int>(walk)));
+            break;
+    }
+}
+
+void GameManager::CheckCameralookStatus() {
+    if (playerCameraLook && !playerCameraLook->enabled()) playerCameraLook->SetEnabled(true);
+}
+
+void GameManager::ChangePlayerInputStatus(bool newValue) {
+    if (playerController) playerController->SetEnabled(newValue);
+    if (characterController) characterController->SetEnabled(newValue);
+    if (playerCameraLook) playerCameraLook->SetEnabled(newValue);
+}
+
+void GameManager::TagPlayerForKiller() {
+    if (!playerObject) return;
+    const bool ghost = gameDifficultyManager && gameDifficultyManager->IsGhostMode;
+    playerObject->SetTag(ghost ? "Untagged" : "Player");
+}
+
+void GameManager::ToggleHide() {
+    if (!characterController) return;
+    if (characterController->enabled()) {
+        ChangeWalkSpeed(walkCondition::Stop);
+        if (crouchButton) crouchButton->SetActive(false);
+        if (dropItemButton) dropItemButton->SetActive(false);
+        if (playerController) {
+            if (playerController->crouchRequested) playerController->crouchRequested = false;
+            playerController->SetEnabled(false);
+        }
+        if (playerObject) playerObject->SetTag("Untagged");
+    } else {
+        ChangeWalkSpeed(walkCondition::Normal);
+        if (playerController) playerController->SetEnabled(true);
+        if (crouchButton) {
+            if (auto* image = crouchButton->GetComponent<eng::Image>()) image->sprite = standingSprite;
+            crouchButton->SetActive(true);
+        }
+        GlobalSingleton* registry = GlobalSingleton::instance.get();
+        if (registry && registry->playerItemHandler && registry->playerItemHandler->isItemInHand &&
+            dropItemButton)
+            dropItemButton->SetActive(true);
+        TagPlayerForKiller();
+    }
+}
+
+void GameManager::GameStartPhase() {
+    if (!characterController) return;
+    if (characterController->enabled()) {
+        ChangeWalkSpeed(walkCondition::NoLookAndStop);
+    } else {
+        ChangeWalkSpeed(walkCondition::Normal);
+        TagPlayerForKiller();
+    }
+}
+
+void GameManager::ReleaseKiller() {
+    if (enemyObject) enemyObject->SetActive(true);
+    KillerRelease = true;
+    for (auto& o : gameObjectsForRelease)
+        if (o) o->SetLayer(kInteractableLayer);
+}
+
+void GameManager::ActivateKiller() {
+    if (!enemyObject) return;
+    if (auto* agent = enemyObject->GetComponent<eng::KillerAgent>())
+        agent->SetWanderMode(eng::WanderMode::DynamicWandering);
+}
+
+void GameManager::GameOver() {
+    if (enemyObject) enemyObject->SetActive(false);
+    if (endingEnemyObject) endingEnemyObject->SetActive(true);
+}
+
+void GameManager::Describe(eng::TypeInfo<GameManager>& t) {
+    t.Field("playerController", &GameManager::playerController)
+        .Field("characterController", &GameManager::characterController)
+        .Field("playerCameraLook", &GameManager::playerCameraLook)
+        .Field("playerObject", &GameManager::playerObject)
+        .Field("enemyObject", &GameManager::enemyObject)
+        .Field("endingEnemyObject", &GameManager::endingEnemyObject)
+        .Field("endingEnemyObjectAnimator", &GameManager::endingEnemyObjectAnimator)
+        .Field("KillerRelease", &GameManager::KillerRelease)
+        .Field("retroEffect", &GameManager::retroEffect)
+        .Field("gameObjectsForRelease", &GameManager::gameObjectsForRelease)
+        .Field("gameSettingsHandler", &GameManager::gameSettingsHandler)
+        .Field("walkBobValues", &GameManager::walkBobValues)
+        .Field("crouchButton", &GameManager::crouchButton)
+        .Field("dropItemButton", &GameManager::dropItemButton)
+        .Field("standingSprite", &GameManager::standingSprite)
+        .Field("gameDifficultyManager", &GameManager::gameDifficultyManager)
+        .Field("gameStartAd", &GameManager::gameStartAd)
+        .Field("doFadee", &GameManager::doFadee)
+        .Field("gameStarted", &GameManager::gameStarted)
+        .Op("GameStart", &GameManager::GameStart)
+        .Op("ChangeWalkSpeed", &GameManager::ChangeWalkSpeed)
+        .Op("ChangePlayerInputStatus", &GameManager::ChangePlayerInputStatus)
+        .Op("ToggleHide", &GameManager::ToggleHide)
+        .Op("GameStartPhase", &GameManager::GameStartPhase)
+        .Op("ReleaseKiller", &GameManager::ReleaseKiller)
+        .Op("ActivateKiller", &GameManager::ActivateKiller)
+        .Op("GameOver", &GameManager::GameOver);
+}
+
+HE_REGISTER_COMPONENT(GameManager)

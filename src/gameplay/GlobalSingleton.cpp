@@ -1,0 +1,50 @@
+#include "gameplay/GlobalSingleton.h"
+
+#include "ads/IntersititalAd2.h"
+#include "gameplay/GameDifficultyManager.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/PlayerPrefsHandler.h"
+#include "platform/core/Engine.h"
+#include "player/PlayerItemHandler.h"
+#include "tips/TipsManager.h"
+
+void GlobalSingleton::OnCreate() {
+    // The edition is a build setting; a scene may also mark itself premium. Either way it is fixed from here
+    // on.
+    if (engine().options().premiumEdition) isPremium = true;
+    if (!instance) instance = this;
+}
+
+void GlobalSingleton::GetNormalTipMessage(int tipIndex, float stayTime, float delay) {
+    if (prefs().GetInt(PlayerPrefsHandler::PKE_PLAYSET_TIPS) != 1) return;
+    if (tipsManager) tipsManager->GetNotRewardedTip(tipIndex, stayTime, delay);
+}
+
+void GlobalSingleton::ShowIntersititalGameplayAd() {
+    if (!gameDifficultyManager || !gameDifficultyManager->IsGhostMode) return;
+    GlobalSingleton* registry = instance.get();
+    if (registry && registry->isPremium) return;
+    if (intersititalAd2) intersititalAd2->ShowAd();
+}
+
+void GlobalSingleton::IncreaseTipCount() {
+    ++tipCounter;
+}
+
+void GlobalSingleton::ChangeCursor(bool) {}
+
+void GlobalSingleton::Describe(eng::TypeInfo<GlobalSingleton>& t) {
+    t.Field("tipCounter", &GlobalSingleton::tipCounter)
+        .Field("tipsManager", &GlobalSingleton::tipsManager)
+        .Field("playerItemHandler", &GlobalSingleton::playerItemHandler)
+        .Field("gameDifficultyManager", &GlobalSingleton::gameDifficultyManager)
+        .Field("intersititalAd2", &GlobalSingleton::intersititalAd2)
+        .Field("gameManager", &GlobalSingleton::gameManager)
+        .Field("isPremium", &GlobalSingleton::isPremium)
+        .Op("GetNormalTipMessage", &GlobalSingleton::GetNormalTipMessage)
+        .Op("ShowIntersititalGameplayAd", &GlobalSingleton::ShowIntersititalGameplayAd)
+        .Op("IncreaseTipCount", &GlobalSingleton::IncreaseTipCount)
+        .Op("ChangeCursor", &GlobalSingleton::ChangeCursor);
+}
+
+HE_REGISTER_COMPONENT(GlobalSingleton)

@@ -1,0 +1,18 @@
+#pragma once
+
+/// The names of every persisted preference key; other code names keys only through these constants.
+/// The irregular spellings are the stored keys of existing installations and must not be "fixed".
+struct PlayerPrefsHandler {
+    static constexpr const char* PKEY_SETTINGS_MUSIC = "Settings_Music";
+    static constexpr const char* PKEY_SETTINGS_SFX = "Settings_SFX";
+    static constexpr const char* PKEY_SETTINGS_AMBIENCE = "Settings_AMBIENCE";
+    static constexpr const char* PKEY_GAME_FIRSTTIME = "Game_FirstTime";
+    static constexpr const char* PKEY_SETTINGS_FOG = "Settings_FOG";
+    static constexpr const char* PKEY_GAME_PLAYEDCOUNT = "Game_PlayedCount";
+    static constexpr const char* PKE_SETTINGS_PARTICLE = "Settings_Particle";
+    static constexpr const char* PKE_SETTINGS_GRAPHIC = "Settings_GraphicQuality";
+    static constexpr const char* PKE_SETTINGS_FRAMERATE = "Settings_FrameRate";
+    static constexpr const char* PKE_PLAYSET_TIPS = "PlaySettings_TipSystem";
+    static constexpr const char* PKE_PlAYSET_LASTDIFF = "PlaySettings_LastGameDifficulty";
+    static constexpr const char* PKE_Difficulty_HIDECOUNT = "GameDiffiiculty_HideLimit";
+};

@@ -1,0 +1,36 @@
+#include "player/GameplayCanvasHandler.h"
+
+void GameplayCanvasHandler::OnCreate() {
+    if (interactButton) interactButton->SetActive(false);
+}
+
+void GameplayCanvasHandler::ChangeInteractableButton(InteractableDisplayType::displayType type) {
+    const int index = static_cast<int>(type);
+    if (index >= 0 && index <= 3 && index < static_cast<int>(interactSprites.size())) {
+        if (interactButtonImg) interactButtonImg->sprite = interactSprites[static_cast<size_t>(index)];
+    } else {
+        log().Info("Something fucked up the code");
+    }
+    if (!disableInteractButtons && interactButton) interactButton->SetActive(true);
+}
+
+void GameplayCanvasHandler::ToggleInteractButton(bool newValue) {
+    if (interactButton) interactButton->SetActive(newValue);
+}
+
+void GameplayCanvasHandler::ToggleInteractableButton(bool newValue) {
+    if (interactButton) interactButton->SetActive(newValue);
+    disableInteractButtons = !newValue;
+}
+
+void GameplayCanvasHandler::Describe(eng::TypeInfo<GameplayCanvasHandler>& t) {
+    t.Field("interactButtonImg", &GameplayCanvasHandler::interactButtonImg)
+        .Field("interactButton", &GameplayCanvasHandler::interactButton)
+        .Field("interactSprites", &GameplayCanvasHandler::interactSprites)
+        .Field("disableInteractButtons", &GameplayCanvasHandler::disableInteractButtons)
+        .Op("ChangeInteractableButton", &GameplayCanvasHandler::ChangeInteractableButton)
+        .Op("ToggleInteractButton", &GameplayCanvasHandler::ToggleInteractButton)
+        .Op("ToggleInteractableButton", &GameplayCanvasHandler::ToggleInteractableButton);
+}
+
+HE_REGISTER_COMPONENT(GameplayCanvasHandler)

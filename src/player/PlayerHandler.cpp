@@ -1,0 +1,99 @@
+#include "player/PlayerHandler.h"
+
+#include "gameplay/GameDifficultyManager.h"
+#include "platform/core/Engine.h"
+#include "player/GameplayCanvasHandler.h"
+#include "player/InteractableDisplayType.h"
+#include "player/ObjectHighlighter.h"
+
+void PlayerHandler::OnStart() {
+    UpdateHideCount();
+}
+
+void PlayerHandler::OnUpdate() {
+    UpdateTarget();
+    if (input().GetKeyDown(eng::Key::E)) InteractObject();
+    if (input().GetKeyDown(eng::Key::H)) {
+        if (time().timeScale == 1.0f) {
+            time().timeScale = 0.0f;
+        } else {
+            time().timeScale = 1.0f;
+            if (camera) {
+                eng::GameObject& cam = camera->gameObject();
+                cam.SetActive(false);
+                cam.SetActive(true);
+            }
+        }
+    }
+}
+
+void PlayerHandler::UpdateTarget() {
+    hit = {};
+    bool any = false;
+    if (auto* world = engine().Get<eng::PhysicsWorld>(); world && camera) {
+        const eng::Transform& view = camera->transform();
+        any = world->Raycast(view.position(), view.forward(), distance, hit, layerMask,
+                             eng::QueryTriggers::UseGlobal);
+    }
+    if (!any) hit = {};
+    eng::GameObject* hitObj = hit.gameObject;
+    InteractableRef candidate = hitObj ? InteractableRef::On(*hitObj) : InteractableRef();
+    if (candidate && hitObj->layer() == kInteractableLayer) {
+        interactableObject = candidate;
+        if (auto* display = hitObj->GetComponent<InteractableDisplayType>(); display && gameplayCanvasHandler)
+            gameplayCanvasHandler->ChangeInteractableButton(display->interactableDisplayType);
+        if (auto* highlighter = hitObj->GetComponent<ObjectHighlighter>()) highlighter->ToggleUnlit(true);
+        hitObject = hitObj;
+        for (auto& h : ObjectHighletObjecs)
+            if (h && &h->gameObject() != hitObj) h->ToggleUnlit(false);
+        return;
+    }
+    if (gameplayCanvasHandler) gameplayCanvasHandler->ToggleInteractButton(false);
+    interactableObject = {};
+    // An object that stops qualifying while still looked at keeps its highlight until the ray leaves it.
+    if (!hitObj || hitObj != hitObject.get())
+        for (auto& h : ObjectHighletObjecs)
+            if (h) h->ToggleUnlit(false);
+}
+
+void PlayerHandler::InteractObject() {
+    if (IInteractable* target = interactableObject.get()) target->Interact();
+}
+
+void PlayerHandler::UpdateHideCount() {
+    if (hideTXT) hideTXT->SetText("x" + std::to_string(HideCount));
+    const bool ghost = gameDifficultyManager && gameDifficultyManager->IsGhostMode;
+    if (HideCount == 0 && !ghost) {
+        if (NoHideButton) NoHideButton->SetActive(true);
+        if (HideNumberObject) HideNumberObject->SetActive(false);
+    }
+}
+
+void PlayerHandler::GetHideCount() {
+    HideCount = 5;
+    UpdateHideCount();
+    if (gameDifficultyManager && gameDifficultyManager->IsGhostMode) return;
+    if (NoHideButton) NoHideButton->SetActive(false);
+    if (HideNumberObject) HideNumberObject->SetActive(true);
+}
+
+void PlayerHandler::Describe(eng::TypeInfo<PlayerHandler>& t) {
+    t.Field("layerMask", &PlayerHandler::layerMask)
+        .Field("camera", &PlayerHandler::camera)
+        .Field("distance", &PlayerHandler::distance)
+        .Field("hitObject", &PlayerHandler::hitObject)
+        .Field("gameplayCanvasHandler", &PlayerHandler::gameplayCanvasHandler)
+        .Field("ObjectHighletObjecs", &PlayerHandler::ObjectHighletObjecs)
+        .Field("isHiding", &PlayerHandler::isHiding)
+        .Field("interactableObject", &PlayerHandler::interactableObject)
+        .Field("HideCount", &PlayerHandler::HideCount)
+        .Field("hideTXT", &PlayerHandler::hideTXT)
+        .Field("NoHideButton", &PlayerHandler::NoHideButton)
+        .Field("HideNumberObject", &PlayerHandler::HideNumberObject)
+        .Field("gameDifficultyManager", &PlayerHandler::gameDifficultyManager)
+        .Op("InteractObject", &PlayerHandler::InteractObject)
+        .Op("UpdateHideCount", &PlayerHandler::UpdateHideCount)
+        .Op("GetHideCount", &PlayerHandler::GetHideCount);
+}
+
+HE_REGISTER_COMPONENT(PlayerHandler)

@@ -1,0 +1,51 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Codecs.h"
+#include "platform/core/Component.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UI.h"
+#include "player/IInteractable.h"
+
+class GameplayCanvasHandler;
+class ObjectHighlighter;
+class GameDifficultyManager;
+
+/// The player's view ray: picks the target among interactables on layer 7, highlights it, drives the
+/// interact button and forwards the interact action. Also keeps the hiding state and the hides left.
+class PlayerHandler final : public eng::Component {
+public:
+    static constexpr int kInteractableLayer = 7;
+
+    eng::LayerMask layerMask;
+    eng::RaycastHit hit;  // the latest view ray; empty when it hit nothing
+    eng::Ref<eng::Camera> camera;
+    float distance = 3.0f;
+    eng::Ref<eng::GameObject> hitObject;
+    eng::Ref<GameplayCanvasHandler> gameplayCanvasHandler;
+    std::vector<eng::Ref<ObjectHighlighter>> ObjectHighletObjecs;
+    bool isHiding = false;
+    InteractableRef interactableObject;
+    int HideCount = 0;
+    eng::Ref<eng::Label> hideTXT;
+    eng::Ref<eng::GameObject> NoHideButton;
+    eng::Ref<eng::GameObject> HideNumberObject;
+    eng::Ref<GameDifficultyManager> gameDifficultyManager;
+
+    /// Calls Interact on the current target; nothing without one.
+    void InteractObject();
+    /// Writes "x<count>" and, at 0 hides outside ghost mode, swaps the counter for the offer of more hides.
+    void UpdateHideCount();
+    /// Replaces the hides left by 5 and brings the counter back (outside ghost mode).
+    void GetHideCount();
+
+    static void Describe(eng::TypeInfo<PlayerHandler>& t);
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    void UpdateTarget();
+};

@@ -1,0 +1,115 @@
+#include "tips/TipsManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/time/Tween.h"
+#include "tips/LocalizationUpdateableText.h"
+#include "tips/TipsDataHandler.h"
+#include "ui/GameSettingsHandler.h"
+
+namespace {
+
+eng::Tween FadeLabel(eng::Label& label, float to, float duration) {
+    eng::Label* l = &label;
+    return eng::Tween::Value(
+        label, [l] { return l->color.w; }, [l](float a) { l->SetAlpha(a); }, to, duration);
+}
+
+}  // namespace
+
+void TipsManager::GetNotRewardedTip(int tipIndex, float stayTime, float delay) {
+    if (!tipsData || tipIndex < 0 || tipIndex >= static_cast<int>(tipsData->normalTipLists.size())) {
+        log().Warning(fmt::format("Normal tip {} is not in the catalogue", tipIndex));
+        return;
+    }
+    if (tipText)
+        tipText->SetNormalTipText(tipsData->normalTipLists[static_cast<size_t>(tipIndex)].tipKeyName);
+    StartCoroutine(SetNormalTipAnimation(stayTime, delay));
+}
+
+eng::Task TipsManager::SetNormalTipAnimation(float textStayTime, float delay) {
+    if (delay > 0) co_await eng::WaitSeconds{delay};
+    if (!normalTipText) co_return;
+    eng::GameObject& textObject = normalTipText->gameObject();
+    eng::Label* label = textObject.GetComponent<eng::Label>();
+    // Only the scale tweens of an earlier tip are cut short; its fades keep running, so an earlier tip's
+    // exit still takes the newer line away at its own time.
+    if (textObject.activeInHierarchy()) eng::Tween::Kill(textObject);
+    textObject.SetActive(true);
+    textObject.transform.SetLocalScale(eng::Vec3(0.0f));
+    if (label) label->SetAlpha(0.0f);
+    eng::Tween::Scale(textObject, 1.0f, 1.0f);
+    if (label) FadeLabel(*label, 1.0f, 1.5f);
+    co_await eng::WaitSeconds{textStayTime};
+    if (!normalTipText) co_return;
+    if (label) FadeLabel(*label, 0.0f, 1.5f);
+    eng::Tween::Scale(textObject, 0.0f, 1.0f);
+}
+
+void TipsManager::prepareTipAward(int rewardedTipId) {
+    preparedTipID = rewardedTipId;
+}
+
+void TipsManager::GetRewardedTip() {
+    if (!tipsData || preparedTipID < 0 || preparedTipID >= static_cast<int>(tipsData->tipList.size())) {
+        log().Warning(fmt::format("Rewarded tip {} is not in the catalogue", preparedTipID));
+        return;
+    }
+    if (gameSettingsHandler) gameSettingsHandler->ToggleCanvasGroup(gameSettingsHandler->Tips, true);
+    const TipList& entry = tipsData->tipList[static_cast<size_t>(preparedTipID)];
+    if (tipText) tipText->SetRewardedTipText(entry.tipKeyName);
+    MultipleTipsHandler(preparedTipID);
+    const int shown = entry.imageCount == 1 ? 1 : entry.imageCount == 2 ? 2 : 3;
+    for (int slot = 1; slot <= shown; ++slot) {
+        if (static_cast<size_t>(slot) > entry.tipSprites.size()) {
+            log().Warning(fmt::format("Rewarded tip {} has no picture for slot {}", preparedTipID, slot));
+            break;
+        }
+        SetRewardedTipImage(slot, entry.tipSprites[static_cast<size_t>(slot - 1)]);
+    }
+}
+
+void TipsManager::CloseRewardedTip() {
+    if (!gameSettingsHandler) return;
+    gameSettingsHandler->ToggleCanvasGroup(gameSettingsHandler->Tips, false);
+    gameSettingsHandler->ToggleCanvasGroup(gameSettingsHandler->Gameplay, false);
+}
+
+void TipsManager::MultipleTipsHandler(int rewardedTipId) {
+    const int n = tipsData->tipList[static_cast<size_t>(rewardedTipId)].imageCount;
+    const int shown = n == 1 ? 1 : n == 2 ? 2 : 3;
+    const eng::Ref<eng::Image>* images[] = {&tipImage1, &tipImage2, &tipImage3};
+    const eng::Ref<eng::Image>* frames[] = {&tipFrame1, &tipFrame2, &tipFrame3};
+    for (int i = 0; i < 3; ++i) {
+        const bool on = i < shown;
+        if (*images[i]) (*images[i])->gameObject().SetActive(on);
+        if (*frames[i]) (*frames[i])->gameObject().SetActive(on);
+    }
+}
+
+void TipsManager::SetRewardedTipImage(int ImageNumber, const eng::Sprite& tipSprite) {
+    eng::Image* slot = ImageNumber == 1   ? tipImage1.get()
+                       : ImageNumber == 2 ? tipImage2.get()
+                       : ImageNumber == 3 ? tipImage3.get()
+                                          : nullptr;
+    if (slot) slot->sprite = tipSprite;
+}
+
+void TipsManager::Describe(eng::TypeInfo<TipsManager>& t) {
+    t.Field("gameSettingsHandler", &TipsManager::gameSettingsHandler)
+        .Field("tipImage1", &TipsManager::tipImage1)
+        .Field("tipImage2", &TipsManager::tipImage2)
+        .Field("tipImage3", &TipsManager::tipImage3)
+        .Field("tipFrame1", &TipsManager::tipFrame1)
+        .Field("tipFrame2", &TipsManager::tipFrame2)
+        .Field("tipFrame3", &TipsManager::tipFrame3)
+        .Field("tipText", &TipsManager::tipText)
+        .Field("tipsData", &TipsManager::tipsData)
+        .Field("normalTipText", &TipsManager::normalTipText)
+        .Field("preparedTipID", &TipsManager::preparedTipID)
+        .Op("GetNotRewardedTip", &TipsManager::GetNotRewardedTip)
+        .Op("prepareTipAward", &TipsManager::prepareTipAward)
+        .Op("GetRewardedTip", &TipsManager::GetRewardedTip)
+        .Op("CloseRewardedTip", &TipsManager::CloseRewardedTip);
+}
+
+HE_REGISTER_COMPONENT(TipsManager)

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/core/Codecs.h"
+#include "platform/core/Component.h"
+#include "platform/ui/UI.h"
+
+class GameSettingsHandler;
+class LocalizationUpdateableText;
+class TipsDataHandler;
+
+/// Presents tips: a normal tip is a localized line that grows in, stays and leaves; a rewarded tip opens
+/// the frozen tips panel with one to three pictures and a localized text.
+class TipsManager final : public eng::Component {
+public:
+    eng::Ref<GameSettingsHandler> gameSettingsHandler;
+    eng::Ref<eng::Image> tipImage1, tipImage2, tipImage3;
+    eng::Ref<eng::Image> tipFrame1, tipFrame2, tipFrame3;
+    eng::Ref<LocalizationUpdateableText> tipText;
+    eng::Ref<TipsDataHandler> tipsData;
+    eng::Ref<eng::UIRect> normalTipText;
+    int preparedTipID = 0;
+
+    /// Switches the line to normal tip `tipIndex` at once and animates it in after `delay`, out after
+    /// `stayTime`. An index outside the catalogue logs a warning and shows nothing.
+    void GetNotRewardedTip(int tipIndex, float stayTime, float delay);
+    /// Remembers which rewarded tip the next reward shows.
+    void prepareTipAward(int rewardedTipId);
+    /// Toggles the tips panel (freezing) and fills it with the prepared tip. A prepared index outside the
+    /// catalogue logs a warning and leaves panel and time alone.
+    void GetRewardedTip();
+    /// Closes the tips panel (resuming) and toggles the HUD back.
+    void CloseRewardedTip();
+
+    static void Describe(eng::TypeInfo<TipsManager>& t);
+
+private:
+    void MultipleTipsHandler(int rewardedTipId);
+    void SetRewardedTipImage(int ImageNumber, const eng::Sprite& tipSprite);
+    eng::Task SetNormalTipAnimation(float textStayTime, float delay);
+};

@@ -1,0 +1,92 @@
+#include "ui/GameSettingsHandler.h"
+
+#include "ads/IntersititalAd.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GlobalSingleton.h"
+#include "gameplay/PlayerPrefsHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/Device.h"
+
+namespace {
+
+void SetShown(eng::Panel& p, bool shown) {
+    p.alpha = shown ? 1.0f : 0.0f;
+    p.blocksInput = shown;
+}
+
+}  // namespace
+
+void GameSettingsHandler::OnCreate() {
+    for (auto* p : {&Settings, &Loading, &Gameplay, &Tips, &Cinematic, &Gameover, &RewardedTip})
+        if (*p) SetShown(**p, false);
+}
+
+void GameSettingsHandler::OnStart() {
+    SetFogSetting();
+}
+
+void GameSettingsHandler::SetFogSetting() {
+    if (auto* device = engine().Get<eng::Device>())
+        device->fogEnabled = prefs().GetInt(PlayerPrefsHandler::PKEY_SETTINGS_FOG) != 0;
+}
+
+void GameSettingsHandler::ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bool freezeGame) {
+    eng::Panel* panel = canvasGroup.get();
+    if (!panel) {
+        log().Warning("ToggleCanvasGroup without a panel");
+        return;
+    }
+    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    if (panel->alpha == 0.0f) {
+        SetShown(*panel, true);
+        if (freezeGame) time().timeScale = 0.0f;
+        const bool wantsPointer = canvasGroup == Settings || canvasGroup == RewardedTip ||
+                                  canvasGroup == Tips || canvasGroup == Gameover;
+        if (wantsPointer && registry) registry->ChangeCursor(true);
+    } else {
+        SetShown(*panel, false);
+        if (!freezeGame) time().timeScale = 1.0f;
+        if (registry) registry->ChangeCursor(false);
+    }
+    if (canvasGroup == Gameover) {
+        // The interstitial is asked for here once the interstitial ad units exist; the mark is stored
+        // regardless.
+        prefs().SetInt("FinishedGameOneTime", 1);
+    }
+}
+
+void GameSettingsHandler::ToggleSettings() {
+    if (!Settings) return;
+    ToggleCanvasGroup(Settings, Settings->alpha != 1.0f);
+}
+
+void GameSettingsHandler::ToggleTipPanel(bool newValue) {
+    ToggleCanvasGroup(RewardedTip, newValue);
+    if (Gameplay) SetShown(*Gameplay, !newValue);
+}
+
+void GameSettingsHandler::OnUpdate() {
+    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    if (!registry || !registry->gameManager || !registry->gameManager->gameStarted) return;
+    if (input().GetKeyDown(eng::Key::Escape)) {
+        if (Settings) ToggleCanvasGroup(Settings, Settings->alpha != 1.0f);
+    } else if (input().GetKeyDown(eng::Key::F1)) {
+        if (RewardedTip) ToggleCanvasGroup(RewardedTip, RewardedTip->alpha != 1.0f);
+    }
+}
+
+void GameSettingsHandler::Describe(eng::TypeInfo<GameSettingsHandler>& t) {
+    t.Field("Settings", &GameSettingsHandler::Settings)
+        .Field("Loading", &GameSettingsHandler::Loading)
+        .Field("Gameplay", &GameSettingsHandler::Gameplay)
+        .Field("Tips", &GameSettingsHandler::Tips)
+        .Field("Cinematic", &GameSettingsHandler::Cinematic)
+        .Field("Gameover", &GameSettingsHandler::Gameover)
+        .Field("RewardedTip", &GameSettingsHandler::RewardedTip)
+        .Field("interstitialAd", &GameSettingsHandler::interstitialAd)
+        .Op("ToggleCanvasGroup", &GameSettingsHandler::ToggleCanvasGroup)
+        .Op("ToggleSettings", &GameSettingsHandler::ToggleSettings)
+        .Op("ToggleTipPanel", &GameSettingsHandler::ToggleTipPanel);
+}
+
+HE_REGISTER_COMPONENT(GameSettingsHandler)
