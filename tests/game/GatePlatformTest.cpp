@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "BuildSettings.h"
+#include "platform/kits/Device.h"
 #include "support/TestSupport.h"
+#include "ui/GetPremium.h"
 
 namespace {
 
@@ -60,6 +63,19 @@ TEST(PlatformModifier, EmptyTouchListLogsNothing) {
         "");
     h.Frames(1);
     EXPECT_EQ(h.logs->Count(" Status: "), 0);
+}
+
+TEST(GetPremium, OpensTheStorePageOfTheBuild) {
+    test::Harness h;
+    ASSERT_EQ(
+        h.Load(R"({"name": "p", "objects": [{"name": "Offer", "components": [{"type": "GetPremium"}]}]})"),
+        "");
+    auto* device = h.engine->Get<eng::Device>();
+    h.Get<GetPremium>("Offer")->GoToPremium();
+    ASSERT_EQ(device->openedURLs().size(), 1u);
+    EXPECT_EQ(device->openedURLs()[0], HE_STORE_URL);
+    EXPECT_EQ(eng::Device::CheckURL(HE_STORE_URL), "")
+        << "the build setting must be an address the system opens";
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "ui/MenuHandler.h"
+
+#include "gameplay/PlayerPrefsHandler.h"
+#include "platform/kits/Device.h"
+#include "platform/kits/Localization.h"
+
+namespace {
+
+void Hide(eng::Ref<eng::Panel>& panel) {
+    if (!panel) return;
+    panel->alpha = 0;
+    panel->blocksInput = false;
+}
+
+}  // namespace
+
+void MenuHandler::OnCreate() {
+    Hide(Settings);
+    Hide(PlaySettings);
+    Hide(Loading);
+    StartCoroutine(LocalizationSet());
+}
+
+eng::Task MenuHandler::LocalizationSet() {
+    ToggleCanvasGroup(Loading);
+    if (loadingHandler) loadingHandler->FakeFinishLoading();
+    if (auto* localization = engine().Get<eng::Localization>()) {
+        auto init = localization->InitializationOperation();
+        co_await eng::WaitUntil{[init] { return init->isDone; }};
+    }
+    ToggleCanvasGroup(Loading);
+}
+
+void MenuHandler::ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup) {
+    if (!canvasGroup) return;
+    const bool wasHidden = canvasGroup->alpha == 0;
+    canvasGroup->alpha = wasHidden ? 1.0f : 0.0f;
+    canvasGroup->blocksInput = wasHidden;
+}
+
+void MenuHandler::ToggleSettings(bool newValue) {
+    if (Settings) {
+        Settings->alpha = newValue ? 1.0f : 0.0f;
+        Settings->blocksInput = newValue;
+    }
+    if (menuSFXSource) menuSFXSource->PlayOneShot(newValue ? openSound : closeSound);
+}
+
+void MenuHandler::PlayButton() {
+    // Nothing writes the played count, so in practice this always opens the play settings.
+    if (prefs().HasKey(PlayerPrefsHandler::PKEY_GAME_PLAYEDCOUNT)) {
+        ToggleCanvasGroup(Loading);
+        if (sceneHandler) sceneHandler->ChangeScene(2);
+    } else {
+        ToggleCanvasGroup(PlaySettings);
+    }
+}
+
+void MenuHandler::PlayGame() {
+    ToggleCanvasGroup(PlaySettings);
+    ToggleCanvasGroup(Loading);
+    if (sceneHandler) sceneHandler->ChangeScene(2);
+}
+
+void MenuHandler::ToggleFog(bool isFog) {
+    if (auto* device = engine().Get<eng::Device>()) device->fogEnabled = isFog;
+    prefs().SetInt(PlayerPrefsHandler::PKEY_SETTINGS_FOG, isFog ? 1 : 0);
+}
+
+void MenuHandler::QuitGame() {
+    if (auto* device = engine().Get<eng::Device>()) device->Quit();
+}
+
+void MenuHandler::Describe(eng::TypeInfo<MenuHandler>& t) {
+    t.Field("menuSFXSource", &MenuHandler::menuSFXSource)
+        .Field("closeSound", &MenuHandler::closeSound)
+        .Field("openSound", &MenuHandler::openSound)
+        .Field("Settings", &MenuHandler::Settings)
+        .Field("Loading", &MenuHandler::Loading)
+        .Field("PlaySettings", &MenuHandler::PlaySettings)
+        .Field("sceneHandler", &MenuHandler::sceneHandler)
+        .Field("loadingHandler", &MenuHandler::loadingHandler)
+        .Op("ToggleSettings", &MenuHandler::ToggleSettings)
+        .Op("PlayButton", &MenuHandler::PlayButton)
+        .Op("PlayGame", &MenuHandler::PlayGame)
+        .Op("ToggleFog", &MenuHandler::ToggleFog)
+        .Op("ToggleCanvasGroup", &MenuHandler::ToggleCanvasGroup)
+        .Op("QuitGame", &MenuHandler::QuitGame);
+}
+
+HE_REGISTER_COMPONENT(MenuHandler)
