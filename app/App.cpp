@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/ScenarioRunner.h"
+#include "app/Window.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace app {
@@ -17,7 +18,8 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: house-escape [--headless] [--script FILE] [--scene N|FILE] [--prefs FILE] [--fresh-prefs]\n"
-                 "                    [--seconds S] [--dt SECONDS] [--dump-state FILE] [--quiet]\n");
+                 "                    [--seconds S] [--dt SECONDS] [--dump-state FILE] [--quiet]\n"
+                 "                    [--screenshot FILE.png] [--frames N] [--size WxH] [--fullscreen]\n");
 }
 
 // The whole text must be the number: "0.5s" is a mistake, not 0.5.
@@ -31,7 +33,8 @@ float Number(const std::string& v) {
 }  // namespace
 
 int Main(int argc, char** argv, bool premium) {
-    RunnerOptions o;
+    WindowOptions w;
+    RunnerOptions& o = w.run;
     o.premium = premium;
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
@@ -46,6 +49,18 @@ int Main(int argc, char** argv, bool premium) {
             if (a == "--headless") headless = true;
             else if (a == "--fresh-prefs") o.freshPrefs = true;
             else if (a == "--quiet") o.quiet = true;
+            else if (a == "--fullscreen") w.fullScreen = true;
+            else if (a == "--screenshot" && value(w.screenshot)) {}
+            else if (a == "--frames" && value(v)) {
+                w.frames = std::stoi(v);
+                if (w.frames < 1) throw std::invalid_argument("frames");
+            } else if (a == "--size" && value(v)) {
+                const auto x = v.find('x');
+                if (x == std::string::npos) throw std::invalid_argument("size");
+                w.width = std::stoi(v.substr(0, x));
+                w.height = std::stoi(v.substr(x + 1));
+                if (w.width < 16 || w.height < 16) throw std::invalid_argument("size");
+            }
             else if (a == "--script" && value(o.script)) {}
             else if (a == "--prefs" && value(o.prefs)) {}
             else if (a == "--dump-state" && value(o.dumpState)) {}
@@ -74,8 +89,10 @@ int Main(int argc, char** argv, bool premium) {
     }
     if (o.prefs.empty()) o.prefs = eng::PrefStore::DefaultPath();
     if (!headless) {
-        // The window comes with the renderer; until a display is usable, play the scenario headless.
-        std::fprintf(stderr, "no window support in this build: running headless\n");
+        const int code = RunWindow(w);
+        if (code != kNoWindow) return code;
+        if (!w.screenshot.empty()) return 2;  // a picture was asked for and none can be made
+        std::fprintf(stderr, "no display usable: running headless\n");
     }
     return RunHeadless(o);
 }

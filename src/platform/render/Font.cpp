@@ -14,7 +14,7 @@ namespace {
 struct Range {
     int first, count;
 };
-constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x400, 96}};
+constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x400, 96}, {0x2010, 24}};
 constexpr int kAtlas = 1024;
 
 }  // namespace

@@ -13,7 +13,8 @@ struct GlyphQuad {
     Vec2 uv0, uv1;
 };
 
-/// A TrueType face baked once into a coverage atlas (Latin, Latin-1, Latin Extended-A, Cyrillic).
+/// A TrueType face baked once into a coverage atlas (Latin, Latin-1, Latin Extended-A, Cyrillic,
+/// punctuation).
 class Font {
 public:
     Font();

@@ -1,0 +1,207 @@
+#include "app/Window.h"
+
+#include <SDL.h>
+#include <malloc.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/SdlInput.h"
+#include "platform/kits/Device.h"
+#include "platform/render/GLRenderer.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool gles = false;
+    ~Sdl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+// Desktop GL 3.3 core first, GLES 3.0 where that is all there is.
+bool OpenWindow(Sdl& sdl, const WindowOptions& o, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    for (int attempt = 0; attempt < 2 && !sdl.context; ++attempt) {
+        const bool es = attempt == 1;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        if (sdl.window) SDL_DestroyWindow(sdl.window);
+        sdl.window = SDL_CreateWindow("House Escape", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                      o.height, flags);
+        if (!sdl.window) {
+            error = SDL_GetError();
+            continue;
+        }
+        sdl.context = SDL_GL_CreateContext(sdl.window);
+        sdl.gles = es;
+        if (!sdl.context) error = SDL_GetError();
+    }
+    return sdl.context != nullptr;
+}
+
+bool WritePng(const std::string& path, eng::Pixels px) {
+    for (size_t i = 3; i < px.rgba.size(); i += 4) px.rgba[i] = 255;
+    return stbi_write_png(path.c_str(), px.width, px.height, 4, px.rgba.data(), px.width * 4) != 0;
+}
+
+void DrawableSize(SDL_Window* w, int& width, int& height) {
+    SDL_GL_GetDrawableSize(w, &width, &height);
+    if (width <= 0 || height <= 0) SDL_GetWindowSize(w, &width, &height);
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& o) {
+    // llvmpipe maps and unmaps large buffers every frame; keeping them in the heap halves the frame time.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+
+    std::vector<ScriptLine> lines;
+    if (!o.run.script.empty()) {
+        std::ifstream in(o.run.script);
+        if (!in) {
+            std::fprintf(stderr, "%s: cannot open the script\n", o.run.script.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string err;
+        if (!ParseScript(ss.str(), o.run.script, lines, err)) {
+            std::fprintf(stderr, "%s\n", err.c_str());
+            return 2;
+        }
+    }
+
+    Sdl sdl;
+    std::string error;
+    if (!OpenWindow(sdl, o, error)) {
+        std::fprintf(stderr, "no window: %s\n", error.c_str());
+        return kNoWindow;
+    }
+    int outW = 0, outH = 0;
+    DrawableSize(sdl.window, outW, outH);
+
+    eng::EngineOptions eo;
+    eo.prefsPath = o.run.prefs;
+    eo.premiumEdition = o.run.premium;
+    eng::Engine engine(eo);
+    if (o.run.freshPrefs) engine.prefs.Clear();
+    int printer = -1;
+    if (!o.run.quiet)
+        printer = engine.log.AddSink(
+            [](const eng::LogLine& l) { std::printf("%s\n", eng::Log::Format(l).c_str()); });
+    if (auto* device = engine.Get<eng::Device>()) {
+        device->SetHeadless(false);
+        device->SetNativeResolution(outW, outH);
+    } else {
+        engine.screen.width = outW;
+        engine.screen.height = outH;
+    }
+
+    eng::GLRenderer renderer;
+    if (!renderer.Init(engine.options().assetsDir, sdl.gles, error)) {
+        std::fprintf(stderr, "renderer: %s\n", error.c_str());
+        return kNoWindow;
+    }
+    renderer.SetOutputSize(outW, outH);
+    auto* renderSystem = engine.Get<eng::RenderSystem>();
+    renderSystem->Attach(&renderer);
+    eng::SdlInput input(engine);
+    input.SetWindowSize(outW, outH);
+    if (auto* audio = engine.Get<eng::AudioSystem>()) audio->EnableOutput();
+
+    Scenario scenario(engine, o.run.dt, o.run.script);
+    std::string msg;
+    size_t i = 0;
+    // Preferences written before anything else act as a stored state from an earlier run.
+    for (; i < lines.size() && lines[i].verb == "pref"; ++i) scenario.Run(lines[i], msg);
+    const int first = o.run.scene >= 0 ? o.run.scene : 0;
+    if (!(o.run.sceneFile.empty() ? engine.LoadScene(first, &error)
+                                  : engine.LoadSceneFile(o.run.sceneFile, -1, &error))) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        renderSystem->Attach(nullptr);
+        return 2;
+    }
+    int code = 0;
+    for (; i < lines.size() && code == 0 && !engine.quitRequested(); ++i) code = scenario.Run(lines[i], msg);
+    if (code != 0) std::fprintf(stderr, "%s\n", msg.c_str());
+
+    const bool capture = !o.screenshot.empty();
+    int framesLeft = o.frames;
+    int swapInterval = -2;
+    auto last = Clock::now();
+    while (code == 0 && !engine.quitRequested() && !input.quitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) input.Handle(e);
+        int w, h;
+        if (input.TakeResize(w, h)) {
+            DrawableSize(sdl.window, w, h);
+            // The game's resolution keeps its share of the window (a "Medium" 3/4 stays 3/4).
+            const float kx = static_cast<float>(engine.screen.width) / outW,
+                        ky = static_cast<float>(engine.screen.height) / outH;
+            outW = w;
+            outH = h;
+            engine.screen.width = std::max(1, static_cast<int>(std::lround(outW * kx)));
+            engine.screen.height = std::max(1, static_cast<int>(std::lround(outH * ky)));
+            renderer.SetOutputSize(outW, outH);
+            input.SetWindowSize(outW, outH);
+        }
+        const auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (capture) dt = 1.0f / 60.0f;  // a screenshot shows the same moment every time
+        input.BeginFrame(dt);
+        renderer.SetFocused(input.focused());
+        engine.Frame(dt);  // draws through the render system
+        if (capture && --framesLeft <= 0) {
+            if (!WritePng(o.screenshot, renderer.ReadPixels())) {
+                std::fprintf(stderr, "cannot write %s\n", o.screenshot.c_str());
+                code = 1;
+            }
+            break;
+        }
+        // The frame limiter: a positive target caps the rate by sleeping; otherwise the display's vsync.
+        const int target = engine.time.targetFrameRate;
+        const int wantInterval = target > 0 || capture ? 0 : 1;
+        if (wantInterval != swapInterval) {
+            swapInterval = wantInterval;
+            SDL_GL_SetSwapInterval(swapInterval);
+        }
+        SDL_GL_SwapWindow(sdl.window);
+        if (!capture) {
+            const int cap = target > 0 ? target : 240;  // without vsync, still never spin flat out
+            const auto frameEnd = now + std::chrono::microseconds(1000000 / cap);
+            if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+        }
+    }
+    renderSystem->Attach(nullptr);
+    std::fflush(stdout);
+    if (printer >= 0) engine.log.RemoveSink(printer);
+    return code;
+}
+
+}  // namespace app

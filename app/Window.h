@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "app/ScenarioRunner.h"
+
+namespace app {
+
+struct WindowOptions {
+    RunnerOptions run;       // scene, script, preferences, edition
+    std::string screenshot;  // PNG written after `frames` frames, then the app exits
+    int frames = 60;
+    int width = 1280, height = 720;
+    bool fullScreen = false;
+};
+
+/// Returned by RunWindow when no window or GL context can be made (the caller may go headless).
+inline constexpr int kNoWindow = -100;
+
+/// Plays the game in a window: the engine's frame at real time, drawn, swapped and limited to the target
+/// frame rate, until the player quits. A script runs first (its frames are drawn too); with a screenshot
+/// path the app renders `frames` more frames at a fixed 1/60 s step, writes the picture and exits.
+/// Exit codes as RunHeadless; kNoWindow when there is no display to use.
+int RunWindow(const WindowOptions& options);
+
+}  // namespace app

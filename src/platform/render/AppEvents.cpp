@@ -1,0 +1,56 @@
+#include "platform/render/AppEvents.h"
+
+#include "platform/core/ScriptCommands.h"
+#include "platform/kits/Ads.h"
+
+namespace eng {
+
+int AppEvents::Subscribe(const Component& owner, Hook hook) {
+    hooks_.push_back({nextId_, Ref<const Component>(&owner), std::move(hook)});
+    return nextId_++;
+}
+
+void AppEvents::Unsubscribe(int id) {
+    std::erase_if(hooks_, [id](const Entry& e) { return e.id == id; });
+}
+
+void AppEvents::Notify(AppEvent event) {
+    history_.push_back(event);
+    engine().log.Info(std::string("App state: ") + EnumNames<AppEvent>::names[static_cast<size_t>(event)]);
+    if (event == AppEvent::WillEnterBackground) background_ = true;
+    if (event == AppEvent::DidEnterForeground) background_ = false;
+    std::erase_if(hooks_, [](const Entry& e) { return !e.owner; });
+    // Copied: a hook may subscribe or unsubscribe while we walk.
+    const std::vector<Entry> now = hooks_;
+    for (const Entry& e : now) {
+        const bool still =
+            std::any_of(hooks_.begin(), hooks_.end(), [&](const Entry& h) { return h.id == e.id; });
+        if (still && e.owner) e.hook(event);
+    }
+    if (auto* sdk = engine().Get<ads::AdsSdk>()) {
+        if (event == AppEvent::WillEnterBackground) sdk->NotifyAppState(ads::AppState::Background);
+        if (event == AppEvent::DidEnterForeground) sdk->NotifyAppState(ads::AppState::Foreground);
+    }
+}
+
+namespace {
+
+// "appevent FocusLost" plays a window notification in a headless scenario.
+const ScriptCommandRegistrar kAppEventCommand(
+    "appevent", {"appevent FocusLost|FocusGained|WillEnterBackground|DidEnterForeground",
+                 [](Engine& engine, const std::vector<std::string>& args) -> std::string {
+                     if (args.size() != 1) return "appevent takes one notification";
+                     const auto& names = EnumNames<AppEvent>::names;
+                     for (size_t i = 0; i < names.size(); ++i)
+                         if (args[0] == names[i]) {
+                             if (auto* a = engine.Get<AppEvents>()) a->Notify(static_cast<AppEvent>(i));
+                             return {};
+                         }
+                     return "unknown notification '" + args[0] + "'";
+                 }});
+
+}  // namespace
+
+HE_REGISTER_SUBSYSTEM(AppEvents)
+
+}  // namespace eng
