@@ -49,8 +49,7 @@ void GameSettingsHandler::ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bo
         if (registry) registry->ChangeCursor(false);
     }
     if (canvasGroup == Gameover) {
-        // The interstitial is asked for here once the interstitial ad units exist; the mark is stored
-        // regardless.
+        if (!(registry && registry->isPremium) && interstitialAd) interstitialAd->ShowAd();
         prefs().SetInt("FinishedGameOneTime", 1);
     }
 }

@@ -138,3 +138,30 @@ TEST(Registry, TipCounterCountsEachCall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Registry, GameplayInterstitialOnlyInGhostModeOutsidePremium) {
+    struct Case {
+        int difficulty;
+        bool premium, asked;
+    };
+    const Case cases[] = {
+        {0, false, true}, {1, false, false}, {2, false, false}, {3, false, false}, {0, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " premium " << c.premium);
+        eng::EngineOptions o;
+        o.premiumEdition = c.premium;
+        test::Harness h(o);
+        h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", c.difficulty);
+        ASSERT_EQ(h.LoadFixture("game_spine.json"), "");
+        h.Frames(1);
+        h.logs->Clear();
+        GlobalSingleton::instance->ShowIntersititalGameplayAd();
+        const int asked =
+            h.logs->Count("Showing interstitial ad.") + h.logs->Count("Interstitial ad is not ready yet.");
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+    }
+}
+
+}  // namespace
