@@ -22,7 +22,7 @@ protected:
 private:
     eng::Task Wait() {
         auto op = engine().Get<eng::Localization>()->InitializationOperation();
-        co_await eng::WaitUntil{[op = op.get()] { return op->isDone; }};
+        co_await eng::WaitUntil{[op] { return op->isDone; }};
         resumedAtFrame = time().frameCount;
     }
 };

@@ -61,15 +61,15 @@ const std::vector<std::string>& Localization::availableLanguages() {
     return available_;
 }
 
-std::shared_ptr<LocalizationInit> Localization::InitializationOperation() {
+LocalizationInit* Localization::InitializationOperation() {
     Start();
-    return init_;
+    return &init_;
 }
 
 void Localization::Start() {
-    if (init_) return;
-    init_ = std::make_shared<LocalizationInit>();
-    init_->progress = 0.5f;
+    if (started_) return;
+    started_ = true;
+    init_.progress = 0.5f;
     if (languageSet_) return;
     const std::string pref =
         engine().prefs.HasKey(kLanguagePref) ? engine().prefs.GetString(kLanguagePref) : "";
@@ -80,21 +80,21 @@ void Localization::Start() {
 }
 
 void Localization::PreUpdate() {
-    if (!init_)
+    if (!started_)
         Start();
-    else if (!init_->isDone)
+    else if (!init_.isDone)
         Complete();
 }
 
 void Localization::Complete() {
     Load(language_);
     Load(kDefaultLanguage);
-    init_->isDone = true;
-    init_->progress = 1;
+    init_.isDone = true;
+    init_.progress = 1;
     engine().log.Info("Localization ready: " + language_);
     RefreshAll();
-    auto callbacks = std::move(init_->callbacks_);
-    init_->callbacks_.clear();
+    auto callbacks = std::move(init_.callbacks_);
+    init_.callbacks_.clear();
     for (auto& cb : callbacks) cb();
 }
 

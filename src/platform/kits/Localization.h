@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -12,9 +11,10 @@ namespace eng {
 
 class LocalizedText;
 
-/// The string tables' initialisation; it lives as long as the engine. A sequence waits for it with
-/// `co_await WaitUntil{[op = op.get()] { return op->isDone; }}` (a plain pointer: g++ 12 destroys the
-/// closure of a co_await expression twice, so it must own nothing); code can also ask for a callback.
+/// The string tables' initialisation, owned by the Localization service for the engine's life. A sequence
+/// waits for it with `co_await WaitUntil{[op] { return op->isDone; }}`; code can also ask for a callback.
+/// It is handed out as a plain pointer on purpose: g++ 12 destroys the closure of a co_await expression
+/// twice, which an owning capture (a shared_ptr) does not survive.
 struct LocalizationInit {
     bool isDone = false;
     float progress = 0;
@@ -38,8 +38,8 @@ public:
     static constexpr const char* kLanguagePref = "Language";
 
     /// The initialisation, started now if it has not started yet.
-    std::shared_ptr<LocalizationInit> InitializationOperation();
-    bool ready() const { return init_ && init_->isDone; }
+    LocalizationInit* InitializationOperation();
+    bool ready() const { return init_.isDone; }
 
     /// The current language's code ("en", "es").
     const std::string& language() const { return language_; }
@@ -76,7 +76,8 @@ private:
     const std::string* Find(const std::string& code, const std::string& table, const std::string& entry);
     void RefreshAll();
 
-    std::shared_ptr<LocalizationInit> init_;
+    LocalizationInit init_;
+    bool started_ = false;
     int framesSinceStart_ = 0;
     std::string language_ = kDefaultLanguage;
     bool languageSet_ = false;  // chosen by SetLanguage before the initialisation picked one
