@@ -43,8 +43,16 @@ HE_REGISTER_COMPONENT(KillerProbe)
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+const Vec3 kInFront{1.5f, 1, 0.5f};
+const Vec3 kBehindTheWall{-2, 1, 2.4f};  // in room A, screened by the north half of the middle wall
 
-// The house fixture: the killer in the east room at (5, 0, 1) facing west, the player 3 m in front of it.
+float FlatDistance(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec3(a.x - b.x, 0, a.z - b.z));
+}
+
+// The house fixture: room A west of the middle wall, room B east of it, a doorway between at z -0.6..0.6.
+// The killer stands in room B at (4.5, 0, 0.5) facing west; the player is put 3 m in front of it. The
+// untagged decoy is taken away unless a test wants it.
 struct House {
     explicit House(unsigned seed = 1, const std::function<void(json&)>& edit = {})
         : h(EngineOptions{.seed = seed}) {
@@ -52,15 +60,18 @@ struct House {
         json doc = json::parse(in);
         if (edit)
             for (auto& o : doc["objects"])
-                for (auto& c : o["components"])
-                    if (c["type"] == "KillerAgent") edit(c);
+                if (o["name"] == "Killer")
+                    for (auto& c : o["components"])
+                        if (c["type"] == "KillerAgent") edit(c);
         EXPECT_EQ(h.Load(doc.dump()), "");
+        h.Find("Decoy")->SetActive(false);
         h.Frames(1);
         killer = h.Get<KillerAgent>("Killer");
         agent = h.Get<NavAgent>("Killer");
         probe = h.Get<KillerProbe>("Probe");
         player = h.Find("Player");
         health = h.Get<PlayerHealth>("Player");
+        PlayerTo(kInFront);
     }
     void Hunt() { killer->SetWanderMode(WanderMode::DynamicWandering); }
     Vec3 KillerAt() const { return killer->transform().position(); }
@@ -90,18 +101,19 @@ TEST(KillerAgentTest, DetectsOnlyPlayersItCanSeeOrHear) {
         float viewDistance;
         bool detected;
     };
-    const Vec3 home{5, 0, 1};
+    const Vec3 home{4.5f, 0, 0.5f};
     const Case cases[] = {
-        {"in view, the untagged decoy beside it", home, {2, 0, 1}, "Player", 12, true},
-        {"in view but untagged", home, {2, 0, 1}, "Untagged", 12, false},
-        {"behind the wall", home, {-3, 0, 1}, "Player", 12, false},
-        {"through the doorway", {5, 0, 3.1f}, {-3, 0, 3.1f}, "Player", 12, true},
-        {"beyond the view distance", home, {1.5f, 0, 1}, "Player", 3, false},
-        {"behind its back, out of earshot", home, {7.8f, 0, -4}, "Player", 12, false},
-        {"behind its back, within earshot", home, {6.5f, 0, 2}, "Player", 12, true},
+        {"in view, the untagged decoy beside it", home, kInFront, "Player", 12, true},
+        {"in view but untagged", home, kInFront, "Untagged", 12, false},
+        {"behind the wall", home, kBehindTheWall, "Player", 12, false},
+        {"through the doorway, across room A", home, {-4.5f, 1, 0}, "Player", 12, true},
+        {"beyond the view distance", home, {1, 1, 0.5f}, "Player", 3, false},
+        {"behind its back, out of earshot", home, {5.8f, 1, -2.5f}, "Player", 12, false},
+        {"behind its back, within earshot", home, {5.5f, 1, 1.5f}, "Player", 12, true},
     };
     for (const Case& c : cases) {
         House house;
+        house.h.Find("Decoy")->SetActive(true);
         house.killer->transform().SetPosition(c.killer);
         house.killer->viewDistance = c.viewDistance;
         house.PlayerTo(c.player);
@@ -118,7 +130,7 @@ TEST(KillerAgentTest, HoldsStillInStayAndRoamsTheReachableHouseWhenWandering) {
     House still;
     still.player->SetTag("Untagged");
     const Vec3 start = still.KillerAt();
-    still.PlayerTo({4, 0, 1});  // even under its nose: Stay does not hunt
+    still.PlayerTo({3.5f, 1, 0.5f});  // even under its nose: Stay does not hunt
     still.player->SetTag("Player");
     still.h.Seconds(3);
     EXPECT_EQ(still.KillerAt(), start);
@@ -155,12 +167,10 @@ TEST(KillerAgentTest, HoldsStillInStayAndRoamsTheReachableHouseWhenWandering) {
 
 TEST(KillerAgentTest, ChasesAroundTheWallThroughTheDoorway) {
     House house;
-    house.killer->transform().SetPosition({5, 0, -2});
-    house.PlayerTo({2, 0, -2});
     house.Hunt();
     house.h.Frames(1);
     ASSERT_EQ(house.killer->target(), house.player);
-    house.PlayerTo({-4, 0, -2});  // slips into the west room before the killer moves
+    house.PlayerTo(kBehindTheWall);  // slips into room A before the killer moves
 
     bool throughDoor = false;
     ASSERT_TRUE(house.RunUntil(
@@ -168,14 +178,13 @@ TEST(KillerAgentTest, ChasesAroundTheWallThroughTheDoorway) {
             const Vec3 p = house.KillerAt();
             if (std::abs(p.x) < 0.1f + 0.3f) {
                 throughDoor = true;
-                EXPECT_GT(p.z, 2.5f + 0.2f);
-                EXPECT_LT(p.z, 3.7f - 0.2f);
+                EXPECT_LT(std::abs(p.z), 0.6f - 0.15f);
             }
             return !house.probe->hits.empty();
         },
         10));
     EXPECT_TRUE(throughDoor);
-    EXPECT_LE(glm::distance(house.KillerAt(), house.player->transform.position()), house.killer->attackRange);
+    EXPECT_LE(FlatDistance(house.KillerAt(), house.player->transform.position()), house.killer->attackRange);
     ASSERT_EQ(house.probe->chaseStarted.size(), 1u);
     EXPECT_NEAR(house.probe->chaseStarted[0] - house.probe->detected[0], house.killer->reactionTime,
                 kFrame * 1.01);
@@ -213,8 +222,8 @@ TEST(KillerAgentTest, TheBlowLandsEvenWhenTheHitTakesTheKillerAway) {
 TEST(KillerAgentTest, ChaseIsDeadlyInTheOpenAndEscapedByHiding) {
     House house;
     house.Hunt();
-    // The player flees round the east room at walking pace (2 m/s).
-    const Vec3 loop[] = {{2, 0, -4}, {7, 0, -4}, {7, 0, 4}, {2, 0, 4}};
+    // The player flees round room B at walking pace (2 m/s).
+    const Vec3 loop[] = {{1, 1, -0.8f}, {5.5f, 1, -0.8f}, {5.5f, 1, 0.9f}, {1, 1, 0.9f}};
     int leg = 0;
     auto flee = [&] {
         Vec3 p = house.player->transform.position();
@@ -286,12 +295,12 @@ TEST(KillerAgentTest, LosesItsTarget) {
         house.Hunt();
         house.h.Frames(1);
         ASSERT_EQ(house.killer->target(), house.player);
-        house.PlayerTo({-3, 0, 1});
+        house.PlayerTo(kBehindTheWall);
         const double hidden = house.h.engine->time.time;
         ASSERT_TRUE(house.RunUntil([&] { return !house.probe->lost.empty(); }, 6));
         EXPECT_NEAR(house.probe->lost[0] - hidden, house.killer->loseTargetSeconds, 2 * kFrame * 1.01);
         EXPECT_EQ(house.killer->state(), KillerState::Searching);
-        EXPECT_NEAR(glm::distance(house.agent->destination(), Vec3(2, 0, 1)), 0, 0.01f);
+        EXPECT_NEAR(glm::distance(house.agent->destination(), kInFront), 0, 0.01f);
     }
 }
 
@@ -305,10 +314,9 @@ TEST(KillerAgentTest, SpeedsAndAnimationRatesFollowItsSettingsAndCombat) {
     EXPECT_FLOAT_EQ(house.killer->walkAnimSpeed, house.killer->nonCombatWalkAnimSpeed);
 
     house.killer->runSpeed = 1.5f;
-    house.killer->transform().SetPosition({5, 0, 1});
+    house.killer->transform().SetPosition({4.5f, 0, 0.5f});
     house.killer->transform().SetEulerAngles({0, -90, 0});
     house.agent->ResetPath();
-    house.PlayerTo({2, 0, 1});
     house.player->SetTag("Player");
     ASSERT_TRUE(house.RunUntil([&] { return house.killer->isChasing(); }, 3));
     house.h.Frames(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/nav/NavAgent.h"
@@ -18,7 +19,8 @@ std::string House(const json& extra = json::array()) {
         if (o["name"] != "Killer" && o["name"] != "Probe") kept.push_back(o);
     for (auto& o : extra) kept.push_back(o);
     for (auto& o : kept)
-        for (auto& c : o["components"]) c.erase("onDamaged");
+        if (o.contains("components"))
+            for (auto& c : o["components"]) c.erase("onDamaged");
     doc["objects"] = kept;
     return doc.dump();
 }
@@ -45,12 +47,12 @@ TEST(NavWorldTest, BakesOnlyScenesThatWalkAndOnlyOnce) {
     EXPECT_EQ(nav->bakeCount(), 1);
     EXPECT_TRUE(h.logs->Contains(LogLevel::Info, "navmesh baked for 'fixture-2'"));
     NavPath path;
-    EXPECT_TRUE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    EXPECT_TRUE(nav->FindPath({5, 0, 0}, {-5, 0, 0}, path));
     EXPECT_EQ(nav->bakeCount(), 1);
 
     // A query before any frame bakes at once.
     ASSERT_EQ(h.Load(House(json::array({kSurface}))), "");
-    EXPECT_TRUE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    EXPECT_TRUE(nav->FindPath({5, 0, 0}, {-5, 0, 0}, path));
     EXPECT_EQ(nav->bakeCount(), 2);
     h.Frames(1);
     EXPECT_EQ(nav->bakeCount(), 2);
@@ -58,7 +60,7 @@ TEST(NavWorldTest, BakesOnlyScenesThatWalkAndOnlyOnce) {
     // Leaving for a scene that does not walk drops the mesh.
     ASSERT_EQ(h.Load(House()), "");
     EXPECT_FALSE(nav->hasMesh());
-    EXPECT_FALSE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    EXPECT_FALSE(nav->FindPath({5, 0, 0}, {-5, 0, 0}, path));
 }
 
 TEST(NavWorldTest, OnlyStaticSolidCollidersAreBaked) {
@@ -103,38 +105,47 @@ TEST(NavWorldTest, OnlyStaticSolidCollidersAreBaked) {
     }
 }
 
-TEST(NavWorldTest, BoxesAreBakedWhereTheirObjectsPutThem) {
+TEST(NavWorldTest, TheHouseBakesAsItsCollidersStand) {
     test::Harness h;
     ASSERT_EQ(h.Load(House(json::array({kSurface}))), "");
     auto* nav = h.engine->Get<NavMeshWorld>();
-    NavPath path;
-    // Up the rotated ramp onto the platform.
-    ASSERT_TRUE(nav->FindPath({-3, 0, -4}, {-7.4f, 1, -4}, path));
-    EXPECT_EQ(path.status, NavPathStatus::Complete);
-    EXPECT_NEAR(path.corners.back().y, 1, 0.15f);
-    // The crate is an obstacle, not a step.
-    ASSERT_TRUE(nav->FindPath({2, 0, -3}, {6, 0, -3}, path));
-    for (size_t i = 1; i < path.corners.size(); ++i) {
-        const Vec3 mid = (path.corners[i - 1] + path.corners[i]) * 0.5f;
-        EXPECT_FALSE(std::abs(mid.x - 4) < 0.5f && std::abs(mid.z + 3) < 0.5f);
+    struct Case {
+        const char* what;
+        Vec3 point;
+        bool walkable;
+        float height;
+    };
+    const Case cases[] = {
+        {"half way up the 20 degree ramp (a rotated box)", {-3, 0.7f, -2}, true, 0.735f},
+        {"the 0.2 m step", {2.5f, 0.2f, -2}, true, 0.2f},
+        {"the 0.6 m ledge, too high and too small", {4.5f, 0.6f, -2}, false, 0},
+        {"the 60 degree ramp", {-3.5f, 0.85f, 2}, false, 0},
+        {"under the dynamic crate", {3.5f, 0, 1.8f}, true, 0},
+        {"under the table, too low to stand", {1.5f, 0, 2}, false, 0},
+    };
+    for (const Case& c : cases) {
+        NavMeshHit hit;
+        EXPECT_EQ(nav->SamplePosition(c.point, 0.25f, hit), c.walkable) << c.what;
+        if (!c.walkable) continue;
+        EXPECT_NEAR(hit.position.y, c.height, 0.15f) << c.what;
+        NavPath path;
+        ASSERT_TRUE(nav->FindPath({-5, 0, 0}, c.point, path)) << c.what;
+        EXPECT_EQ(path.status, NavPathStatus::Complete) << c.what;
     }
-    EXPECT_GT(path.Length(), 4.05f);
-    NavMeshHit hit;
-    EXPECT_FALSE(nav->SamplePosition({4, 1, -3}, 0.3f, hit)) << "the crate's top is too small to stand on";
 }
 
 TEST(NavWorldTest, RebakeSeesADoorThatOpened) {
     test::Harness h;
     const json door = json::parse(
-        R"({"name": "Door", "position": [0, 1.5, 3.1], "components": [{"type": "BoxCollider", "size": [0.2, 3, 1.2]}]})");
+        R"({"name": "Door", "position": [0, 1.1, 0], "components": [{"type": "BoxCollider", "size": [0.2, 2.2, 1.2]}]})");
     ASSERT_EQ(h.Load(House(json::array({kSurface, door}))), "");
     auto* nav = h.engine->Get<NavMeshWorld>();
     NavPath path;
-    ASSERT_TRUE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    ASSERT_TRUE(nav->FindPath({5, 0, 0}, {-5, 0, 0}, path));
     EXPECT_EQ(path.status, NavPathStatus::Partial);
     h.Find("Door")->SetActive(false);
     ASSERT_TRUE(nav->Rebake());
-    ASSERT_TRUE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    ASSERT_TRUE(nav->FindPath({5, 0, 0}, {-5, 0, 0}, path));
     EXPECT_EQ(path.status, NavPathStatus::Complete);
 }
 
@@ -145,10 +156,11 @@ TEST(NavWorldTest, SceneSettingsShapeTheBakeAndNothingWalkableIsReported) {
     ASSERT_EQ(h.Load(House(json::array({wide}))), "");
     auto* nav = h.engine->Get<NavMeshWorld>();
     NavMeshHit hit;
-    ASSERT_TRUE(nav->SamplePosition({-0.2f, 0, -1}, 3, hit));
-    EXPECT_LT(hit.position.x, -0.1f - 1.0f + 0.15f);
+    // Beside the north wall (its face at z = 3): a 1 m radius keeps the agent 1 m off it.
+    ASSERT_TRUE(nav->SamplePosition({4, 0, 2.8f}, 3, hit));
+    EXPECT_LT(hit.position.z, 3.0f - 1.0f + 0.15f);
     NavPath path;
-    ASSERT_TRUE(nav->FindPath({4, 0, -2}, {-4, 0, -2}, path));
+    ASSERT_TRUE(nav->FindPath({5, 0, 0}, {-5, 0, 0}, path));
     EXPECT_EQ(path.status, NavPathStatus::Partial) << "a 2 m wide agent does not fit the 1.2 m doorway";
 
     const json walls = {

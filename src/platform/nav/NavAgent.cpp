@@ -138,7 +138,7 @@ void NavAgent::OnLateUpdate() {
     auto travel = [&](const Vec3& to) { return settled ? to - feet : Vec3(to.x - feet.x, 0, to.z - feet.z); };
     // Corners are joined by straight lines, the surface between them may bend (onto a ramp): keep the true
     // distance covered within the step.
-    if (const float d = glm::length(travel(out)); d > step * 1.001f && step > 0)
+    if (const float d = glm::length(travel(out)); d > step + 1e-5f && step > 0)
         nav->MoveAlongSurface(feet, feet + (p - feet) * (step / d), out);
     const Vec3 moved = out - feet;
     if (updateRotation) TurnToward(moved, dt);

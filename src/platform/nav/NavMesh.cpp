@@ -150,7 +150,9 @@ bool NavMesh::Build(const NavGeometry& geo, const NavBuildSettings& s, std::stri
     cfg.walkableSlopeAngle = s.agentMaxSlope;
     cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    // Rasterising already grows every obstacle by up to a cell (half a cell on average); eroding by the whole
+    // radius on top of that would shut doorways that the agent fits through.
+    cfg.walkableRadius = std::max(0, static_cast<int>(std::lround((s.agentRadius - 0.5f * cfg.cs) / cfg.cs)));
     cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;

@@ -21,7 +21,7 @@ struct NavBuildSettings {
     float agentMaxSlope = 45.0f;  // degrees
     // Slopes steeper than atan(agentMaxClimb / (2 cellSize)) read as ledges whatever agentMaxSlope says.
     float cellSize = 0.2f;
-    float cellHeight = 0.1f;
+    float cellHeight = 0.05f;
 
     static void Describe(TypeInfo<NavBuildSettings>& t);
 };

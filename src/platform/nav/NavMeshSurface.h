@@ -14,7 +14,7 @@ public:
     float agentMaxClimb = 0.3f;
     float agentMaxSlope = 45.0f;
     float cellSize = 0.2f;
-    float cellHeight = 0.1f;
+    float cellHeight = 0.05f;
     /// Colliders on these layers are left out of the bake (things that move out of the way, say).
     LayerMask excludeLayers{0};
 
