@@ -85,17 +85,20 @@ void BannerView::Destroy() {
 
 AdsSdk::AdsSdk() = default;
 
+void AdsSdk::OnSceneActivated(Scene&) {
+    // The shipped network settings apply once, before any unit starts; the runner and tests change them later.
+    if (settingsLoaded_) return;
+    settingsLoaded_ = true;
+    std::string err;
+    const std::string path = engine().options().assetsDir + "/ads/network.json";
+    if (std::ifstream(path).good() && !LoadSettingsFile(path, err)) engine().log.Warning(err);
+}
+
 void AdsSdk::Post(const Ref<const Component>& owner, float delay, std::function<void()> f, bool hasOwner) {
     pending_.push_back({engine().time.unscaledTime + delay, owner, hasOwner, std::move(f)});
 }
 
 void AdsSdk::Initialize(const Component& owner, std::function<void(InitializationStatus)> done) {
-    if (!settingsLoaded_) {
-        settingsLoaded_ = true;
-        std::string err;
-        const std::string path = engine().options().assetsDir + "/ads/network.json";
-        if (std::ifstream(path).good() && !LoadSettingsFile(path, err)) engine().log.Warning(err);
-    }
     // The first initialisation takes a moment; later ones answer at the next frame.
     const float delay = initialized_ ? 0.0f : 0.1f;
     initialized_ = true;

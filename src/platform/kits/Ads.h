@@ -151,6 +151,7 @@ public:
     bool LoadSettingsFile(const std::string& path, std::string& error);
 
     void PreUpdate() override;
+    void OnSceneActivated(Scene&) override;
 
 private:
     friend class Ad;

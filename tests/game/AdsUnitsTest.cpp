@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "ads/IntersititalAd.h"
+#include "ads/IntersititalAd1.h"
+#include "ads/LoadingAd.h"
+#include "gameplay/GlobalSingleton.h"
+#include "platform/kits/Ads.h"
+#include "support/TestSupport.h"
+
+using eng::LogLevel;
+
+namespace {
+
+struct AdUnits : ::testing::Test {
+    test::Harness h;
+    eng::ads::AdsSdk* sdk = nullptr;
+    void Start(bool premium = false, bool failLoad = false) {
+        h.engine->SetScenePath(1, test::FixturePath("ads_next.json"));
+        ASSERT_EQ(h.LoadFixture("ads_units.json"), "");
+        // The network's settings, before the units start in the first frame.
+        sdk = h.engine->Get<eng::ads::AdsSdk>();
+        sdk->settings = eng::ads::NetworkSettings{};
+        sdk->settings.failLoad = failLoad;
+        h.Get<GlobalSingleton>("Registry")->isPremium = premium;
+        h.Frames(1);
+    }
+};
+
+TEST_F(AdUnits, ShowBeforeTheLoadCompletesIsNotReadyThenShowsOnceLoaded) {
+    Start();
+    auto* start = h.Get<IntersititalAd1>("GameStartAd");
+    start->ShowAd();
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Error, "Interstitial ad is not ready yet."));
+    h.Seconds(1.0f);
+    EXPECT_TRUE(h.logs->Contains("Interstitial ad loaded with response : "));
+    // The game-start and gameplay units load twice (at start and when the SDK is ready).
+    EXPECT_EQ(h.logs->Count("Loading the interstitial ad."), 5);
+    h.logs->Clear();
+    start->ShowAd();
+    EXPECT_TRUE(h.logs->Contains("Showing interstitial ad."));
+    start->ShowAd();  // the same ad again: the SDK says it is spent
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Error, "Interstitial ad is not ready yet."));
+}
+
+TEST_F(AdUnits, PremiumLoadsNothing) {
+    Start(true);
+    h.Seconds(1.0f);
+    EXPECT_EQ(h.logs->Count("Loading the interstitial ad."), 0);
+    EXPECT_FALSE(h.Get<IntersititalAd>("GameOverAd")->interstitialAd);
+}
+
+TEST_F(AdUnits, LoadErrorsAreLoggedAndNotRetried) {
+    Start(false, true);
+    h.Seconds(3.0f);
+    EXPECT_EQ(h.logs->Count("interstitial ad failed to load an ad with error : Code: 0"), 5);
+    EXPECT_EQ(h.logs->Count("app open ad failed to load an ad with error : "), 1);
+    h.logs->Clear();
+    h.Seconds(3.0f);
+    EXPECT_FALSE(h.logs->Contains("failed to load"));
+}
+
+TEST_F(AdUnits, AppOpenAdShowsAfterReturningToTheForegroundAndClosingMovesToSceneOne) {
+    Start();
+    h.Seconds(1.0f);
+    // At start the show follows the load request at once: not loaded yet.
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Error, "App open ad is not ready yet."));
+    EXPECT_TRUE(h.logs->Contains("App open ad loaded with response : "));
+    h.logs->Clear();
+    sdk->NotifyAppState(eng::ads::AppState::Background);
+    sdk->NotifyAppState(eng::ads::AppState::Foreground);
+    h.Frames(2);
+    EXPECT_TRUE(h.logs->Contains("App State changed to : Background"));
+    EXPECT_TRUE(h.logs->Contains("App State changed to : Foreground"));
+    EXPECT_FALSE(h.logs->Contains("Showing app open ad."));
+    h.Seconds(0.25f);
+    EXPECT_TRUE(h.logs->Contains("Showing app open ad."));
+    h.Seconds(3.0f);
+    EXPECT_TRUE(h.logs->Contains("App open ad full screen content closed."));
+    h.Seconds(1.0f);
+    EXPECT_TRUE(h.Find("NextSceneMarker")) << "closing the app-open ad loads scene 1";
+}
+
+TEST_F(AdUnits, CallbacksAfterTheSceneIsGoneReachNothing) {
+    Start();
+    // Loads are in flight; the scene goes before they complete.
+    h.engine->LoadSceneFile(test::FixturePath("ads_next.json"), 1);
+    h.logs->Clear();
+    h.Seconds(2.0f);
+    EXPECT_FALSE(h.logs->Contains("loaded with response"));
+    EXPECT_FALSE(GlobalSingleton::instance);
+}
+
+}  // namespace
