@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/Font.h"
+#include "platform/render/Icons.h"
+#include "platform/render/UIDraw.h"
+#include "support/TestSupport.h"
+
+namespace eng {
+namespace {
+
+// Two canvases given out of order, a half-transparent panel holding a quarter-transparent one, a hidden
+// panel, an inactive object, a slider and a toggle.
+const char* kMenu = R"({"name": "menu", "objects": [
+  {"name": "Top", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
+    {"name": "TopImage", "components": [{"type": "UIRect"}, {"type": "Image", "sprite": "Icon_Close"}]}]},
+  {"name": "Main", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Panel", "components": [{"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                     {"type": "Panel", "alpha": 0.5}, {"type": "Image", "color": [0, 0, 0, 0.8]}],
+     "children": [
+       {"name": "Inner", "components": [{"type": "UIRect"}, {"type": "Panel", "alpha": 0.25}], "children": [
+         {"name": "Title", "components": [{"type": "UIRect", "sizeDelta": [600, 80]},
+                                          {"type": "Label", "text": "Paused", "fontSize": 50, "color": [1, 1, 1, 0.8]}]}]},
+       {"name": "Volume", "components": [{"type": "UIRect", "anchoredPosition": [0, -200], "sizeDelta": [400, 40]},
+                                         {"type": "Slider", "value": 0.25}]},
+       {"name": "Fog", "components": [{"type": "UIRect", "anchoredPosition": [0, -300], "sizeDelta": [60, 60]},
+                                      {"type": "Toggle", "isOn": true}]},
+       {"name": "Gone", "active": false, "components": [{"type": "UIRect"}, {"type": "Image"}]}]},
+    {"name": "Hidden", "components": [{"type": "UIRect"}, {"type": "Panel", "alpha": 0}], "children": [
+      {"name": "HiddenButton", "components": [{"type": "UIRect"}, {"type": "Image"}, {"type": "Button"}]}]}
+  ]}
+]})";
+
+std::vector<std::string> Sources(const std::vector<UIDrawCmd>& cmds) {
+    std::vector<std::string> out;
+    for (const UIDrawCmd& c : cmds)
+        if (c.source && (out.empty() || out.back() != c.source->name)) out.push_back(c.source->name);
+    return out;
+}
+
+TEST(RenderUI, DrawListFollowsThePressOrderAndMultipliesPanelAlphas) {
+    test::Harness h;
+    ASSERT_EQ(h.Load(kMenu), "");
+    const auto cmds = BuildUIDrawList(*h.engine);
+    EXPECT_EQ(Sources(cmds), (std::vector<std::string>{"Panel", "Title", "Volume", "Fog", "TopImage"}));
+    EXPECT_EQ(h.engine->Get<UISystem>()->HitTest(h.Get<UIRect>("TopImage")->ScreenRect().Center())->name,
+              "TopImage")
+        << "the last drawn is the one a press finds";
+
+    auto first = [&](const char* name) {
+        for (const UIDrawCmd& c : cmds)
+            if (c.source && c.source->name == name) return c;
+        ADD_FAILURE() << name;
+        return UIDrawCmd{};
+    };
+    EXPECT_FLOAT_EQ(first("Panel").color.w, 0.8f * 0.5f);
+    const UIDrawCmd title = first("Title");
+    EXPECT_EQ(title.kind, UIDrawCmd::Kind::Text);
+    EXPECT_FLOAT_EQ(title.color.w, 0.8f * 0.5f * 0.25f);
+    EXPECT_FLOAT_EQ(title.fontSize, 50.0f * 720 / 1080) << "font sizes scale with the canvas";
+    EXPECT_EQ(first("TopImage").icon, "close");
+    EXPECT_EQ(first("Panel").icon, "") << "an unnamed sprite is a plain rectangle";
+
+    // Hiding the outer panel hides everything in it; showing the hidden one brings its button.
+    h.Get<Panel>("Panel")->alpha = 0;
+    h.Get<Panel>("Hidden")->alpha = 1;
+    EXPECT_EQ(Sources(BuildUIDrawList(*h.engine)), (std::vector<std::string>{"HiddenButton", "TopImage"}));
+}
+
+TEST(RenderUI, SlidersTogglesAndFocusDrawTheirState) {
+    test::Harness h;
+    ASSERT_EQ(h.Load(kMenu), "");
+    auto parts = [&](const char* name, const GameObject* focus = nullptr) {
+        std::vector<UIDrawCmd> out;
+        for (const UIDrawCmd& c : BuildUIDrawList(*h.engine, focus))
+            if (c.source && c.source->name == name) out.push_back(c);
+        return out;
+    };
+    const Rect track = h.Get<UIRect>("Volume")->ScreenRect();
+    auto slider = parts("Volume");
+    ASSERT_EQ(slider.size(), 3u);  // track, fill, knob
+    EXPECT_NEAR(slider[1].rect.w, track.w * 0.25f, 1e-3f);
+    h.Get<Slider>("Volume")->SetValueWithoutNotify(1);
+    EXPECT_NEAR(parts("Volume")[1].rect.w, track.w, 1e-3f);
+
+    const size_t on = parts("Fog").size();
+    h.Get<Toggle>("Fog")->SetIsOnWithoutNotify(false);
+    EXPECT_EQ(parts("Fog").size(), on - 1) << "the check mark goes";
+    EXPECT_EQ(parts("Fog", h.Find("Fog")).size(), on - 1 + 4) << "a focused control is framed";
+}
+
+TEST(RenderUI, LetterboxKeepsTheGameScreenAndMapsPointsBack) {
+    const Rect wide = LetterboxViewport(1920, 1080, 1440, 810);
+    EXPECT_FLOAT_EQ(wide.w, 1920);
+    EXPECT_FLOAT_EQ(wide.x, 0);
+    const Rect tall = LetterboxViewport(1000, 1000, 1280, 720);
+    EXPECT_FLOAT_EQ(tall.w, 1000);
+    EXPECT_FLOAT_EQ(tall.h, 563);
+    EXPECT_FLOAT_EQ(tall.y, 218);
+    const Vec2 centre = WindowToScreen({500, 500}, 1000, 1000, 1280, 720);
+    EXPECT_NEAR(centre.x, 640, 1);
+    EXPECT_NEAR(centre.y, 360, 1);
+    const Vec2 corner = WindowToScreen({0, 218}, 1000, 1000, 1280, 720);
+    EXPECT_NEAR(corner.x, 0, 1e-3f);
+    EXPECT_NEAR(corner.y, 0, 1e-3f);
+}
+
+TEST(RenderUI, SpriteNamesFindTheirIcons) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"PickUp", "pickup"},
+        {"icon_use", "use"},
+        {"Hide", "hide"},
+        {"UnHide", "leave"},
+        {"drop_item", "drop"},
+        {"Crouch", "crouch"},
+        {"StandUp", "stand"},
+        {"pause", "pause"},
+        {"TipsButton", "tips"},
+        {"Close", "close"},
+        {"Crosshair", "crosshair"},
+        {"Background", ""},
+        {"", ""},
+    };
+    for (auto& [sprite, icon] : cases) EXPECT_EQ(IconForSprite(sprite), icon) << sprite;
+    for (const char* icon : {"pickup", "use", "hide", "leave", "drop", "crouch", "stand", "pause", "tips",
+                             "close", "crosshair"}) {
+        const Pixels px = GenerateIcon(icon, 32);
+        int covered = 0;
+        for (size_t i = 3; i < px.rgba.size(); i += 4) covered += px.rgba[i] > 128;
+        EXPECT_GT(covered, 32 * 32 / 20) << icon << " draws something";
+        EXPECT_LT(covered, 32 * 32 * 3 / 4) << icon << " is a shape, not a block";
+    }
+    EXPECT_NE(GenerateIcon("hide", 32).rgba, GenerateIcon("leave", 32).rgba);
+}
+
+TEST(RenderUI, TextWrapsAlignsAndDecodesUtf8) {
+    EXPECT_EQ(DecodeUtf8("A\xC3\xA9\xE2\x80\xA6"), (std::vector<uint32_t>{'A', 0xE9, 0x2026}));
+    EXPECT_EQ(DecodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD})) << "a cut sequence";
+    EXPECT_EQ(DecodeUtf8("\x80x"), (std::vector<uint32_t>{0xFFFD, 'x'}));
+
+    Font font;
+    if (Font::DefaultPath().empty() || !font.Load(Font::DefaultPath())) GTEST_SKIP() << "no DejaVu Sans";
+    const Rect box{100, 100, 300, 200};
+    const auto one = font.Layout("Find the key", box, 30, Label::Align::Left);
+    ASSERT_EQ(one.size(), 10u) << "one quad per visible character";
+    EXPECT_NEAR(one.front().screen.x, 100, 4);
+    const auto right = font.Layout("Find the key", box, 30, Label::Align::Right);
+    EXPECT_NEAR(right.back().screen.x + right.back().screen.w, 400, 4);
+    const auto centre = font.Layout("Find the key", box, 30, Label::Align::Center);
+    EXPECT_NEAR((centre.front().screen.x + centre.back().screen.x + centre.back().screen.w) / 2, 250, 4);
+
+    const std::string longText = "The door will not open until every key slot is filled";
+    const auto wrapped = font.Layout(longText, box, 30, Label::Align::Left);
+    float top = 1e9f, bottom = -1e9f;
+    for (const GlyphQuad& q : wrapped) {
+        EXPECT_LE(q.screen.x + q.screen.w, box.x + box.w + 2) << "wrapped inside the box";
+        top = std::min(top, q.screen.y);
+        bottom = std::max(bottom, q.screen.y + q.screen.h);
+    }
+    EXPECT_GT(bottom - top, 30 * 2) << "over several lines";
+    EXPECT_NEAR((top + bottom) / 2, box.y + box.h / 2, 20) << "centred vertically";
+    EXPECT_GT(font.Measure("WWW", 30), font.Measure("iii", 30));
+    EXPECT_FLOAT_EQ(font.Measure("key", 60), 2 * font.Measure("key", 30));
+}
+
+}  // namespace
+}  // namespace eng
