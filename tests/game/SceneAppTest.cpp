@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/kits/Device.h"
+#include "platform/ui/UI.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// The shipped loading and main menu scenes, driven through presses on their controls.
+struct App : ::testing::Test {
+    test::Harness h;
+    void Launch() {
+        ASSERT_TRUE(h.engine->LoadScene(0));
+        for (int i = 0; i < 60 && Scene() != 1; ++i) h.Frames(1);
+        ASSERT_EQ(Scene(), 1);
+        h.Frames(5);  // the loading panel lifts once the texts are in
+    }
+    int Scene() { return h.engine->activeScene() ? h.engine->activeScene()->buildIndex() : -1; }
+    void Click(const std::string& name) {
+        auto* o = h.Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_TRUE(eng::UISystem::Reachable(*o)) << name << " is hidden or covered";
+        const eng::Vec2 at = o->GetComponent<eng::UIRect>()->ScreenRect().Center();
+        ASSERT_EQ(h.engine->Get<eng::UISystem>()->HitTest(at), o)
+            << name << " is not the top control at its centre";
+        h.engine->input.QueuePress(at);
+        h.Frames(1);
+    }
+    std::string Text(const std::string& name) { return h.Get<eng::Label>(name)->text; }
+    float Alpha(const std::string& panel) { return h.Get<eng::Panel>(panel)->alpha; }
+};
+
+TEST_F(App, LaunchReachesTheMenuWithTheFirstStartDefaults) {
+    Launch();
+    auto& p = h.engine->prefs;
+    EXPECT_EQ(p.GetInt("PlaySettings_LastGameDifficulty"), 2);
+    EXPECT_EQ(p.GetInt("Settings_FOG"), 1);
+    EXPECT_EQ(p.GetInt("PlaySettings_TipSystem"), 1);
+    EXPECT_FALSE(h.Get<eng::Toggle>("RemoveAdsToggle")->isOn);
+    EXPECT_EQ(Text("DifficultyName"), "Normal");
+    EXPECT_EQ(Alpha("MenuCanvas/Loading"), 0.0f);
+    ASSERT_NE(h.Find("InternetGate"), nullptr) << "the gate came along from the loading scene";
+    EXPECT_EQ(&h.Find("InternetGate")->scene(), &h.engine->persistentScene());
+}
+
+TEST_F(App, SettingsControlsReachTheGraphicsAndFogSettings) {
+    Launch();
+    Click("SettingsButton");
+    EXPECT_EQ(Alpha("MenuCanvas/Settings"), 1.0f);
+    const struct {
+        const char* button;
+        const char* label;
+        const char* text;
+    } steps[] = {
+        {"QualityLow", "QualityText", "Current: Low"},
+        {"QualityHigh", "QualityText", "Current: High"},
+        {"QualityMedium", "QualityText", "Current: Medium"},
+        {"FrameRate30", "FrameRateText", "Current: 30"},
+        {"FrameRateNone", "FrameRateText", "Current: Infinite"},
+        {"FrameRate60", "FrameRateText", "Current: 60"},
+        {"ParticlesOff", "ParticleText", "Current: Off"},
+        {"ParticlesOn", "ParticleText", "Current: On"},
+    };
+    for (auto& s : steps) {
+        Click(s.button);
+        EXPECT_EQ(Text(s.label), s.text) << s.button;
+    }
+    EXPECT_EQ(h.engine->prefs.GetString("Settings_GraphicQuality"), "Medium");
+    const bool fog = h.Get<eng::Toggle>("FogToggle")->isOn;
+    Click("FogToggle");
+    EXPECT_EQ(h.engine->Get<eng::Device>()->fogEnabled, !fog);
+    EXPECT_EQ(h.engine->prefs.GetInt("Settings_FOG"), fog ? 0 : 1);
+    Click("CloseSettings");
+    EXPECT_EQ(Alpha("MenuCanvas/Settings"), 0.0f);
+}
+
+TEST_F(App, PlaySettingsControlsAndStart) {
+    Launch();
+    Click("PlayButton");
+    EXPECT_EQ(Alpha("MenuCanvas/PlaySettings"), 1.0f);
+    Click("DifficultyRight");
+    EXPECT_EQ(Text("DifficultyName"), "Hard");
+    Click("DifficultyRight");
+    EXPECT_EQ(Text("DifficultyName"), "Ghost");
+    EXPECT_TRUE(h.Find("Rules0")->activeSelf());
+    Click("DifficultyLeft");
+    EXPECT_EQ(Text("DifficultyName"), "Hard");
+    EXPECT_EQ(h.engine->prefs.GetInt("PlaySettings_LastGameDifficulty"), 3);
+    Click("TipsToggle");
+    EXPECT_EQ(h.engine->prefs.GetInt("PlaySettings_TipSystem"), 0);
+    Click("LighterModeToggle");
+    EXPECT_EQ(h.engine->prefs.GetInt("Settings_FOG"), 0);
+    Click("BackButton");
+    EXPECT_EQ(Alpha("MenuCanvas/PlaySettings"), 0.0f);
+    Click("PlayButton");
+    Click("StartButton");
+    EXPECT_EQ(Alpha("MenuCanvas/Loading"), 1.0f);
+    for (int i = 0; i < 60 && Scene() != 2; ++i) h.Frames(1);
+    EXPECT_EQ(Scene(), 2);
+}
+
+}  // namespace
