@@ -1,0 +1,147 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/kits/KillerAgent.h"
+#include "platform/kits/PlayerHealth.h"
+#include "platform/nav/NavMeshWorld.h"
+
+namespace {
+
+using eng::json;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The test house with its test-only bindings taken out, written where an engine can load it.
+std::string HouseFile() {
+    static const std::string path = [] {
+        std::ifstream in(std::string(HE_SOURCE_DIR) + "/tests/fixtures/nav_house.json");
+        json doc = json::parse(in);
+        json kept = json::array();
+        for (auto& o : doc["objects"]) {
+            if (o["name"] == "Probe") continue;
+            if (o.contains("components"))
+                for (auto& c : o["components"])
+                    for (const char* b :
+                         {"onTargetDetected", "onChaseStarted", "onHit", "onTargetLost", "onDamaged"})
+                        c.erase(b);
+            kept.push_back(o);
+        }
+        doc["objects"] = kept;
+        const std::string p = "/tmp/he-nav-bench-house.json";
+        std::ofstream(p) << doc.dump();
+        return p;
+    }();
+    return path;
+}
+
+std::unique_ptr<eng::Engine> HouseEngine() {
+    auto e = std::make_unique<eng::Engine>();
+    std::string err;
+    if (!e->LoadSceneFile(HouseFile(), 2, &err)) return nullptr;
+    e->Frame(kFrame);
+    return e;
+}
+
+// One frame of the house with the killer wandering (0) or chasing a player who runs in circles (1).
+void BM_AgentUpdate(benchmark::State& state) {
+    auto e = HouseEngine();
+    if (!e) return state.SkipWithError("house did not load");
+    auto* killer = e->FindObject("Killer")->GetComponent<eng::KillerAgent>();
+    eng::GameObject* player = e->FindObject("Player");
+    const bool chase = state.range(0) == 1;
+    killer->damage = 0;
+    player->SetTag(chase ? "Player" : "Untagged");
+    killer->SetWanderMode(eng::WanderMode::DynamicWandering);
+    float t = 0;
+    for (auto _ : state) {
+        if (chase) {
+            t += kFrame;
+            player->transform.SetPosition({3 + 1.5f * std::cos(t), 1, 1.2f * std::sin(t)});
+        }
+        e->Frame(kFrame);
+    }
+    state.counters["chasing"] = killer->isChasing() ? 1 : 0;
+}
+BENCHMARK(BM_AgentUpdate)->Arg(0)->Arg(1);
+
+// The same frame without the killer, to subtract from the one above.
+void BM_HouseFrameWithoutKiller(benchmark::State& state) {
+    auto e = HouseEngine();
+    if (!e) return state.SkipWithError("house did not load");
+    e->FindObject("Killer")->SetActive(false);
+    for (auto _ : state) e->Frame(kFrame);
+}
+BENCHMARK(BM_HouseFrameWithoutKiller);
+
+void BakeScene(benchmark::State& state, eng::Engine& e) {
+    auto* nav = e.Get<eng::NavMeshWorld>();
+    eng::Scene* scene = e.activeScene();
+    const size_t triangles = eng::NavMeshWorld::CollectGeometry(*scene).triangleCount();
+    bool ok = false;
+    for (auto _ : state) ok = nav->BakeScene(*scene);
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["polygons"] = ok ? nav->mesh().polygonCount() : 0;
+}
+
+// The largest shipped scene, whatever it holds today.
+void BM_NavBakeGameplay(benchmark::State& state) {
+    eng::Engine e;
+    std::string err;
+    if (!e.LoadScene(2, &err)) return state.SkipWithError(("gameplay scene did not load: " + err).c_str());
+    BakeScene(state, e);
+}
+BENCHMARK(BM_NavBakeGameplay)->Unit(benchmark::kMillisecond);
+
+void BM_NavBakeHouse(benchmark::State& state) {
+    auto e = HouseEngine();
+    if (!e) return state.SkipWithError("house did not load");
+    BakeScene(state, *e);
+}
+BENCHMARK(BM_NavBakeHouse)->Unit(benchmark::kMillisecond);
+
+// A 40 x 40 m floor of ten rooms a side, walls with doorways between them: the size of a real house.
+void BM_NavBakeFloorPlan(benchmark::State& state) {
+    eng::NavGeometry g;
+    const glm::mat4 id(1.0f);
+    g.AddBox(id, {0, -0.1f, 0}, {40, 0.2f, 40});
+    for (int i = 0; i <= 10; ++i) {
+        const float c = -20 + 4.0f * static_cast<float>(i);
+        for (int j = 0; j < 10; ++j) {
+            const float lo = -20 + 4.0f * static_cast<float>(j);
+            // A 1.6 m wall piece, a 1 m doorway, a 1.4 m piece: every room opens on every side.
+            g.AddBox(id, {c, 1.5f, lo + 0.8f}, {0.2f, 3, 1.6f});
+            g.AddBox(id, {c, 1.5f, lo + 3.3f}, {0.2f, 3, 1.4f});
+            g.AddBox(id, {lo + 0.8f, 1.5f, c}, {1.6f, 3, 0.2f});
+            g.AddBox(id, {lo + 3.3f, 1.5f, c}, {1.4f, 3, 0.2f});
+        }
+    }
+    eng::NavMesh mesh;
+    const eng::NavBuildSettings s{.cellSize = static_cast<float>(state.range(0)) / 100.0f};
+    bool ok = false;
+    for (auto _ : state) ok = mesh.Build(g, s);
+    state.counters["polygons"] = ok ? mesh.polygonCount() : 0;
+    eng::NavPath path;
+    state.counters["corner_path_ok"] = mesh.FindPath({-19, 0, -19}, {19, 0, 19}, path) ? 1 : 0;
+}
+BENCHMARK(BM_NavBakeFloorPlan)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_FindPathAcrossTheHouse(benchmark::State& state) {
+    auto e = HouseEngine();
+    if (!e) return state.SkipWithError("house did not load");
+    auto* nav = e->Get<eng::NavMeshWorld>();
+    eng::NavPath path;
+    for (auto _ : state) {
+        nav->FindPath({5.5f, 0, -2.6f}, {-5.5f, 0, 2.6f}, path);
+        benchmark::DoNotOptimize(path.corners.data());
+    }
+    state.counters["corners"] = static_cast<double>(path.corners.size());
+}
+BENCHMARK(BM_FindPathAcrossTheHouse);
+
+}  // namespace
+
+BENCHMARK_MAIN();
