@@ -260,3 +260,36 @@ TEST_F(Lifecycle, AFrameRunsStartsUpdatesSequencesTweensAndLateUpdatesInThatOrde
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, AChildParentedAcrossScenesLivesAndDiesWithItsParentsScene) {
+    h.Frames(1);
+    eng::GameObject* keeper = h.Find("Off");
+    h.engine->DontDestroyOnLoad(*keeper);
+    eng::GameObject* child = h.Find("A/Child");
+    child->SetParent(keeper);
+    eng::GameObject* made = h.engine->activeScene()->CreateObject("Made", keeper);
+    EXPECT_EQ(&child->scene(), &h.engine->persistentScene());
+    EXPECT_EQ(&made->scene(), &h.engine->persistentScene());
+    ASSERT_EQ(h.Load(R"({"objects": []})"), "");
+    EXPECT_EQ(h.Find("Off/Child"), child);
+    EXPECT_EQ(h.Find("Off/Made"), made);
+    h.Frames(1);
+    Take();
+    keeper->scene().Destroy(keeper);
+    h.Frames(1);
+    Journal freed = Take({"free"});
+    std::sort(freed.begin(), freed.end());
+    EXPECT_EQ(freed, (Journal{"C.free", "D.free"}));
+
+    // A destroyed parent takes no children.
+    ASSERT_EQ(h.LoadFixture("core_lifecycle.json"), "");
+    eng::GameObject* a = h.Find("A");
+    a->scene().Destroy(a);
+    h.Find("Off")->SetParent(a);
+    h.Frames(1);
+    EXPECT_EQ(h.Find("Off")->parent(), nullptr);
+}
+
+}  // namespace

@@ -202,3 +202,45 @@ TEST_F(Sequences, RepeatingCallsKeepTheirRhythmAndStopOnCancelOrDestruction) {
 }
 
 }  // namespace
+
+// Starts work from the hooks that run as it goes away; none of it may outlive the component.
+class LastWords final : public eng::Component {
+public:
+    std::vector<std::string>* out = nullptr;
+    static void Describe(eng::TypeInfo<LastWords>&) {}
+    eng::Task Linger() {
+        for (;;) {
+            co_await eng::NextFrame{};
+            out->push_back("lingering " + gameObject().name);
+        }
+    }
+
+protected:
+    void OnDisable() override { StartCoroutine(Linger()); }
+    void OnDestroy() override {
+        StartCoroutine(Linger());
+        InvokeRepeating([this] { out->push_back("repeating " + gameObject().name); }, 0, 0.1f);
+        eng::Tween::Value(
+            *this, [] { return 0.0f; }, [this](float) { out->push_back("tweening " + gameObject().name); }, 1,
+            1);
+    }
+};
+HE_REGISTER_COMPONENT(LastWords)
+
+namespace {
+
+TEST_F(Sequences, WorkStartedByTheHooksOfADyingComponentDiesWithIt) {
+    std::vector<std::string> out;
+    auto* whole = h.Find("P")->AddComponent<LastWords>();
+    auto* alone = h.Find("Q")->AddComponent<LastWords>();
+    whole->out = alone->out = &out;
+    Frames(1);
+    h.Find("P")->scene().Destroy(h.Find("P"));
+    alone->gameObject().scene().Destroy(alone);
+    Frames(3);  // the components' memory is gone after the first of these
+    EXPECT_EQ(out, std::vector<std::string>{});
+    EXPECT_EQ(h.engine->scheduler.Count(), 0u);
+    EXPECT_EQ(h.engine->tweens.Count(), 0u);
+}
+
+}  // namespace

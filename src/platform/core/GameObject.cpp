@@ -48,7 +48,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_ || parent == this || !IsAlive() || (parent && !parent->IsAlive())) return;
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     const Vec3 wp = transform.position();
@@ -58,6 +58,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    // A child lives in its parent's scene, or the parent's unload would free it under a live parent.
+    if (parent_ && parent_->scene_ != scene_) scene_->MoveSubtreeTo(this, *parent_->scene_);
     if (worldPositionStays) {
         transform.SetPosition(wp);
         transform.SetRotation(wr);

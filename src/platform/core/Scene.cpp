@@ -13,6 +13,7 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
 Scene::~Scene() { Unload(); }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    if (parent && &parent->scene() != this) return parent->scene().CreateObject(std::move(name), parent);
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
     objects_.push_back(std::move(obj));
@@ -26,22 +27,27 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::DestroyRecursive(GameObject* obj) {
     if (!obj->IsAlive()) return;
     for (GameObject* ch : obj->children_) DestroyRecursive(ch);
-    for (auto& c : obj->components_) {
-        if (!c->IsAlive()) continue;
-        engine_.ReleaseOwned(*c, true);
-        if (c->live_) {
-            c->live_ = false;
-            c->OnDisable();
-        }
-        if (c->created_ && !c->destroyCalled_) {
-            c->destroyCalled_ = true;
-            c->OnDestroy();
-        }
-        c->MarkDestroyed();
-    }
+    // Index loop: a hook may add components to its dying object.
+    for (size_t i = 0; i < obj->components_.size(); ++i) RunDestroyHooks(*obj->components_[i]);
     Tween::Kill(*obj);
     obj->MarkDestroyed();
     hasDestroyed_ = true;
+}
+
+void Scene::RunDestroyHooks(Component& c) {
+    if (!c.IsAlive()) return;
+    engine_.ReleaseOwned(c, true);
+    if (c.live_) {
+        c.live_ = false;
+        c.OnDisable();
+    }
+    if (c.created_ && !c.destroyCalled_) {
+        c.destroyCalled_ = true;
+        c.OnDestroy();
+    }
+    // Sequences, repeats and tweens the hooks just started would outlive the component.
+    engine_.ReleaseOwned(c, true);
+    c.MarkDestroyed();
 }
 
 void Scene::Destroy(GameObject* obj) {
@@ -54,16 +60,7 @@ void Scene::Destroy(GameObject* obj) {
 void Scene::Destroy(Component* c) {
     if (!c || !c->IsAlive()) return;
     if (&c->gameObject().scene() != this) return c->gameObject().scene().Destroy(c);
-    engine_.ReleaseOwned(*c, true);
-    if (c->live_) {
-        c->live_ = false;
-        c->OnDisable();
-    }
-    if (c->created_ && !c->destroyCalled_) {
-        c->destroyCalled_ = true;
-        c->OnDestroy();
-    }
-    c->MarkDestroyed();
+    RunDestroyHooks(*c);
     hasDestroyed_ = true;
 }
 
@@ -173,12 +170,16 @@ void Scene::Unload() {
 
 void Scene::MoveRootTo(GameObject* root, Scene& to) {
     if (root->parent_) root->SetParent(nullptr, true);
+    MoveSubtreeTo(root, to);
+}
+
+void Scene::MoveSubtreeTo(GameObject* top, Scene& to) {
     std::vector<GameObject*> subtree;
     auto walk = [&](auto&& self, GameObject* o) -> void {
         subtree.push_back(o);
         for (GameObject* c : o->children_) self(self, c);
     };
-    walk(walk, root);
+    walk(walk, top);
     for (GameObject* o : subtree) {
         auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
         if (it == objects_.end()) continue;
@@ -186,6 +187,8 @@ void Scene::MoveRootTo(GameObject* root, Scene& to) {
         to.objects_.push_back(std::move(*it));
         objects_.erase(it);
     }
+    // Anything destroyed among them this frame is freed by its new scene.
+    to.hasDestroyed_ = to.hasDestroyed_ || hasDestroyed_;
 }
 
 }  // namespace eng

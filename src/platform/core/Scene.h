@@ -54,6 +54,8 @@ public:
 private:
     friend class GameObject;
     void DestroyRecursive(GameObject* obj);
+    void RunDestroyHooks(Component& c);
+    void MoveSubtreeTo(GameObject* top, Scene& to);
 
     Engine& engine_;
     std::string name_;
