@@ -65,6 +65,9 @@ CharacterController::CollisionFlags CharacterController::Move(Vec3 delta) {
         p += push * 1.01f;
     }
 
+    // An edge higher than a step above the feet is not ground, however flat it is beyond.
+    const float footY = p.y - ScaledHeight() * 0.5f;
+
     auto slide = [&](Vec3 from, Vec3 motion, Phase phase) {
         SlideResult r;
         r.end = from;
@@ -81,7 +84,10 @@ CharacterController::CollisionFlags CharacterController::Move(Vec3 delta) {
             const float travel = std::max(h.fraction * len - kSkin, 0.0f);
             r.end += dir * travel;
             Vec3 n = h.normal;
-            const bool walkable = n.y >= cosLimit;
+            // Resting on an edge gives a tilted normal; what counts is the surface just beyond it.
+            const bool walkable = n.y >= cosLimit || (phase == Phase::Down && n.y > 0 &&
+                                                      h.point.y <= footY + stepOffset + kSkin &&
+                                                      world->CharacterGroundAt(*this, h.point, n, cosLimit));
             if (phase == Phase::Up)
                 r.flags |= Above;
             else if (phase == Phase::Side)
@@ -97,7 +103,7 @@ CharacterController::CollisionFlags CharacterController::Move(Vec3 delta) {
                 r.steep = true;
             }
             Vec3 rest = remaining - dir * travel;
-            if (phase == Phase::Side && !walkable) {
+            if (phase == Phase::Side && !walkable && n.y >= 0) {
                 // Too steep to climb: it stops us like a wall would, whatever its tilt.
                 n.y = 0;
                 if (glm::dot(n, n) < 1e-8f) break;
@@ -133,8 +139,12 @@ CharacterController::CollisionFlags CharacterController::Move(Vec3 delta) {
             total.flags |= across.flags;
         }
         const float drop = std::min(step, std::max(risen - rise, 0.0f)) + fall;
-        if (drop > 0) {
-            const SlideResult down = slide(q, Vec3(0, -drop, 0), Phase::Down);
+        // Walking on from the ground it may also reach down by a step (slopes and steps going down);
+        // finding nothing there it only falls by its own motion.
+        const float snap = (grounded_ && moving) ? std::max(stepOffset, 0.0f) : 0.0f;
+        if (drop + snap > 0) {
+            SlideResult down = slide(q, Vec3(0, -(drop + snap), 0), Phase::Down);
+            if (!down.ground && snap > 0) down = slide(q, Vec3(0, -drop, 0), Phase::Down);
             q = down.end;
             total.flags |= down.flags;
             total.ground = down.ground;

@@ -793,6 +793,28 @@ Vec3 PhysicsWorld::CharacterPenetration(const CharacterController& cc, Vec3 cent
     return cb.touching ? FromBt(cb.push) : Vec3(0);
 }
 
+bool PhysicsWorld::CharacterGroundAt(const CharacterController& cc, Vec3 point, Vec3 normal,
+                                     float minNormalY) {
+    Entry* e = impl_->EntryOf(cc);
+    if (!e) return false;
+    Vec3 away(-normal.x, 0, -normal.z);
+    if (glm::dot(away, away) < 1e-8f) return normal.y >= minNormalY;
+    away = glm::normalize(away) * 0.02f;
+    const btVector3 from = ToBt(point + away + Vec3(0, 0.05f, 0)),
+                    to = ToBt(point + away - Vec3(0, 0.05f, 0));
+    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        const btCollisionObject* self = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o != self && !IsTriggerObject(o) && ClosestRayResultCallback::needsCollision(proxy);
+        }
+    } cb(from, to);
+    cb.self = e->object.get();
+    impl_->world.rayTest(from, to, cb);
+    return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= minNormalY;
+}
+
 void PhysicsWorld::PlaceCharacter(const CharacterController& cc) {
     if (Entry* e = impl_->EntryOf(cc)) impl_->PlaceCharacter(*e);
 }

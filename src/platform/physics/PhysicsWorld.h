@@ -64,6 +64,9 @@ public:
     /// How far to move the character's capsule centred at `center` to leave what it overlaps (zero when
     /// free).
     Vec3 CharacterPenetration(const CharacterController& cc, Vec3 center);
+    /// True when, just past a contact at `point` with normal `normal`, the surface under it is walkable
+    /// (its normal's y at least `minNormalY`).
+    bool CharacterGroundAt(const CharacterController& cc, Vec3 point, Vec3 normal, float minNormalY);
     /// Puts the character's capsule where its object now is.
     void PlaceCharacter(const CharacterController& cc);
 
