@@ -1,0 +1,117 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/kits/RetroEffect.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/TestSupport.h"
+
+namespace eng {
+namespace {
+
+// A GL context on SDL's offscreen driver where there is no display; the test skips where none can be made.
+class GLContext {
+public:
+    GLContext() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("test", 0, 0, 320, 180, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+    }
+    ~GLContext() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    bool ok() const { return context_ != nullptr; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+// A camera with a flashlight facing a dim wall with a door, and a candle on the floor.
+const char* kScene = R"({"name": "smoke", "objects": [
+  {"name": "Eye", "tag": "MainCamera", "position": [0, 1.5, -3], "components": [
+    {"type": "Camera"}, {"type": "RetroEffect"},
+    {"type": "Light", "kind": "Spot", "intensity": 1.5, "range": 8, "spotAngle": 50}]},
+  {"name": "Wall", "position": [0, 1.5, 1], "scale": [6, 3, 0.2], "components": [
+    {"type": "MeshRenderer", "material": {"texture": "plaster", "color": [0.6, 0.6, 0.6, 1]}}]},
+  {"name": "Door", "position": [-0.45, 0, 0.85], "components": [
+    {"type": "MeshRenderer", "shape": "door", "material": {"texture": "wood", "color": [0.5, 0.45, 0.4, 1]}}]},
+  {"name": "Candle", "position": [1.5, 0, 0], "components": [
+    {"type": "Light", "intensity": 1, "range": 3, "flicker": 0.5}, {"type": "ParticleEmitter", "rate": 30}]}
+]})";
+
+struct Measure {
+    double mean = 0, red = 0, green = 0;
+    int max = 0;
+};
+Measure Of(const Pixels& px) {
+    Measure m;
+    const size_t n = px.rgba.size() / 4;
+    for (size_t i = 0; i < n; ++i) {
+        const int r = px.rgba[i * 4], g = px.rgba[i * 4 + 1], b = px.rgba[i * 4 + 2];
+        m.mean += (r + g + b) / 3.0;
+        m.red += r;
+        m.green += g;
+        m.max = std::max({m.max, r, g, b});
+    }
+    m.mean /= static_cast<double>(n);
+    m.red /= static_cast<double>(n);
+    m.green /= static_cast<double>(n);
+    return m;
+}
+
+TEST(RenderSmoke, FixtureSceneIsVisibleBlackAtFullFadeRedWhenHurtBrightWhenHighlighted) {
+    GLContext gl;
+    if (!gl.ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    test::Harness h;
+    h.engine->screen.width = 320;
+    h.engine->screen.height = 180;
+    ASSERT_EQ(h.Load(kScene), "");
+    GLRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(h.engine->options().assetsDir, false, error)) << error;
+    renderer.SetOutputSize(320, 180);
+    h.engine->Get<RenderSystem>()->Attach(&renderer);
+    auto* fx = h.Get<RetroEffect>("Eye");
+    auto shot = [&] {
+        h.Frames(2);
+        return Of(renderer.ReadPixels());
+    };
+
+    const Measure normal = shot();
+    EXPECT_GT(normal.mean, 3) << "the lit wall shows";
+    EXPECT_GT(normal.max, 60) << "the flashlight's spot is bright";
+    EXPECT_GT(renderer.stats().drawCalls, 5) << "the door is drawn from its parts";
+    EXPECT_EQ(renderer.stats().lights, 2);
+    EXPECT_GT(renderer.stats().particles, 0);
+    EXPECT_EQ(renderer.stats().internal.height, 180);
+
+    fx->subtractFade = 25;
+    EXPECT_EQ(shot().max, 0) << "full darkness is black";
+    fx->subtractFade = 12;
+    const Measure half = shot();
+    EXPECT_LT(half.mean, normal.mean * 0.7);
+    EXPECT_GT(half.mean, 0);
+    fx->subtractFade = 0;
+
+    fx->redEmphasis = 3;
+    const Measure hurt = shot();
+    EXPECT_GT(hurt.red, hurt.green * 3);
+    fx->redEmphasis = 0;
+
+    h.Get<MeshRenderer>("Wall")->SetKeyword("UNLIT", true);
+    EXPECT_GT(shot().mean, normal.mean * 1.3) << "a highlighted surface is full-bright";
+    h.engine->Get<RenderSystem>()->Attach(nullptr);
+}
+
+}  // namespace
+}  // namespace eng
