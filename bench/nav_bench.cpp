@@ -120,7 +120,8 @@ void BM_NavBakeFloorPlan(benchmark::State& state) {
         }
     }
     eng::NavMesh mesh;
-    const eng::NavBuildSettings s{.cellSize = static_cast<float>(state.range(0)) / 100.0f};
+    eng::NavBuildSettings s;
+    s.cellSize = static_cast<float>(state.range(0)) / 100.0f;
     bool ok = false;
     for (auto _ : state) ok = mesh.Build(g, s);
     state.counters["polygons"] = ok ? mesh.polygonCount() : 0;

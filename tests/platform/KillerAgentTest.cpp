@@ -50,12 +50,17 @@ float FlatDistance(const Vec3& a, const Vec3& b) {
     return glm::length(Vec3(a.x - b.x, 0, a.z - b.z));
 }
 
+EngineOptions Options(unsigned seed) {
+    EngineOptions o;
+    o.seed = seed;
+    return o;
+}
+
 // The house fixture: room A west of the middle wall, room B east of it, a doorway between at z -0.6..0.6.
 // The killer stands in room B at (4.5, 0, 0.5) facing west; the player is put 3 m in front of it. The
 // untagged decoy is taken away unless a test wants it.
 struct House {
-    explicit House(unsigned seed = 1, const std::function<void(json&)>& edit = {})
-        : h(EngineOptions{.seed = seed}) {
+    explicit House(unsigned seed = 1, const std::function<void(json&)>& edit = {}) : h(Options(seed)) {
         std::ifstream in(test::FixturePath("nav_house.json"));
         json doc = json::parse(in);
         if (edit)
