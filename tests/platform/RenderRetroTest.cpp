@@ -46,6 +46,11 @@ TEST(RenderRetro, DitheredBlocksAverageToTheColour) {
             EXPECT_NEAR(sum.x / 16, v, 1.0f / (levels - 1) / 16 + 1e-4f) << levels << " levels, " << v;
         }
     }
+    // The classic matrix, repeating every four pixels.
+    const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_FLOAT_EQ(Bayer4(x, y), (bayer[y % 4][x % 4] + 0.5f) / 16) << x << "," << y;
     // All sixteen thresholds differ, so a gradient breaks into the full pattern.
     std::vector<float> seen;
     for (int y = 0; y < 4; ++y)

@@ -6,8 +6,11 @@
 namespace eng {
 
 float Bayer4(int x, int y) {
-    static constexpr int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return (static_cast<float>(m[y & 3][x & 3]) + 0.5f) / 16.0f;
+    // The 4x4 matrix {0 8 2 10 / 12 4 14 6 / 3 11 1 9 / 15 7 13 5} by bit interleaving, as the shader does
+    // it.
+    const int a = (x ^ y) & 3, yy = y & 3;
+    const int v = ((a & 1) << 3) | ((yy & 1) << 2) | (a & 2) | (yy >> 1);
+    return (static_cast<float>(v) + 0.5f) / 16.0f;
 }
 
 float FadeFactor(int subtractFade) {

@@ -162,9 +162,12 @@ uniform float u_levels;      // colour steps per channel
 uniform float u_time;
 out vec4 o_color;
 
+// The 4x4 Bayer matrix by bit interleaving, cheaper than a table on software rasterisers.
 float Bayer4(ivec2 p) {
-    int m[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);
-    return (float(m[(p.y & 3) * 4 + (p.x & 3)]) + 0.5) / 16.0;
+    int a = (p.x ^ p.y) & 3;
+    int y = p.y & 3;
+    int v = ((a & 1) << 3) | ((y & 1) << 2) | (a & 2) | (y >> 1);
+    return (float(v) + 0.5) / 16.0;
 }
 
 void main() {
