@@ -67,6 +67,9 @@ struct Entry {
     std::unique_ptr<btCollisionShape> root;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btCollisionObject> object;
+    // Where the Bullet object sits relative to the scene object: a lone shape is placed directly, with its
+    // collider's centre folded in (Bullet sweeps only lone convex shapes for continuous detection).
+    btTransform offset = btTransform::getIdentity();
     unsigned long version = 0;
     Vec3 scale{1};
     // Body state the object was built with.
@@ -173,8 +176,9 @@ struct PhysicsWorld::Impl {
     }
 
     /// A Bullet shape for one collider at `scale`; null when the data cannot make one.
+    /// `shift` gets where the shape's own origin lies in the collider's space (non-zero for hulls).
     btCollisionShape* MakeShape(Entry& e, const Collider& c, const ShapeDesc& d, const Vec3& scale,
-                                bool dynamic) {
+                                Vec3* shift, bool dynamic) {
         const Vec3 s = glm::abs(scale);
         std::unique_ptr<btCollisionShape> shape;
         switch (d.kind) {
@@ -207,8 +211,12 @@ struct PhysicsWorld::Impl {
                         Warn(c, "has no vertices");
                         return nullptr;
                     }
+                    // Centred on the vertices' mean (a fair centre of mass), so the body balances about it.
+                    Vec3 sum(0);
+                    for (const Vec3& p : v) sum += p * scale;
+                    *shift = sum / static_cast<float>(v.size());
                     auto hull = std::make_unique<btConvexHullShape>();
-                    for (const Vec3& p : v) hull->addPoint(ToBt(p * scale), false);
+                    for (const Vec3& p : v) hull->addPoint(ToBt(p * scale - *shift), false);
                     hull->recalcLocalAabb();
                     hull->setMargin(0.01f);
                     shape = std::move(hull);
@@ -258,21 +266,21 @@ struct PhysicsWorld::Impl {
         const ShapeDesc d = c.Shape();
         Entry* e = NewEntry(Entry::Kind::Static, &c, &c.gameObject());
         const Vec3 scale = c.transform().lossyScale();
-        btCollisionShape* child = MakeShape(*e, c, d, scale, false);
+        Vec3 shift(0);
+        btCollisionShape* child = MakeShape(*e, c, d, scale, &shift, false);
         if (!child) {
             DestroyEntry(e);
             return;
         }
-        auto compound = std::make_unique<btCompoundShape>(false, 1);
-        compound->addChildShape(MakeTransform(d.center * scale, Quat(1, 0, 0, 0)), child);
-        e->root = std::move(compound);
+        e->offset = MakeTransform(d.center * scale + shift, Quat(1, 0, 0, 0));
         e->colliders = {&c};
         e->descs = {d};
         e->scales = {scale};
         e->scale = scale;
         e->object = std::make_unique<btCollisionObject>();
-        e->object->setCollisionShape(e->root.get());
-        e->object->setWorldTransform(MakeTransform(c.transform().position(), c.transform().rotation()));
+        e->object->setCollisionShape(child);
+        e->object->setWorldTransform(MakeTransform(c.transform().position(), c.transform().rotation()) *
+                                     e->offset);
         e->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                      (d.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         e->object->setUserPointer(e);
@@ -339,14 +347,19 @@ struct PhysicsWorld::Impl {
         const Quat inv = glm::inverse(bodyRot);
         auto compound =
             std::make_unique<btCompoundShape>(members.size() > 4, static_cast<int>(members.size()));
+        btCollisionShape* lone = nullptr;
+        btTransform loneOffset = btTransform::getIdentity();
         for (Collider* c : members) {
             const ShapeDesc d = c->Shape();
             const Vec3 scale = c->transform().lossyScale();
-            btCollisionShape* child = MakeShape(*e, *c, d, scale, !rb.isKinematic);
+            Vec3 shift(0);
+            btCollisionShape* child = MakeShape(*e, *c, d, scale, &shift, !rb.isKinematic);
             if (!child) continue;
             const Vec3 rp = inv * (c->transform().position() - bodyPos);
             const Quat rr = inv * c->transform().rotation();
-            compound->addChildShape(MakeTransform(rp + rr * (d.center * scale), rr), child);
+            lone = child;
+            loneOffset = MakeTransform(rp + rr * (d.center * scale + shift), rr);
+            compound->addChildShape(loneOffset, child);
             e->colliders.push_back(c);
             e->descs.push_back(d);
             e->scales.push_back(scale);
@@ -357,15 +370,21 @@ struct PhysicsWorld::Impl {
         }
         btVector3 inertia(0, 0, 0);
         const float mass = rb.isKinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+        btCollisionShape* used = nullptr;
         if (e->colliders.empty()) {
             // A body with no collider still falls; it just touches nothing.
             e->root = std::make_unique<btEmptyShape>();
+            used = e->root.get();
+        } else if (e->colliders.size() == 1) {
+            used = lone;
+            e->offset = loneOffset;
         } else {
-            if (mass > 0) compound->calculateLocalInertia(mass, inertia);
             e->root = std::move(compound);
+            used = e->root.get();
         }
-        e->motion = std::make_unique<btDefaultMotionState>(MakeTransform(bodyPos, bodyRot));
-        btRigidBody::btRigidBodyConstructionInfo info(mass, e->motion.get(), e->root.get(), inertia);
+        if (mass > 0 && !e->colliders.empty()) used->calculateLocalInertia(mass, inertia);
+        e->motion = std::make_unique<btDefaultMotionState>(MakeTransform(bodyPos, bodyRot) * e->offset);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, e->motion.get(), used, inertia);
         info.m_angularDamping = 0.05f;
         info.m_friction = 0.6f;
         auto body = std::make_unique<btRigidBody>(info);
@@ -380,7 +399,7 @@ struct PhysicsWorld::Impl {
         if (!rb.isKinematic && rb.collisionDetection == CollisionDetection::Continuous &&
             !e->colliders.empty()) {
             btVector3 lo, hi;
-            e->root->getAabb(btTransform::getIdentity(), lo, hi);
+            used->getAabb(btTransform::getIdentity(), lo, hi);
             const btVector3 ext = (hi - lo) * 0.5f;
             const float smallest = std::max(std::min({ext.x(), ext.y(), ext.z()}), kMinExtent);
             body->setCcdMotionThreshold(smallest * 0.5f);
@@ -459,7 +478,7 @@ struct PhysicsWorld::Impl {
         if (v == e.version) return;
         if (!SameVec(e.owner->transform.lossyScale(), e.scale)) return Enqueue(c);
         e.object->setWorldTransform(
-            MakeTransform(e.owner->transform.position(), e.owner->transform.rotation()));
+            MakeTransform(e.owner->transform.position(), e.owner->transform.rotation()) * e.offset);
         world.updateSingleAabb(e.object.get());
         e.version = v;
     }
@@ -507,7 +526,7 @@ struct PhysicsWorld::Impl {
         const unsigned long v = t.Version();
         if (v != e.version) {
             if (!SameVec(t.lossyScale(), e.scale)) return Enqueue(&rb);
-            const btTransform bt = MakeTransform(bodyPos, t.rotation());
+            const btTransform bt = MakeTransform(bodyPos, t.rotation()) * e.offset;
             btRigidBody* b = e.body();
             if (e.kinematic) {
                 e.motion->setWorldTransform(bt);
@@ -568,7 +587,7 @@ struct PhysicsWorld::Impl {
             rb.awake_ = b->isActive();
             rb.velocity = rb.syncedVelocity_ = FromBt(b->getLinearVelocity());
             rb.angularVelocity = rb.syncedAngular_ = FromBt(b->getAngularVelocity());
-            const btTransform& bt = b->getWorldTransform();
+            const btTransform bt = b->getWorldTransform() * e->offset.inverse();
             Transform& t = e->owner->transform;
             const Vec3 p = FromBt(bt.getOrigin());
             const Quat q = FromBt(bt.getRotation());
