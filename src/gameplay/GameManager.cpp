@@ -28,7 +28,8 @@ void GameManager::OnStart() {
 
 void GameManager::OnLateUpdate() {
     if (doFadee) {
-        if (retroEffect && retroEffect->subtractFade != 0) {
+        // A darkness below 0 would never step down to 0 and the player would never get control.
+        if (retroEffect && retroEffect->subtractFade > 0) {
             if (!asddd) StartCoroutine(SlowlyDecrease());
         } else {
             doFadee = false;

@@ -90,6 +90,14 @@ TEST_F(OpeningFade, FrozenGamePausesTheFade) {
     EXPECT_FALSE(manager().gameStarted);
 }
 
+TEST_F(OpeningFade, DarknessPushedBelowZeroStillHandsOverControl) {
+    Load();
+    h.Frames(1);
+    get<eng::RetroEffect>("PlayerCamera").subtractFade = -3;
+    h.Seconds(1);
+    EXPECT_TRUE(manager().gameStarted);
+}
+
 TEST_F(OpeningFade, ReleaseObjectsWaitOnTheDefaultLayer) {
     Load();
     EXPECT_EQ(h.Find("ReleaseBox")->layer(), 7) << "the scene places them on the interactable layer";
