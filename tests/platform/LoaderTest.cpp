@@ -97,6 +97,14 @@ std::string Probe(const std::string& fields) {
            fields + "}]}]}";
 }
 
+// Services may write information lines of their own; errors are the loader's.
+std::vector<std::string> Errors(const test::Harness& h) {
+    std::vector<std::string> out;
+    for (auto& l : h.logs->Lines())
+        if (l.level != eng::LogLevel::Info) out.push_back(l.text);
+    return out;
+}
+
 class Loader : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -168,9 +176,9 @@ TEST_F(Loader, EveryBadSceneFailsWithOneMessageNamingThePlaceAndKeepsThePrevious
         EXPECT_FALSE(h.engine->LoadSceneFile(path, 2, &err));
         EXPECT_EQ(err.rfind(path + ": ", 0), 0u) << err;
         for (const std::string& s : c.says) EXPECT_NE(err.find(s), std::string::npos) << err;
-        ASSERT_EQ(h.logs->Lines().size(), 1u);
-        EXPECT_EQ(h.logs->Lines()[0].level, eng::LogLevel::Error);
-        EXPECT_NE(h.logs->Lines()[0].text.find(err), std::string::npos);
+        const auto errors = Errors(h);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(err), std::string::npos);
         // Nothing of the bad scene ran, and the old one is intact.
         EXPECT_EQ(LoaderProbe::Created(), createdBefore);
         EXPECT_EQ(h.engine->activeScene()->buildIndex(), 1);
@@ -192,7 +200,7 @@ TEST_F(Loader, FilesThatAreNotScenesFailTheSameWay) {
         SCOPED_TRACE(text);
         h.logs->Clear();
         EXPECT_NE(h.Load(text).find(says), std::string::npos);
-        EXPECT_EQ(h.logs->Lines().size(), 1u);
+        EXPECT_EQ(Errors(h).size(), 1u);
     }
     std::string err;
     EXPECT_FALSE(h.engine->LoadSceneFile("/nonexistent/scene.json", 2, &err));
@@ -313,8 +321,9 @@ TEST_F(Loader, ABadAsyncLoadFailsTheOperationWithOneErrorAndKeepsTheCurrentScene
     h.Frames(4);
     EXPECT_TRUE(op->isDone);
     EXPECT_TRUE(op->failed);
-    ASSERT_EQ(h.logs->Lines().size(), 1u);
-    EXPECT_NE(h.logs->Lines()[0].text.find("field 'count'"), std::string::npos);
+    const auto errors = Errors(h);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("field 'count'"), std::string::npos);
     EXPECT_NE(h.Find("Keeper"), nullptr);
     EXPECT_EQ(watcher->notes, std::vector<std::string>{"failed"});
 
