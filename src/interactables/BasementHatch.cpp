@@ -1,0 +1,36 @@
+#include "interactables/BasementHatch.h"
+
+#include "interactables/InteractionRules.h"
+#include "platform/time/Tween.h"
+
+void BasementHatch::Interact() {
+    PlayerItemHandler* hand = interaction::RegistryHand();
+    if (!interaction::CarriesRequiredItem(hand, requiredPickableObject, 3)) return;
+    interaction::CountFirstUse(ObjectInteracted);
+    interaction::UseUpCarriedItem(hand);
+    if (hatchAudioSource) hatchAudioSource->PlayOneShot(hatchClip);
+    if (eng::GameObject* pose = hatchMovePos.get()) {
+        eng::Tween::Move(gameObject(), pose->transform.position(), animationDuration)
+            .Delay(1.0f)
+            .SetEase(eng::Ease::Linear);
+        eng::Tween::Rotate(gameObject(), pose->transform.eulerAngles(), animationDuration)
+            .Delay(1.0f)
+            .SetEase(eng::Ease::Linear);
+    }
+    ObjectInteracted = true;
+    gameObject().SetLayer(interaction::kInertLayer);
+    interaction::MaybeShowAd(ShowAd);
+}
+
+void BasementHatch::Describe(eng::TypeInfo<BasementHatch>& t) {
+    t.Field("requiredPickableObject", &BasementHatch::requiredPickableObject)
+        .Field("hatchMovePos", &BasementHatch::hatchMovePos)
+        .Field("hatchAudioSource", &BasementHatch::hatchAudioSource)
+        .Field("hatchClip", &BasementHatch::hatchClip)
+        .Field("ShowAd", &BasementHatch::ShowAd)
+        .Field("ObjectInteracted", &BasementHatch::ObjectInteracted)
+        .Field("animationDuration", &BasementHatch::animationDuration)
+        .Op("Interact", &BasementHatch::Interact);
+}
+
+HE_REGISTER_COMPONENT(BasementHatch)

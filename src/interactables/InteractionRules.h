@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+class PlayerItemHandler;
+
+/// What every usable world object shares: its layers, the item check against the carried item, and the
+/// registry calls that follow a use.
+namespace interaction {
+
+inline constexpr int kDefaultLayer = 0;
+inline constexpr int kInteractableLayer = 7;
+inline constexpr int kInertLayer = 8;
+inline constexpr float kTipStayTime = 7.0f;
+
+/// The carried-item handler of the live registry, or null outside the gameplay scene.
+PlayerItemHandler* RegistryHand();
+/// True when `hand` carries exactly `required` (an empty or missing hand matches an unset item);
+/// otherwise asks for normal tip `tipIndex` for 7 s without delay and returns false.
+bool CarriesRequiredItem(const PlayerItemHandler* hand, const eng::Ref<eng::GameObject>& required,
+                         int tipIndex);
+/// Asks the registry for normal tip `tipIndex` for 7 s without delay.
+void RequestTip(int tipIndex);
+/// Counts a successful use on the registry's tip counter unless the object was used before.
+void CountFirstUse(bool objectInteracted);
+/// Takes the carried item out of the world; only the drop button changes with an empty hand.
+void UseUpCarriedItem(PlayerItemHandler* hand);
+/// Asks the registry for the gameplay interstitial when `showAd` is set.
+void MaybeShowAd(bool showAd);
+/// Moves each listed object to `layer`; unset entries are skipped.
+template <class List>
+void SetLayers(const List& objects, int layer) {
+    for (const auto& o : objects)
+        if (o) o->SetLayer(layer);
+}
+
+}  // namespace interaction

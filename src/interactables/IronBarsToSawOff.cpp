@@ -1,0 +1,26 @@
+#include "interactables/IronBarsToSawOff.h"
+
+#include "interactables/InteractionRules.h"
+
+void IronBarsToSawOff::OnCreate() {
+    audioSource = gameObject().GetComponent<eng::AudioSource>();
+}
+
+void IronBarsToSawOff::Interact() {
+    PlayerItemHandler* hand = interaction::RegistryHand();
+    if (!interaction::CarriesRequiredItem(hand, requiredPickableObject, 3)) return;
+    if (ironBars) ironBars->SetActive(false);
+    gameObject().SetLayer(interaction::kInertLayer);
+    if (audioSource) audioSource->PlayOneShot(sfxClip);
+    interaction::UseUpCarriedItem(hand);
+}
+
+void IronBarsToSawOff::Describe(eng::TypeInfo<IronBarsToSawOff>& t) {
+    t.Field("audioSource", &IronBarsToSawOff::audioSource)
+        .Field("sfxClip", &IronBarsToSawOff::sfxClip)
+        .Field("requiredPickableObject", &IronBarsToSawOff::requiredPickableObject)
+        .Field("ironBars", &IronBarsToSawOff::ironBars)
+        .Op("Interact", &IronBarsToSawOff::Interact);
+}
+
+HE_REGISTER_COMPONENT(IronBarsToSawOff)

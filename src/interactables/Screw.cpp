@@ -1,0 +1,63 @@
+#include "interactables/Screw.h"
+
+#include "interactables/InteractionRules.h"
+#include "interactables/VentDoor.h"
+#include "platform/time/Tween.h"
+
+void Screw::OnCreate() {
+    _rigidbody = gameObject().GetComponent<eng::Rigidbody>();
+    _audioSource = gameObject().GetComponent<eng::AudioSource>();
+    _boxCollider = gameObject().GetComponent<eng::BoxCollider>();
+    if (_rigidbody) _rigidbody->SetKinematic(true);
+}
+
+void Screw::Interact() {
+    PlayerItemHandler* hand = interaction::RegistryHand();
+    if (!interaction::CarriesRequiredItem(hand, requiredPickableObject, 3)) return;
+    interaction::CountFirstUse(ObjectInteracted);
+    eng::Tween::LocalRotate(gameObject(), eng::Vec3(0.0f, 90.0f, 360.0f), 1.0f)
+        .SetEase(eng::Ease::Linear)
+        .Loops(4);
+    eng::Ref<Screw> self = this;
+    eng::Tween::LocalMoveX(gameObject(), endPosX, 4.0f).OnComplete([self] {
+        Screw* screw = self.get();
+        if (!screw) return;
+        if (screw->_rigidbody) screw->_rigidbody->SetKinematic(false);
+        screw->StartCoroutine(screw->Settle());
+        if (screw->ventDoor) ++screw->ventDoor->UnscrewCount;
+    });
+    if (_audioSource) _audioSource->PlayOneShot(sfxClip);
+    gameObject().SetLayer(interaction::kInertLayer);
+    const bool last = LastScrewOfItsCover();
+    ObjectInteracted = true;
+    if (last) interaction::UseUpCarriedItem(hand);
+}
+
+bool Screw::LastScrewOfItsCover() const {
+    // Counting turned screws rather than finished ones: a quick player must not keep the screwdriver just
+    // because the earlier screws are still backing out.
+    if (!ventDoor) return false;
+    for (const auto& other : ventDoor->unscrewList)
+        if (other && other.get() != this && !other->ObjectInteracted) return false;
+    return true;
+}
+
+eng::Task Screw::Settle() {
+    co_await eng::WaitSeconds{3.0f};
+    if (_rigidbody) _rigidbody->SetKinematic(true);
+    if (_boxCollider) _boxCollider->SetEnabled(false);
+}
+
+void Screw::Describe(eng::TypeInfo<Screw>& t) {
+    t.Field("_rigidbody", &Screw::_rigidbody)
+        .Field("_audioSource", &Screw::_audioSource)
+        .Field("_boxCollider", &Screw::_boxCollider)
+        .Field("ObjectInteracted", &Screw::ObjectInteracted)
+        .Field("requiredPickableObject", &Screw::requiredPickableObject)
+        .Field("sfxClip", &Screw::sfxClip)
+        .Field("endPosX", &Screw::endPosX)
+        .Field("ventDoor", &Screw::ventDoor)
+        .Op("Interact", &Screw::Interact);
+}
+
+HE_REGISTER_COMPONENT(Screw)

@@ -1,0 +1,40 @@
+#include "interactables/VentDoor.h"
+
+#include "interactables/InteractionRules.h"
+#include "interactables/Screw.h"
+#include "platform/time/Tween.h"
+
+void VentDoor::OnCreate() {
+    _audioSource = gameObject().GetComponent<eng::AudioSource>();
+    _boxCollider = gameObject().GetComponent<eng::BoxCollider>();
+}
+
+void VentDoor::Interact() {
+    if (UnscrewCount < static_cast<int>(unscrewList.size())) {
+        interaction::RequestTip(3);
+        return;
+    }
+    if (ObjectInteracted) return;
+    if (eng::GameObject* pose = ventDoorEndTrans.get()) {
+        // World to world, so a cover mounted under a placed vent frame still lands on its marker.
+        eng::Tween::Move(gameObject(), pose->transform.position(), 0.5f);
+        eng::Tween::Rotate(gameObject(), pose->transform.eulerAngles(), 0.5f);
+    }
+    if (_boxCollider) _boxCollider->SetEnabled(false);
+    gameObject().SetLayer(interaction::kInertLayer);
+    if (_audioSource) _audioSource->PlayOneShot(sfxClip);
+    ObjectInteracted = true;
+}
+
+void VentDoor::Describe(eng::TypeInfo<VentDoor>& t) {
+    t.Field("_audioSource", &VentDoor::_audioSource)
+        .Field("_boxCollider", &VentDoor::_boxCollider)
+        .Field("ObjectInteracted", &VentDoor::ObjectInteracted)
+        .Field("ventDoorEndTrans", &VentDoor::ventDoorEndTrans)
+        .Field("sfxClip", &VentDoor::sfxClip)
+        .Field("UnscrewCount", &VentDoor::UnscrewCount)
+        .Field("unscrewList", &VentDoor::unscrewList)
+        .Op("Interact", &VentDoor::Interact);
+}
+
+HE_REGISTER_COMPONENT(VentDoor)

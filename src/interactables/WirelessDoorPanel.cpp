@@ -1,0 +1,15 @@
+#include "interactables/WirelessDoorPanel.h"
+
+#include "interactables/InteractionRules.h"
+
+void WirelessDoorPanel::Interact() {
+    if (doorToOpenWirelessly) doorToOpenWirelessly->Interact();
+    gameObject().SetLayer(interaction::kInertLayer);
+}
+
+void WirelessDoorPanel::Describe(eng::TypeInfo<WirelessDoorPanel>& t) {
+    t.Field("doorToOpenWirelessly", &WirelessDoorPanel::doorToOpenWirelessly)
+        .Op("Interact", &WirelessDoorPanel::Interact);
+}
+
+HE_REGISTER_COMPONENT(WirelessDoorPanel)

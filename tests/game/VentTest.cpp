@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PuzzleHouse.h"
+#include "interactables/Screw.h"
+#include "interactables/VentDoor.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+using interact_test::House;
+using Sounds = std::vector<std::string>;
+
+struct Vent : House {
+    VentDoor& vent() { return get<VentDoor>("Vent"); }
+    static std::string ScrewPath(int i) {
+        return "Vent/H" + std::to_string(i) + "/Screw" + std::to_string(i);
+    }
+    void Turn(int i) { Use(ScrewPath(i).c_str()); }
+};
+
+TEST_F(Vent, ScrewSpinsBacksOutDropsAndComesToRest) {
+    Carry("Screwdriver");
+    const std::string path = ScrewPath(1);
+    eng::GameObject& screw = *h.Find(path);
+    auto& body = get<eng::Rigidbody>(path);
+    EXPECT_TRUE(body.isKinematic) << "held in the cover until turned";
+    Turn(1);
+    EXPECT_EQ(screw.layer(), 8);
+    EXPECT_EQ(Playing(path.c_str()), Sounds{"screw_turn"});
+    EXPECT_EQ(tipCounter(), 2);
+    EXPECT_EQ(carried(), h.Find("Screwdriver")) << "three screws still hold the cover";
+
+    h.Seconds(3.9f);
+    EXPECT_TRUE(body.isKinematic);
+    EXPECT_EQ(vent().UnscrewCount, 0) << "counted only once it has backed out";
+    const eng::Vec3 outAt = screw.transform.position();
+    EXPECT_NEAR(glm::distance(outAt, h.Find("Vent/H1")->transform.TransformPoint({-0.15f, 0, 0})), 0.0f,
+                0.002f)
+        << "nearly out along its own axis";
+    h.Seconds(0.15f);
+    EXPECT_EQ(vent().UnscrewCount, 1);
+    EXPECT_FALSE(body.isKinematic) << "falls out of the cover";
+    EXPECT_NEAR(screw.transform.localPosition().x, -0.15f, 0.002f);
+
+    h.Seconds(2.9f);
+    EXPECT_LT(screw.transform.position().y, outAt.y - 0.5f);
+    EXPECT_TRUE(get<eng::BoxCollider>(path).enabled());
+    h.Seconds(0.15f);
+    EXPECT_TRUE(body.isKinematic) << "at rest 3 s after it dropped";
+    EXPECT_FALSE(get<eng::BoxCollider>(path).enabled());
+}
+
+TEST_F(Vent, CoverOpensOnlyOnceTheLastScrewHasBackedOut) {
+    Carry("Screwdriver");
+    for (int i = 1; i <= 4; ++i) {
+        Turn(i);
+        h.Seconds(i < 4 ? 4.1f : 1.0f);
+    }
+    EXPECT_EQ(vent().UnscrewCount, 3);
+    Carry("Junk");
+    Use("Vent");
+    h.Frames(1);
+    EXPECT_EQ(tipShown(), "Tip_Normal_3") << "one screw is still backing out";
+    EXPECT_EQ(layer("Vent"), 7);
+    EXPECT_FALSE(vent().ObjectInteracted);
+
+    h.Seconds(3.1f);
+    ASSERT_EQ(vent().UnscrewCount, 4);
+    const int counted = tipCounter();
+    Use("Vent");
+    EXPECT_EQ(layer("Vent"), 8);
+    EXPECT_FALSE(get<eng::BoxCollider>("Vent").enabled());
+    EXPECT_EQ(Playing("Vent"), Sounds{"vent_fall"});
+    EXPECT_EQ(carried(), h.Find("Junk")) << "the cover takes no item";
+    EXPECT_EQ(tipCounter(), counted) << "the cover is no progress of its own";
+    h.Seconds(0.55f);
+    const eng::Transform& pose = h.Find("VentOpenPose")->transform;
+    EXPECT_NEAR(glm::distance(h.Find("Vent")->transform.position(), pose.position()), 0.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(h.Find("Vent")->transform.rotation(), pose.rotation())), 1.0f, 1e-4f);
+
+    h.Seconds(1.5f);
+    vent().Interact();
+    h.Frames(1);
+    EXPECT_TRUE(Playing("Vent").empty()) << "an open cover does nothing more";
+}
+
+TEST_F(Vent, ScrewdriverIsUsedUpAtTheLastScrewHoweverQuickThePlayer) {
+    for (const float pause : {0.2f, 4.1f}) {
+        SCOPED_TRACE(pause);
+        Fresh();
+        LoadHouse(2);
+        Carry("Screwdriver");
+        for (int i = 1; i <= 3; ++i) {
+            Turn(i);
+            h.Seconds(pause);
+            EXPECT_EQ(carried(), h.Find("Screwdriver")) << "screw " << i;
+        }
+        Turn(4);
+        EXPECT_EQ(carried(), nullptr);
+        EXPECT_FALSE(h.Find("Screwdriver")->activeSelf());
+        h.Seconds(4.1f);
+        EXPECT_EQ(vent().UnscrewCount, 4) << "the last screw still backs out";
+    }
+}
+
+TEST_F(Vent, CoverWithoutScrewsOpensAtOnce) {
+    Use("EmptyVent");
+    EXPECT_EQ(layer("EmptyVent"), 8);
+    EXPECT_EQ(tipShown(), "");
+    h.Seconds(0.55f);
+    EXPECT_NEAR(glm::distance(h.Find("EmptyVent")->transform.position(),
+                              h.Find("EmptyVentOpenPose")->transform.position()),
+                0.0f, 1e-4f);
+}
+
+TEST_F(Vent, ScrewsAndALockedCoverOnlyAskForTheToolTip) {
+    struct Case {
+        const char* what;
+        std::string object;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"screw with the wrong item", ScrewPath(2), "Junk"},
+        {"screw with an empty hand", ScrewPath(2), nullptr},
+        {"cover with every screw in", "Vent", "Screwdriver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        LoadHouse(2);
+        if (c.item) Carry(c.item);
+        Look(c.object.c_str());
+        ASSERT_EQ(target(), h.Find(c.object));
+        const eng::json before = World();
+        get<PlayerHandler>("Player").InteractObject();
+        h.Frames(1);
+        EXPECT_EQ(World(), before) << "nothing but the tip changes";
+        ExpectTipStaysSevenSeconds(3);
+        Look(c.object.c_str());
+        EXPECT_EQ(target(), h.Find(c.object)) << "still usable";
+    }
+}
+
+}  // namespace
