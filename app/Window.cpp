@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -37,6 +38,14 @@ struct Sdl {
 bool OpenWindow(Sdl& sdl, const WindowOptions& o, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    // SDL falls back to an invisible offscreen window when there is no display; only a screenshot, or a
+    // driver asked for by name, wants that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "offscreen" && o.screenshot.empty() &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        error = "no display";
         return false;
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
