@@ -125,6 +125,14 @@ TEST_F(Bindings, ABoundCallCanReplaceTheSceneThatHoldsIt) {
     EXPECT_FALSE(h.engine->sceneSwapPending());
     EXPECT_EQ(h.Find("Target"), nullptr);
     EXPECT_NE(h.Find("Next"), nullptr);
+
+    // A load between frames after such a request supersedes it.
+    ASSERT_EQ(h.LoadFixture("core_bindings.json"), "");
+    h.Get<eng::Button>("UI/Buttons/Reload")->Press();
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "Later"}]})"), "");
+    h.Frames(1);
+    EXPECT_NE(h.Find("Later"), nullptr);
+    EXPECT_EQ(h.Find("Next"), nullptr);
 }
 
 }  // namespace

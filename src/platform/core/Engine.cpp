@@ -157,11 +157,12 @@ bool Engine::LoadSceneFile(const std::string& path, int index, std::string* erro
         scene->Unload();
         return false;
     }
+    // The latest request wins, as if each had replaced the one before.
     if (hookDepth_ > 0) {
-        // The latest request wins, as if each had replaced the one before.
         pendingSwap_ = std::move(scene);
         return true;
     }
+    pendingSwap_.reset();
     ActivateLoaded(std::move(scene));
     return true;
 }
