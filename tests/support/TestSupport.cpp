@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,13 +12,34 @@
 
 namespace test {
 
+namespace {
+// CTest runs every test in a process of its own, many at once: each process gets its own temporary folder,
+// so tests that write files under ::testing::TempDir() never share one.
+struct PrivateTempDir {
+    std::string dir;
+    PrivateTempDir() {
+        char tmpl[] = "/tmp/he-test-XXXXXX";
+        if (const char* d = ::mkdtemp(tmpl)) {
+            dir = d;
+            ::setenv("TEST_TMPDIR", d, 1);
+        }
+    }
+    ~PrivateTempDir() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+} privateTempDir;
+}  // namespace
+
 Harness::Harness(eng::EngineOptions o) {
     engine = std::make_unique<eng::Engine>(std::move(o));
     logs = std::make_unique<eng::LogCapture>(engine->log);
 }
 
 std::string Harness::Load(const std::string& sceneJson, int index) {
-    const std::string path = ::testing::TempDir() + "/fixture-" + std::to_string(index) + ".json";
+    // Named per process: test processes run side by side and must not read each other's scenes.
+    const std::string path =
+        ::testing::TempDir() + "/fixture-" + std::to_string(::getpid()) + "-" + std::to_string(index) + ".json";
     {
         std::ofstream out(path);
         out << sceneJson;
