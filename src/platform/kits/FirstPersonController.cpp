@@ -11,8 +11,6 @@
 namespace eng {
 
 namespace {
-// Keeps a grounded character pressed onto the floor so walking down slopes does not leave it.
-constexpr float kGroundedFallSpeed = 2.0f;
 constexpr float kCrouchCameraSpeed = 4.0f;  // metres per second the camera sinks or rises
 constexpr float kBobSettleRate = 10.0f;
 }  // namespace
@@ -45,7 +43,7 @@ void FirstPersonController::OnUpdate() {
     float walked = 0;
     bool grounded = false;
     if (cc && cc->isActiveAndEnabled() && dt > 0) {
-        if (cc->isGrounded() && verticalSpeed_ < 0) verticalSpeed_ = -kGroundedFallSpeed;
+        if (cc->isGrounded() && verticalSpeed_ < 0) verticalSpeed_ = 0;
         verticalSpeed_ -= gravity * dt;
         const Vec3 before = transform().position();
         const auto flags = cc->Move((walk + Vec3(0, verticalSpeed_, 0)) * dt);

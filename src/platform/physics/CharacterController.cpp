@@ -139,12 +139,18 @@ CharacterController::CollisionFlags CharacterController::Move(Vec3 delta) {
             total.flags |= across.flags;
         }
         const float drop = std::min(step, std::max(risen - rise, 0.0f)) + fall;
-        // Walking on from the ground it may also reach down by a step (slopes and steps going down);
-        // finding nothing there it only falls by its own motion.
+        // Walking on from the ground it may also reach down by a step (slopes and steps going down), and
+        // anything not rising feels for ground just below the skin gap; finding nothing there it only falls
+        // by its own motion.
         const float snap = (grounded_ && moving) ? std::max(stepOffset, 0.0f) : 0.0f;
-        if (drop + snap > 0) {
-            SlideResult down = slide(q, Vec3(0, -(drop + snap), 0), Phase::Down);
-            if (!down.ground && snap > 0) down = slide(q, Vec3(0, -drop, 0), Phase::Down);
+        const float reach = snap + (delta.y <= 0 ? 2 * kSkin : 0.0f);
+        if (drop + reach > 0) {
+            SlideResult down = slide(q, Vec3(0, -(drop + reach), 0), Phase::Down);
+            if (!down.ground && reach > 0) {
+                down = SlideResult{};
+                down.end = q;
+                if (drop > 0) down = slide(q, Vec3(0, -drop, 0), Phase::Down);
+            }
             q = down.end;
             total.flags |= down.flags;
             total.ground = down.ground;

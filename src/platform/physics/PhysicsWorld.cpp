@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -614,6 +615,23 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     bool hitTriggers = false;
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
+    btVector3 origin{0, 0, 0};
+
+    // A view ray starts inside its own character's capsule, which it can never hit; skipping it there saves
+    // Bullet's slow cast from inside a convex shape.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!hitTriggers && IsTriggerObject(o)) return false;
+        const auto* e = static_cast<const Entry*>(o->getUserPointer());
+        if (e && e->kind == Entry::Kind::Character) {
+            const auto* cap = static_cast<const btCapsuleShape*>(o->getCollisionShape());
+            const btVector3 c = o->getWorldTransform().getOrigin();
+            const float dy = std::max(std::abs(origin.y() - c.y()) - cap->getHalfHeight(), 0.0f);
+            const float dx = origin.x() - c.x(), dz = origin.z() - c.z();
+            if (dx * dx + dy * dy + dz * dz < cap->getRadius() * cap->getRadius()) return false;
+        }
+        return RayResultCallback::needsCollision(proxy);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const auto* e = static_cast<const Entry*>(r.m_collisionObject->getUserPointer());
@@ -749,6 +767,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     const float dist = std::min(maxDistance, kMaxRay);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     RayCallback cb;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    cb.origin = from;
     cb.mask = mask;
     cb.hitTriggers =
         triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && queriesHitTriggers);
