@@ -150,6 +150,9 @@ TEST(AudioDeviceTest, TheDefaultDevicePlaysTheScene) {
     ASSERT_TRUE(audio.LoadLibrary(test::FixturePath("audio_clips.json")));
     ASSERT_TRUE(audio.EnableOutput()) << h.logs->Lines().back().text;
     ASSERT_EQ(h.LoadFixture("audio_room.json"), "");
+    EXPECT_TRUE(audio.Find("bed")->synthesised()) << "the scene's assigned clips are made as it loads";
+    EXPECT_TRUE(audio.Find("long")->synthesised());
+    EXPECT_FALSE(audio.Find("shot")->synthesised());
     h.Frames(2);
     ASSERT_NE(audio.output(), nullptr);
     EXPECT_EQ(audio.output()->channelCount(), 1u);
@@ -159,6 +162,10 @@ TEST(AudioDeviceTest, TheDefaultDevicePlaysTheScene) {
     h.Get<AudioSource>("Music")->Stop();
     h.Frames(1);
     EXPECT_EQ(audio.output()->channelCount(), 0u);
+    h.Frames(2);
+    for (const ClipRef& c : audio.Clips())
+        EXPECT_TRUE(c->synthesised()) << c->name() << ": the rest a clip a frame";
+    EXPECT_EQ(audio.output()->bufferCount(), audio.Clips().size());
 }
 
 TEST(AudioRecordingTest, RecordsTheScenesSoundIntoAWavFile) {

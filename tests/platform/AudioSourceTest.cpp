@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ScenarioRunner.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ScriptCommands.h"
@@ -281,6 +282,23 @@ TEST_F(AudioSourceTest, SoundsCommandListsEverySoundingSource) {
     EXPECT_TRUE(h.logs->Contains("sound Music: playing 'bed' 0.25/2.00 s loop, volume 0.5"));
     EXPECT_TRUE(h.logs->Contains("sound SFX: one-shot 'shot' 0.25/0.50 s, volume 1"));
     EXPECT_NE(ScriptCommands().at("sounds").run(*h.engine, {"x"}), "");
+}
+
+TEST_F(AudioSourceTest, ScriptsCanListAndRecordTheSound) {
+    const std::string wav = ::testing::TempDir() + "/audio-script.wav";
+    std::vector<app::ScriptLine> lines;
+    std::string err;
+    ASSERT_TRUE(
+        app::ParseScript("sounds\nrecord-audio " + wav + "\nframes 6\nrecord-audio stop\nrecord-audio stop\n",
+                         "audio.txt", lines, err))
+        << err;
+    app::Scenario run(*h.engine, 1 / 60.0f, "audio.txt");
+    std::string msg;
+    for (size_t i = 0; i < 4; ++i) ASSERT_EQ(run.Run(lines[i], msg), 0) << msg;
+    EXPECT_TRUE(h.logs->Contains("sound Music: playing 'bed'"));
+    EXPECT_TRUE(h.logs->Contains("audio: recorded 0.10 s"));
+    EXPECT_EQ(run.Run(lines[4], msg), 2);
+    EXPECT_NE(msg.find("no recording to stop"), std::string::npos) << msg;
 }
 
 // Scene loading ---------------------------------------------------------------------------------------

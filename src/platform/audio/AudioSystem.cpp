@@ -101,7 +101,20 @@ bool AudioSystem::EnableOutput(const std::string& device) {
         engine().log.Warning("audio: " + err + "; the game plays without sound");
         return false;
     }
+    prewarm_ = Clips();
+    std::sort(prewarm_.begin(), prewarm_.end(), [](const ClipRef& a, const ClipRef& b) {
+        return a->length() < b->length() || (a->length() == b->length() && a->name() < b->name());
+    });
     return true;
+}
+
+void AudioSystem::OnSceneActivated(Scene& scene) {
+    EnsureLibrary();
+    if (!output_) return;
+    // The beds a scene plays from its start are the longest clips; making them during the load keeps the
+    // first frames smooth.
+    for (GameObject* o : scene.Objects())
+        for (AudioSource* s : o->GetComponents<AudioSource>()) output_->Preload(s->clip);
 }
 
 std::string AudioSystem::StartRecording(const std::string& path) {
@@ -191,6 +204,10 @@ void AudioSystem::PostLateUpdate() {
         if (s) s->listed_ = false;
         return true;
     });
+    if (output_ && !prewarm_.empty()) {
+        output_->Preload(prewarm_.back());
+        prewarm_.pop_back();
+    }
     if (!output_ && !recorder_) return;
     const std::vector<VoiceMix> mix = Mix();
     if (output_) output_->Apply(mix, listenerGain(), &engine().log);

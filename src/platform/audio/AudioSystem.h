@@ -55,7 +55,9 @@ public:
 
     // Output -----------------------------------------------------------------------------------------
     /// Opens the sound device (the default one when `device` is empty) and plays the game through it.
-    /// Without a usable device it logs one warning, stays silent and returns false.
+    /// Without a usable device it logs one warning, stays silent and returns false. With a device, each
+    /// scene's assigned clips are prepared as it activates and the rest of the library one clip a frame,
+    /// so a first play does not stall the game.
     bool EnableOutput(const std::string& device = {});
     OpenALOutput* output() const { return output_.get(); }
     /// Renders what the game plays, frame by frame as real time passes, into a WAV file; no device is
@@ -74,7 +76,7 @@ public:
     std::vector<VoiceMix> Mix() const;
     float listenerGain() const { return Clamp01(masterVolume); }
 
-    void OnSceneActivated(Scene&) override { EnsureLibrary(); }
+    void OnSceneActivated(Scene& scene) override;
     void PostLateUpdate() override;
 
 private:
@@ -94,6 +96,7 @@ private:
     uint64_t lastVoiceId_ = 0;
     std::unique_ptr<OpenALOutput> output_;
     bool outputTried_ = false;
+    std::vector<ClipRef> prewarm_;  // clips still to prepare for the device, the longest last
     std::unique_ptr<WavRecorder> recorder_;
 };
 

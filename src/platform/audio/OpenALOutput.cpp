@@ -151,6 +151,12 @@ unsigned OpenALOutput::BufferFor(const ClipRef& clip) {
     return buf;
 }
 
+void OpenALOutput::Preload(const ClipRef& clip) {
+    if (!clip) return;
+    MakeCurrent();
+    BufferFor(clip);
+}
+
 void OpenALOutput::Apply(const std::vector<VoiceMix>& voices, float listenerGain, Log* log) {
     MakeCurrent();
     alListenerf(AL_GAIN, Clamp01(listenerGain));

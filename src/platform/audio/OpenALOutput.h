@@ -26,6 +26,8 @@ public:
     /// stop, the others follow gain, pitch, looping and direction. Running out of channels is told once to
     /// `log`; the voices without one stay silent.
     void Apply(const std::vector<VoiceMix>& voices, float listenerGain, Log* log = nullptr);
+    /// Synthesises and uploads a clip now, so its first play costs nothing.
+    void Preload(const ClipRef& clip);
     /// Loopback outputs only: renders `frames` stereo frames (interleaved) of what plays now.
     void Render(float* interleaved, int frames);
 
