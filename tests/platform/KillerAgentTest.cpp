@@ -5,8 +5,10 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/kits/Animator.h"
 #include "platform/kits/PlayerHealth.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshWorld.h"
@@ -50,6 +52,13 @@ float FlatDistance(const Vec3& a, const Vec3& b) {
     return glm::length(Vec3(a.x - b.x, 0, a.z - b.z));
 }
 
+// The KillerAgent entry of the killer's object in scene data.
+json& Fields(json& killer) {
+    for (auto& c : killer["components"])
+        if (c["type"] == "KillerAgent") return c;
+    throw std::runtime_error("no KillerAgent");
+}
+
 EngineOptions Options(unsigned seed) {
     EngineOptions o;
     o.seed = seed;
@@ -59,15 +68,14 @@ EngineOptions Options(unsigned seed) {
 // The house fixture: room A west of the middle wall, room B east of it, a doorway between at z -0.6..0.6.
 // The killer stands in room B at (4.5, 0, 0.5) facing west; the player is put 3 m in front of it. The
 // untagged decoy is taken away unless a test wants it.
+// `edit` may change the killer's object in the scene data before the load.
 struct House {
     explicit House(unsigned seed = 1, const std::function<void(json&)>& edit = {}) : h(Options(seed)) {
         std::ifstream in(test::FixturePath("nav_house.json"));
         json doc = json::parse(in);
         if (edit)
             for (auto& o : doc["objects"])
-                if (o["name"] == "Killer")
-                    for (auto& c : o["components"])
-                        if (c["type"] == "KillerAgent") edit(c);
+                if (o["name"] == "Killer") edit(o);
         EXPECT_EQ(h.Load(doc.dump()), "");
         h.Find("Decoy")->SetActive(false);
         h.Frames(1);
@@ -273,7 +281,7 @@ TEST(KillerAgentTest, LosesItsTarget) {
     }
     {
         SCOPED_TRACE("cleared without redetection: blind for redetectDelay, then sees again");
-        House house(1, [](json& k) { k["hearingRadius"] = 30; });
+        House house(1, [](json& k) { Fields(k)["hearingRadius"] = 30; });
         house.Hunt();
         ASSERT_TRUE(house.RunUntil([&] { return house.killer->isChasing(); }, 2));
         house.killer->ClearTarget(false);
@@ -285,7 +293,7 @@ TEST(KillerAgentTest, LosesItsTarget) {
     }
     {
         SCOPED_TRACE("cleared with redetection: found again in the next frame");
-        House house(1, [](json& k) { k["hearingRadius"] = 30; });
+        House house(1, [](json& k) { Fields(k)["hearingRadius"] = 30; });
         house.Hunt();
         ASSERT_TRUE(house.RunUntil([&] { return house.killer->isChasing(); }, 2));
         house.killer->ClearTarget(true);
@@ -340,7 +348,7 @@ TEST(KillerAgentTest, SpeedsAndAnimationRatesFollowItsSettingsAndCombat) {
 }
 
 TEST(KillerAgentTest, FootstepsPlayOnItsOwnSourceWhileItWalks) {
-    House house(3, [](json& k) { k["footstepClip"] = "ui_click"; });
+    House house(3, [](json& k) { Fields(k)["footstepClip"] = "ui_click"; });
     auto sources = house.killer->gameObject().GetComponents<AudioSource>();
     ASSERT_EQ(sources.size(), 1u);
     EXPECT_EQ(house.killer->footstepSource.get(), sources[0]);
@@ -368,6 +376,37 @@ TEST(KillerAgentTest, FootstepsPlayOnItsOwnSourceWhileItWalks) {
 
     House silent;
     EXPECT_TRUE(silent.killer->gameObject().GetComponents<AudioSource>().empty());
+}
+
+TEST(KillerAgentTest, AnAnimatorOnItsObjectPlaysItsPaceAtItsRate) {
+    House house(5, [](json& k) {
+        k["components"].push_back(json::parse(R"({"type": "Animator", "clips": [
+            {"name": "Idle", "length": 2, "loop": true}, {"name": "Walk", "length": 1, "loop": true},
+            {"name": "Run", "length": 0.6, "loop": true}, {"name": "Attack", "length": 0.5}]})"));
+        Fields(k)["combatRunAnimSpeed"] = 1.4;
+    });
+    auto* anim = house.killer->gameObject().GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->currentClipName(), "Idle");
+    house.Hunt();
+    bool ran = false, struck = false;
+    ASSERT_TRUE(house.RunUntil(
+        [&] {
+            if (anim->currentClipName() == "Run") {
+                ran = true;
+                EXPECT_FLOAT_EQ(anim->speed, 1.4f);
+            }
+            if (anim->currentClipName() == "Attack") struck = true;
+            return house.probe->hits.size() == 2;
+        },
+        6));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(struck);
+
+    house.player->SetTag("Untagged");
+    ASSERT_TRUE(house.RunUntil([&] { return anim->currentClipName() == "Walk"; }, 8));
+    EXPECT_FLOAT_EQ(anim->speed, house.killer->walkAnimSpeed);
+    EXPECT_FLOAT_EQ(anim->speed, house.killer->nonCombatWalkAnimSpeed);
 }
 
 TEST(PlayerHealthTest, DamageClampsAtZeroAndNotifiesOncePerHit) {
