@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/kits/Device.h"
+#include "platform/kits/RetroEffect.h"
 #include "platform/ui/UI.h"
 #include "support/TestSupport.h"
 
@@ -99,6 +100,25 @@ TEST_F(App, PlaySettingsControlsAndStart) {
     EXPECT_EQ(Alpha("MenuCanvas/Loading"), 1.0f);
     for (int i = 0; i < 60 && Scene() != 2; ++i) h.Frames(1);
     EXPECT_EQ(Scene(), 2);
+}
+
+TEST(GameplayScene, StartAppliesTheStoredGraphicsAndThePlatformSide) {
+    for (bool premium : {false, true}) {
+        eng::EngineOptions o;
+        o.premiumEdition = premium;
+        test::Harness h(o);
+        h.engine->prefs.SetInt("Settings_FrameRate", 30);
+        h.engine->prefs.SetInt("Settings_Particle", 0);
+        ASSERT_TRUE(h.engine->LoadScene(2));
+        h.Frames(1);
+        SCOPED_TRACE(premium ? "premium" : "with ads");
+        EXPECT_EQ(h.Get<eng::RetroEffect>("Player/PlayerCamera")->frameRateCap, 30);
+        EXPECT_EQ(h.engine->time.targetFrameRate, 30);
+        EXPECT_TRUE(h.Find("HUD/Gameplay/MoveStick")->activeSelf());
+        EXPECT_FALSE(h.Find("Platform/DesktopPlayer")->activeInHierarchy());
+        EXPECT_FALSE(h.engine->input.cursorLocked) << "the desktop controller never took the pointer";
+        EXPECT_EQ(h.logs->Count("MoveStick Status: True"), 1);
+    }
 }
 
 }  // namespace
