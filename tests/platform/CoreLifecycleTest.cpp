@@ -48,6 +48,27 @@ protected:
 };
 HE_REGISTER_COMPONENT(LifeProbe)
 
+// Makes objects from the hooks that run as it goes away, and can ask for a scene then too.
+class Spawner final : public eng::Component {
+public:
+    std::string loadOnDestroy;
+    static void Describe(eng::TypeInfo<Spawner>& t) { t.Field("loadOnDestroy", &Spawner::loadOnDestroy); }
+
+protected:
+    void OnDisable() override { Spawn("Orphan", nullptr); }
+    void OnDestroy() override {
+        Spawn("Late", &gameObject());
+        if (!loadOnDestroy.empty()) engine().LoadSceneFile(loadOnDestroy, 3);
+    }
+
+private:
+    void Spawn(const std::string& name, eng::GameObject* parent) {
+        auto* probe = gameObject().scene().CreateObject(name, parent)->AddComponent<LifeProbe>();
+        probe->label = name;
+    }
+};
+HE_REGISTER_COMPONENT(Spawner)
+
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -290,6 +311,46 @@ TEST_F(Lifecycle, AChildParentedAcrossScenesLivesAndDiesWithItsParentsScene) {
     h.Find("Off")->SetParent(a);
     h.Frames(1);
     EXPECT_EQ(h.Find("Off")->parent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, ObjectsMadeByDestroyHooksGoWithTheirParentOrTheirScene) {
+    h.Frames(1);
+    eng::GameObject* a = h.Find("A");
+    a->AddComponent<Spawner>();
+    a->scene().Destroy(a);
+    // The child made under the dying object went with it; the new root stays.
+    EXPECT_EQ(h.Find("A/Late"), nullptr);
+    ASSERT_NE(h.Find("Orphan"), nullptr);
+    Take();
+    h.Frames(1);
+    Journal freed = Take({"free"});
+    std::sort(freed.begin(), freed.end());
+    EXPECT_EQ(freed, (Journal{"A1.free", "A2.free", "C.free", "Late.free"}));
+
+    h.Find("Off")->AddComponent<Spawner>();
+    ASSERT_EQ(h.Load(R"({"objects": []})"), "");
+    const Journal j = Take({"destroy"});
+    for (const char* made : {"Orphan.destroy", "Late.destroy"})
+        EXPECT_NE(std::find(j.begin(), j.end(), made), j.end()) << made;
+    EXPECT_EQ(h.engine->activeScene()->ObjectCount(), 0u);
+}
+
+TEST(LifecycleShutdown, ASceneAskedForWhileTheEngineShutsDownIsNeverActivated) {
+    {
+        test::Harness h;
+        ASSERT_EQ(
+            h.Load(R"({"objects": [{"name": "S", "components": [{"type": "Spawner", "loadOnDestroy": ")" +
+                   test::FixturePath("core_lifecycle_next.json") + R"("}]}]})"),
+            "");
+        h.Frames(1);
+        LifeProbe::Journal().clear();
+    }
+    EXPECT_EQ(std::count(LifeProbe::Journal().begin(), LifeProbe::Journal().end(), "Next.create"), 0);
+    LifeProbe::Journal().clear();
 }
 
 }  // namespace

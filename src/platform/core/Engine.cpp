@@ -36,10 +36,12 @@ Engine::Engine(EngineOptions options) : rng(options.seed), options_(std::move(op
 }
 
 Engine::~Engine() {
-    loads_.clear();
-    pendingSwap_.reset();
+    // Scene loads that the last hooks ask for are built at most, never activated, and dropped here.
+    HookScope hooks(*this);
     UnloadScenes();
     persistent_->Unload();
+    loads_.clear();
+    pendingSwap_.reset();
     scheduler.StopAll();
     tweens.KillAll();
     if (prefs.Dirty()) prefs.Flush();

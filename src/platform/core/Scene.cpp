@@ -26,9 +26,13 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 
 void Scene::DestroyRecursive(GameObject* obj) {
     if (!obj->IsAlive()) return;
-    for (GameObject* ch : obj->children_) DestroyRecursive(ch);
-    // Index loop: a hook may add components to its dying object.
-    for (size_t i = 0; i < obj->components_.size(); ++i) RunDestroyHooks(*obj->components_[i]);
+    // Hooks may add children or components to the dying object; those go too, or they would outlive it.
+    for (;;) {
+        const size_t children = obj->children_.size(), components = obj->components_.size();
+        for (size_t i = 0; i < obj->children_.size(); ++i) DestroyRecursive(obj->children_[i]);
+        for (size_t i = 0; i < obj->components_.size(); ++i) RunDestroyHooks(*obj->components_[i]);
+        if (obj->children_.size() == children && obj->components_.size() == components) break;
+    }
     Tween::Kill(*obj);
     obj->MarkDestroyed();
     hasDestroyed_ = true;
@@ -163,7 +167,9 @@ size_t Scene::FlushDestroyed() {
 }
 
 void Scene::Unload() {
-    for (GameObject* r : Roots()) DestroyRecursive(r);
+    // Destroy hooks may create objects; they are unloaded with the rest.
+    for (auto roots = Roots(); !roots.empty(); roots = Roots())
+        for (GameObject* r : roots) DestroyRecursive(r);
     objects_.clear();
     activated_ = false;
 }
