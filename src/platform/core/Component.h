@@ -43,7 +43,8 @@ public:
     void StopAllCoroutines();
     void StopCoroutine(Routine* routine);
     /// Calls `fn` after `delay` seconds of game time, then every `interval` seconds (0: once), until
-    /// CancelInvoke or destruction. With `unscaled` the clock is real time and ignores the time scale.
+    /// CancelInvoke or destruction; the times are fixed from the call, so a long frame never delays the later
+    /// calls. With `unscaled` the clock is real time and ignores the time scale.
     void InvokeRepeating(std::function<void()> fn, float delay, float interval, bool unscaled = false);
     void CancelInvoke();
 
