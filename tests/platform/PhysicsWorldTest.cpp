@@ -272,6 +272,16 @@ TEST_F(PhysicsScene, CollidersBelowABodyBelongToIt) {
     ASSERT_TRUE(world->Raycast({1, 5, h.Find("Bumper")->transform.position().z}, kDown, 10, hit));
     EXPECT_EQ(hit.gameObject, h.Find("Cart"));
 
+    // Taken out from under the body it stands on its own, and put back it belongs again.
+    GameObject* bumper = h.Find("Bumper");
+    bumper->SetParent(nullptr);
+    ASSERT_TRUE(world->Raycast({1, 5, bumper->transform.position().z}, kDown, 10, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.gameObject, bumper);
+    bumper->SetParent(h.Find("Cart"));
+    ASSERT_TRUE(world->Raycast({1, 5, bumper->transform.position().z}, kDown, 10, hit));
+    EXPECT_EQ(hit.gameObject, h.Find("Cart"));
+
     // Without its body the collider stands on its own.
     h.Get<Rigidbody>("Cart")->SetEnabled(false);
     ASSERT_TRUE(world->Raycast({1, 5, h.Find("Bumper")->transform.position().z}, kDown, 10, hit));

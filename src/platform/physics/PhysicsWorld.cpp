@@ -478,6 +478,8 @@ struct PhysicsWorld::Impl {
         const unsigned long v = e.owner->transform.Version();
         if (v == e.version) return;
         if (!SameVec(e.owner->transform.lossyScale(), e.scale)) return Enqueue(c);
+        // Moved under a body (re-parenting touches the placement too): it joins that body.
+        if (!c->isTrigger && c->attachedRigidbody()) return Enqueue(c);
         e.object->setWorldTransform(
             MakeTransform(e.owner->transform.position(), e.owner->transform.rotation()) * e.offset);
         world.updateSingleAabb(e.object.get());
@@ -518,6 +520,7 @@ struct PhysicsWorld::Impl {
             const unsigned long cv = c->transform().Version();
             if (cv == e.colliderVersions[i]) continue;
             e.colliderVersions[i] = cv;
+            if (c->attachedRigidbody() != &rb) return Enqueue(c);  // taken out from under the body
             const Vec3 rp = inv * (c->transform().position() - bodyPos);
             const Quat rr = inv * c->transform().rotation();
             if (!SameVec(rp, e.relPos[i], 1e-5f) || std::abs(glm::dot(rr, e.relRot[i])) < 1 - 1e-6f ||
