@@ -34,7 +34,12 @@ TEST_F(Vent, ScrewSpinsBacksOutDropsAndComesToRest) {
     EXPECT_EQ(tipCounter(), 2);
     EXPECT_EQ(carried(), h.Find("Screwdriver")) << "three screws still hold the cover";
 
-    h.Seconds(3.9f);
+    const eng::Quat seated = screw.transform.localRotation();
+    const eng::Quat turned = eng::EulerToQuat({0, 90, 360});
+    h.Seconds(1.5f);
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(seated) * screw.transform.localRotation())), 45.0f, 1.5f)
+        << "half way through the second of four even turns";
+    h.Seconds(2.4f);
     EXPECT_TRUE(body.isKinematic);
     EXPECT_EQ(vent().UnscrewCount, 0) << "counted only once it has backed out";
     const eng::Vec3 outAt = screw.transform.position();
@@ -45,6 +50,7 @@ TEST_F(Vent, ScrewSpinsBacksOutDropsAndComesToRest) {
     EXPECT_EQ(vent().UnscrewCount, 1);
     EXPECT_FALSE(body.isKinematic) << "falls out of the cover";
     EXPECT_NEAR(screw.transform.localPosition().x, -0.15f, 0.002f);
+    EXPECT_NEAR(std::abs(glm::dot(screw.transform.localRotation(), turned)), 1.0f, 1e-3f) << "ends turned";
 
     h.Seconds(2.9f);
     EXPECT_LT(screw.transform.position().y, outAt.y - 0.5f);
