@@ -27,6 +27,7 @@ public:
     /// The object that bobs and drops; by default the first camera below this object.
     Ref<GameObject> cameraObject;
 
+    /// True from a crouch request until there is room to stand again after it ends.
     bool crouched() const { return crouched_; }
     /// Fall speed carried between frames (negative downwards).
     float verticalSpeed() const { return verticalSpeed_; }

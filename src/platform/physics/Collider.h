@@ -34,6 +34,7 @@ public:
     /// A trigger blocks nothing; queries see it only when asked to.
     bool isTrigger = false;
 
+    /// The shape as the fields describe it now, unscaled.
     virtual ShapeDesc Shape() const = 0;
     /// The Rigidbody that moves this collider, or null for a static one.
     Rigidbody* attachedRigidbody() const;

@@ -43,6 +43,8 @@ public:
     /// What QueryTriggers::UseGlobal means.
     bool queriesHitTriggers = false;
 
+    /// Syncs with the scene, applies the forces added since the last step and advances the simulation by
+    /// `dt`.
     void FixedStep(float dt) override;
 
     /// The closest hit within `maxDistance` along `direction` from `origin` among colliders on layers in
@@ -70,7 +72,8 @@ public:
     /// Puts the character's capsule where its object now is.
     void PlaceCharacter(const CharacterController& cc);
 
-    // Called by the components as they join and leave.
+    /// Called by the components as they join (`live`) and leave; leaving takes effect at once, joining at the
+    /// next update.
     void ColliderChanged(Collider& c, bool live);
     void RigidbodyChanged(Rigidbody& rb, bool live);
 

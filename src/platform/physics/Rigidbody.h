@@ -25,6 +25,7 @@ public:
     /// A force in world units (mass x acceleration) acting for the next fixed step; nothing on a kinematic
     /// body.
     void AddForce(Vec3 force);
+    /// Same as writing `velocity`: the body moves at `v` from the next fixed step.
     void SetVelocity(Vec3 v) { velocity = v; }
     /// False while the simulation has put the body to rest.
     bool IsAwake() const { return awake_; }
