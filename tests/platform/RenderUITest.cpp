@@ -106,23 +106,15 @@ TEST(RenderUI, LetterboxKeepsTheGameScreenAndMapsPointsBack) {
 
 TEST(RenderUI, SpriteNamesFindTheirIcons) {
     const std::pair<const char*, const char*> cases[] = {
-        {"PickUp", "pickup"},
-        {"icon_use", "use"},
-        {"Hide", "hide"},
-        {"UnHide", "leave"},
-        {"drop_item", "drop"},
-        {"Crouch", "crouch"},
-        {"StandUp", "stand"},
-        {"pause", "pause"},
-        {"TipsButton", "tips"},
-        {"Close", "close"},
-        {"Crosshair", "crosshair"},
-        {"Background", ""},
-        {"", ""},
+        {"PickUp", "pickup"},      {"icon_use", "use"},        {"Hide", "hide"},
+        {"UnHide", "leave"},       {"drop_item", "drop"},      {"Crouch", "crouch"},
+        {"StandUp", "stand"},      {"pause", "pause"},         {"TipsButton", "tips"},
+        {"Close", "close"},        {"Crosshair", "crosshair"}, {"StickBase", "stick"},
+        {"joystick_knob", "knob"}, {"Background", ""},         {"", ""},
     };
     for (auto& [sprite, icon] : cases) EXPECT_EQ(IconForSprite(sprite), icon) << sprite;
     for (const char* icon : {"pickup", "use", "hide", "leave", "drop", "crouch", "stand", "pause", "tips",
-                             "close", "crosshair"}) {
+                             "close", "crosshair", "stick", "knob"}) {
         const Pixels px = GenerateIcon(icon, 32);
         int covered = 0;
         for (size_t i = 3; i < px.rgba.size(); i += 4) covered += px.rgba[i] > 128;

@@ -41,6 +41,8 @@ float Eye(Vec2 p) {
 }
 
 Shape ShapeFor(const std::string& icon) {
+    if (icon == "stick") return [](Vec2 p) { return Ring(p, {0, 0}, 0.88f, 0.07f); };
+    if (icon == "knob") return [](Vec2 p) { return Circle(p, {0, 0}, 0.9f); };
     if (icon == "crosshair")
         return [](Vec2 p) { return Union({Circle(p, {0, 0}, 0.16f), Ring(p, {0, 0}, 0.62f, 0.06f)}); };
     if (icon == "pickup")  // an open hand reaching down
@@ -112,6 +114,8 @@ std::string IconForSprite(const std::string& spriteName) {
     auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
     // Order matters: "unhide" must not read as "hide", "standup" not as "use".
     if (has("crosshair") || has("reticle")) return "crosshair";
+    if (has("knob")) return "knob";
+    if (has("stick")) return "stick";
     if (has("unhide") || has("leave") || has("exit")) return "leave";
     if (has("hide")) return "hide";
     if (has("pick") || has("grab") || has("take")) return "pickup";
