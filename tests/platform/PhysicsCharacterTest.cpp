@@ -188,6 +188,16 @@ TEST_F(HouseCharacter, DisabledNeitherMovesNorCollides) {
     EXPECT_NEAR(other->transform.position().z, -0.8f, 0.02f);  // stopped against the player again
 }
 
+TEST_F(HouseCharacter, RefusesANonFiniteMove) {
+    Walk(Vec3(0), 0.5f);
+    const Vec3 p = player->transform.position();
+    EXPECT_EQ(cc->Move({NAN, 0, 0}), CharacterController::None);
+    EXPECT_EQ(player->transform.position(), p);
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Warning, "non-finite"));
+    Walk({1, 0, 0}, 0.5f);
+    EXPECT_NEAR(player->transform.position().x, p.x + 0.5f, 0.02f) << "and walks on afterwards";
+}
+
 TEST_F(HouseCharacter, InactivePlayerLeavesTheWorld) {
     auto* world = h.engine->Get<PhysicsWorld>();
     const size_t before = world->ObjectCount();

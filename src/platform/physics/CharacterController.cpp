@@ -52,6 +52,10 @@ CharacterController::CollisionFlags CharacterController::Move(Vec3 delta) {
     if (!isActiveAndEnabled()) return None;
     auto* world = engine().Get<PhysicsWorld>();
     if (!world) return None;
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) {
+        log().Warning("character on '" + gameObject().Path() + "' asked to move by a non-finite amount");
+        return None;
+    }
     world->Sync();
 
     const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));

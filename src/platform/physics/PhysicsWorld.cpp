@@ -764,7 +764,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
                            QueryTriggers triggers) {
     hit = RaycastHit{};
     const float len2 = glm::dot(direction, direction);
-    if (!(maxDistance > 0) || !(len2 > 1e-12f)) return false;
+    if (!(maxDistance > 0) || !(len2 > 1e-12f) || !std::isfinite(len2) ||
+        !std::isfinite(origin.x + origin.y + origin.z))
+        return false;
     impl_->Sync();
     const Vec3 dir = direction / std::sqrt(len2);
     const float dist = std::min(maxDistance, kMaxRay);
