@@ -280,6 +280,22 @@ TEST(KillerAgentTest, LosesItsTarget) {
         EXPECT_FLOAT_EQ(house.agent->speed, house.killer->baseWalkSpeed * house.killer->walkSpeed);
     }
     {
+        SCOPED_TRACE("destroyed or deactivated mid-chase: dropped, and told");
+        for (bool destroy : {true, false}) {
+            House house;
+            house.Hunt();
+            ASSERT_TRUE(house.RunUntil([&] { return house.killer->isChasing(); }, 2));
+            if (destroy)
+                house.player->scene().Destroy(house.player);
+            else
+                house.player->SetActive(false);
+            house.h.Frames(2);
+            EXPECT_EQ(house.killer->target(), nullptr);
+            EXPECT_EQ(house.probe->lost.size(), 1u);
+            EXPECT_FALSE(house.killer->isChasing());
+        }
+    }
+    {
         SCOPED_TRACE("cleared without redetection: blind for redetectDelay, then sees again");
         House house(1, [](json& k) { Fields(k)["hearingRadius"] = 30; });
         house.Hunt();

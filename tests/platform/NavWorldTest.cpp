@@ -45,7 +45,8 @@ TEST(NavWorldTest, BakesOnlyScenesThatWalkAndOnlyOnce) {
     EXPECT_EQ(nav->bakeCount(), 0);
     h.Frames(3);
     EXPECT_EQ(nav->bakeCount(), 1);
-    EXPECT_TRUE(h.logs->Contains(LogLevel::Info, "navmesh baked for 'fixture-2'"));
+    EXPECT_TRUE(
+        h.logs->Contains(LogLevel::Info, "navmesh baked for '" + h.engine->activeScene()->name() + "'"));
     NavPath path;
     EXPECT_TRUE(nav->FindPath({5, 0, 0}, {-5, 0, 0}, path));
     EXPECT_EQ(nav->bakeCount(), 1);
@@ -171,7 +172,8 @@ TEST(NavWorldTest, SceneSettingsShapeTheBakeAndNothingWalkableIsReported) {
     ASSERT_EQ(h.Load(walls.dump()), "");
     h.Frames(1);
     EXPECT_FALSE(nav->hasMesh());
-    EXPECT_TRUE(h.logs->Contains(LogLevel::Warning, "navmesh bake of 'fixture-2' found nothing to walk on"));
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Warning, "navmesh bake of '" + h.engine->activeScene()->name() +
+                                                        "' found nothing to walk on"));
 }
 
 }  // namespace

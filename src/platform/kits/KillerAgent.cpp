@@ -168,11 +168,11 @@ void KillerAgent::Acquire(GameObject& o) {
 }
 
 void KillerAgent::Lose(bool search) {
-    const bool had = target_.get() != nullptr;
-    const bool hunting = had || state_ == KillerState::Alerted || state_ == KillerState::Chasing;
+    // A target exactly while alerted or chasing; one destroyed meanwhile reads null but was still had.
+    const bool had = state_ == KillerState::Alerted || state_ == KillerState::Chasing;
     target_.reset();
     inRange_ = false;
-    if (hunting) EnterCombat(false);
+    if (had) EnterCombat(false);
     const double now = time().time;
     stateSince_ = now;
     if (search && wanderMode == WanderMode::DynamicWandering && agent_ && agent_->SetDestination(lastSeen_)) {
