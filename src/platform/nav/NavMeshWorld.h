@@ -9,7 +9,7 @@ namespace eng {
 /// The walkable mesh of the active scene. A scene that holds a NavAgent (active or not) or a
 /// NavMeshSurface is baked once its objects are live: before the starts of its first frame, or at the first
 /// query if that comes sooner. Other scenes (menus) are never baked. The bake takes the scene's static
-/// colliders: active, enabled, not triggers, not moved by a dynamic Rigidbody, not on an agent's object;
+/// colliders: active, enabled, not triggers, not moved by a dynamic Rigidbody, not on or under an agent;
 /// boxes as their 12 triangles and meshes as given. Capsules and character controllers are left out.
 class NavMeshWorld final : public Subsystem {
 public:
