@@ -1,6 +1,7 @@
 #include "gameplay/GameManager.h"
 
 #include "ads/IntersititalAd1.h"
+#include "gameplay/AISoundEventManager.h"
 #include "gameplay/GameDifficultyManager.h"
 #include "gameplay/GlobalSingleton.h"
 #include "platform/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/CharacterController.h"
 #include "player/PlayerItemHandler.h"
 #include "ui/GameSettingsHandler.h"
+#include "ui/SoundObjectHandler.h"
 
 namespace {
 constexpr int kDefaultLayer = 0;
@@ -172,6 +174,7 @@ void GameManager::ReleaseKiller() {
     KillerRelease = true;
     for (auto& o : gameObjectsForRelease)
         if (o) o->SetLayer(kInteractableLayer);
+    if (soundObjectHandler) soundObjectHandler->GetAudioSourcesCreated();
 }
 
 void GameManager::ActivateKiller() {
@@ -183,6 +186,7 @@ void GameManager::ActivateKiller() {
 void GameManager::GameOver() {
     if (enemyObject) enemyObject->SetActive(false);
     if (endingEnemyObject) endingEnemyObject->SetActive(true);
+    if (soundEventManager) soundEventManager->StopAllMusic();
 }
 
 void GameManager::Describe(eng::TypeInfo<GameManager>& t) {
@@ -196,7 +200,9 @@ void GameManager::Describe(eng::TypeInfo<GameManager>& t) {
         .Field("KillerRelease", &GameManager::KillerRelease)
         .Field("retroEffect", &GameManager::retroEffect)
         .Field("gameObjectsForRelease", &GameManager::gameObjectsForRelease)
+        .Field("soundObjectHandler", &GameManager::soundObjectHandler)
         .Field("gameSettingsHandler", &GameManager::gameSettingsHandler)
+        .Field("soundEventManager", &GameManager::soundEventManager)
         .Field("walkBobValues", &GameManager::walkBobValues)
         .Field("crouchButton", &GameManager::crouchButton)
         .Field("dropItemButton", &GameManager::dropItemButton)

@@ -14,6 +14,8 @@ class RetroEffect;
 }  // namespace eng
 
 class GameSettingsHandler;
+class SoundObjectHandler;
+class AISoundEventManager;
 class GameDifficultyManager;
 class IntersititalAd1;
 
@@ -33,8 +35,9 @@ public:
     bool KillerRelease = false;
     eng::Ref<eng::RetroEffect> retroEffect;
     std::vector<eng::Ref<eng::GameObject>> gameObjectsForRelease;
-    // soundObjectHandler (volume groups) and soundEventManager (killer music) arrive with those components.
+    eng::Ref<SoundObjectHandler> soundObjectHandler;
     eng::Ref<GameSettingsHandler> gameSettingsHandler;
+    eng::Ref<AISoundEventManager> soundEventManager;
     eng::Vec3 walkBobValues{0.1f, -0.1f, 0.1f};
     eng::Ref<eng::GameObject> crouchButton;
     eng::Ref<eng::GameObject> dropItemButton;

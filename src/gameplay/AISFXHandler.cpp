@@ -1,0 +1,46 @@
+#include "gameplay/AISFXHandler.h"
+
+#include "gameplay/GameDifficultyManager.h"
+#include "platform/nav/NavAgent.h"
+
+namespace {
+constexpr float kStoppingDistance = 1.25f;
+}
+
+void AISFXHandler::OnEnable() {
+    if (idleSource) idleSource->PlayOneShot(grindorStart);
+    SetEnemyToDifficulty();
+}
+
+void AISFXHandler::OnUpdate() {
+    if (eng::AudioSource* idle = idleSource.get(); idle && !idle->isPlaying()) {
+        idle->clip = idleGrindor;
+        idle->loop = true;
+        idle->Play();
+    }
+    if (eng::NavAgent* agent = navMeshAgent.get(); agent && agent->stoppingDistance != kStoppingDistance)
+        agent->stoppingDistance = kStoppingDistance;
+    SetEnemyToDifficulty();
+}
+
+void AISFXHandler::HitSoundEffect() {
+    if (audioSource) audioSource->PlayOneShot(hitFleshSound);
+    SetEnemyToDifficulty();
+}
+
+void AISFXHandler::SetEnemyToDifficulty() {
+    if (gameDifficultyManager) gameDifficultyManager->SetEnemyToDifficulty();
+}
+
+void AISFXHandler::Describe(eng::TypeInfo<AISFXHandler>& t) {
+    t.Field("audioSource", &AISFXHandler::audioSource)
+        .Field("idleSource", &AISFXHandler::idleSource)
+        .Field("hitFleshSound", &AISFXHandler::hitFleshSound)
+        .Field("idleGrindor", &AISFXHandler::idleGrindor)
+        .Field("grindorStart", &AISFXHandler::grindorStart)
+        .Field("navMeshAgent", &AISFXHandler::navMeshAgent)
+        .Field("gameDifficultyManager", &AISFXHandler::gameDifficultyManager)
+        .Op("HitSoundEffect", &AISFXHandler::HitSoundEffect);
+}
+
+HE_REGISTER_COMPONENT(AISFXHandler)
