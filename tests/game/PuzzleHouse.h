@@ -88,7 +88,8 @@ struct House : gameplay_test::GameplayScene {
     /// line and the ad unit, which live on their own clocks.
     eng::json World() {
         eng::json out = eng::json::array();
-        for (auto& scene : eng::DumpState(*h.engine)["scenes"])
+        const eng::json dump = eng::DumpState(*h.engine);
+        for (auto& scene : dump["scenes"])
             for (auto& o : scene["objects"]) {
                 const std::string path = o["path"];
                 if (path == "Tips" || path == "HUD/NormalTip" || path == "GameplayAd") continue;
