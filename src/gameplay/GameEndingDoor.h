@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Codecs.h"
+#include "platform/core/Component.h"
+#include "platform/time/Coroutine.h"
+#include "player/IInteractable.h"
+
+class GameManager;
+class GameSettingsHandler;
+class LockKeySlot;
+
+/// The exit: once every slot holds its key, using it ends the play with the ending killer's kill.
+class GameEndingDoor final : public eng::Component, public IInteractable {
+public:
+    eng::Ref<GameManager> gameManager;
+    eng::Ref<GameSettingsHandler> gameSettingsHandler;
+    eng::Ref<eng::GameObject> playerCamera;
+    eng::Ref<eng::GameObject> enemyLookAtPoint;
+    std::vector<eng::Ref<LockKeySlot>> lockKeys;
+    int insertedSlotCount = 0;
+    bool doorUnlocked = false;
+
+    /// Locked: only asks for tip 6. Unlocked: freezes the player facing the ending killer, which kills 4 s
+    /// on.
+    void Interact() override;
+
+    static void Describe(eng::TypeInfo<GameEndingDoor>& t);
+
+private:
+    void CheckTheLockSlots();
+    eng::Task waitForKill();
+};

@@ -1,0 +1,32 @@
+#include "gameplay/LockKeySlot.h"
+
+#include "interactables/InteractionRules.h"
+#include "player/PlayerItemHandler.h"
+
+namespace {
+constexpr int kWrongKeyTip = 6;
+}
+
+void LockKeySlot::OnStart() {
+    if (keyObject) keyObject->SetActive(false);
+}
+
+void LockKeySlot::Interact() {
+    PlayerItemHandler* hand = interaction::RegistryHand();
+    if (!interaction::CarriesRequiredItem(hand, requiredKey, kWrongKeyTip)) return;
+    keyInserted = true;
+    if (hand) hand->EndThePickableInTheHand(false);
+    if (keyObject) keyObject->SetActive(true);
+    gameObject().SetLayer(interaction::kInertLayer);
+    interaction::MaybeShowAd(ShowAd);
+}
+
+void LockKeySlot::Describe(eng::TypeInfo<LockKeySlot>& t) {
+    t.Field("keyInserted", &LockKeySlot::keyInserted)
+        .Field("requiredKey", &LockKeySlot::requiredKey)
+        .Field("keyObject", &LockKeySlot::keyObject)
+        .Field("ShowAd", &LockKeySlot::ShowAd)
+        .Op("Interact", &LockKeySlot::Interact);
+}
+
+HE_REGISTER_COMPONENT(LockKeySlot)

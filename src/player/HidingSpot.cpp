@@ -1,0 +1,88 @@
+#include "player/HidingSpot.h"
+
+#include "gameplay/AISoundEventManager.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GlobalSingleton.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/KillerAgent.h"
+#include "platform/time/Tween.h"
+#include "player/InteractableDisplayType.h"
+#include "player/PlayerHandler.h"
+#include "player/PlayerSoundHandler.h"
+
+namespace {
+// Upright about the vertical axis, keeping the heading.
+eng::Vec3 Upright(const eng::GameObject& o) {
+    return {0.0f, o.transform.eulerAngles().y, 0.0f};
+}
+
+void Music(AISoundEventManager* m, int n) {
+    if (m) m->MusicEventPlay(n);
+}
+}  // namespace
+
+void HidingSpot::OnCreate() {
+    interactableDisplayType = gameObject().GetComponent<InteractableDisplayType>();
+}
+
+void HidingSpot::Interact() {
+    if (!playerHandler) return;
+    if (playerHandler->isHiding)
+        Leave();
+    else
+        Enter();
+}
+
+void HidingSpot::Leave() {
+    if (playerSoundHandler) playerSoundHandler->StopAllSounds();
+    Music(soundEventManager.get(), 7);
+    playerHandler->isHiding = false;
+    if (eng::GameObject* player = manager ? manager->playerObject.get() : nullptr) {
+        if (dropOfPosition) player->transform.SetPosition(dropOfPosition->transform.position());
+        player->transform.SetEulerAngles(Upright(*player));
+    }
+    Music(soundEventManager.get(), 4);
+    if (manager) manager->ToggleHide();
+    if (interactableDisplayType)
+        interactableDisplayType->interactableDisplayType = InteractableDisplayType::displayType::Hide;
+}
+
+void HidingSpot::Enter() {
+    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    if (registry && registry->isPremium) {
+        playerHandler->isHiding = true;
+    } else if (playerHandler->HideCount <= 0) {
+        if (registry) registry->GetNormalTipMessage(7, 7, 0);
+        return;
+    } else {
+        playerHandler->HideCount -= 1;
+        playerHandler->UpdateHideCount();
+        playerHandler->isHiding = true;
+    }
+    if (manager) manager->ToggleHide();
+    if (eng::GameObject* player = manager ? manager->playerObject.get() : nullptr) {
+        eng::Tween::Move(*player, gameObject().transform.position(), 0.2f);
+        eng::Tween::Rotate(*player, Upright(*player), 0.0f);
+    }
+    if (playerSoundHandler) playerSoundHandler->PlayPlayerSound(0);
+    Music(soundEventManager.get(), 6);
+    if (manager && manager->KillerRelease) {
+        if (eng::GameObject* enemy = manager->enemyObject.get())
+            if (auto* killer = enemy->GetComponent<eng::KillerAgent>()) killer->ClearTarget(false);
+        Music(soundEventManager.get(), 3);
+    }
+    if (interactableDisplayType)
+        interactableDisplayType->interactableDisplayType = InteractableDisplayType::displayType::Unhide;
+}
+
+void HidingSpot::Describe(eng::TypeInfo<HidingSpot>& t) {
+    t.Field("manager", &HidingSpot::manager)
+        .Field("soundEventManager", &HidingSpot::soundEventManager)
+        .Field("playerHandler", &HidingSpot::playerHandler)
+        .Field("dropOfPosition", &HidingSpot::dropOfPosition)
+        .Field("interactableDisplayType", &HidingSpot::interactableDisplayType)
+        .Field("playerSoundHandler", &HidingSpot::playerSoundHandler)
+        .Op("Interact", &HidingSpot::Interact);
+}
+
+HE_REGISTER_COMPONENT(HidingSpot)

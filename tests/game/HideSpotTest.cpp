@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "GameplayFixture.h"
+#include "gameplay/GlobalSingleton.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/kits/KillerAgent.h"
+#include "platform/kits/LocalizedText.h"
+#include "platform/physics/CharacterController.h"
+#include "player/HidingSpot.h"
+#include "player/InteractableDisplayType.h"
+#include "player/PlayerHandler.h"
+#include "player/PlayerSoundHandler.h"
+
+namespace {
+
+using gameplay_test::GameplayScene;
+using Icon = InteractableDisplayType::displayType;
+
+struct HidingSpots : GameplayScene {
+    void Start(int hides, bool premium = false) {
+        Load(2, 1, "hunt_hide.json");
+        RunUntilStarted();
+        player().HideCount = hides;
+        GlobalSingleton::instance->isPremium = premium;
+    }
+    PlayerHandler& player() { return get<PlayerHandler>("Player"); }
+    eng::GameObject& playerObject() { return *h.Find("Player"); }
+    HidingSpot& spot(const char* n) { return get<HidingSpot>(n); }
+    Icon icon(const char* n) { return get<InteractableDisplayType>(n).interactableDisplayType; }
+    eng::AudioSource& voice() { return get<eng::AudioSource>("Player"); }
+    bool hasShot(const char* source, const char* clip) {
+        for (auto& v : get<eng::AudioSource>(source).oneShots())
+            if (v.clip->name() == clip) return true;
+        return false;
+    }
+    bool tipShown(const char* entry) {
+        return h.Find("NormalTip")->activeSelf() && get<eng::LocalizedText>("NormalTip").entry == entry;
+    }
+};
+
+TEST_F(HidingSpots, EnteringSpendsAHideMovesThePlayerInAndLeavingDropsThemOut) {
+    Start(1);
+    playerObject().transform.SetEulerAngles({20, 90, 5});
+    spot("Wardrobe").Interact();
+    EXPECT_TRUE(player().isHiding);
+    EXPECT_EQ(player().HideCount, 0);
+    EXPECT_EQ(get<eng::Label>("HideCount").text, "x0");
+    EXPECT_EQ(playerObject().tag(), "Untagged");
+    EXPECT_FALSE(get<eng::CharacterController>("Player").enabled());
+    EXPECT_EQ(icon("Wardrobe"), Icon::Unhide);
+    EXPECT_TRUE(hasShot("Player", "breathing")) << "the hiding sound";
+    EXPECT_TRUE(hasShot("SFX", "hide_enter"));
+    EXPECT_FALSE(hasShot("SFX", "chase_lost")) << "no unfollow before the release";
+    h.Seconds(0.3f);
+    EXPECT_NEAR(glm::distance(playerObject().transform.position(), eng::Vec3(3, 0, 2)), 0, 1e-3f);
+    EXPECT_NEAR(playerObject().transform.eulerAngles().x, 0, 1e-3f);
+    EXPECT_NEAR(playerObject().transform.eulerAngles().y, 90, 1e-3f) << "heading kept";
+
+    spot("Wardrobe").Interact();
+    EXPECT_FALSE(player().isHiding);
+    EXPECT_FALSE(voice().sounding()) << "the hiding one-shot is cut at once";
+    EXPECT_TRUE(hasShot("SFX", "hide_exit"));
+    EXPECT_TRUE(hasShot("Music", "music_hide"));
+    EXPECT_TRUE(get<eng::AudioSource>("Music").isPlaying()) << "event 4 restarts the channels";
+    EXPECT_NEAR(glm::distance(playerObject().transform.position(), eng::Vec3(3, 0, 0.5f)), 0, 1e-3f);
+    EXPECT_EQ(playerObject().tag(), "Player");
+    EXPECT_TRUE(get<eng::CharacterController>("Player").enabled());
+    EXPECT_EQ(icon("Wardrobe"), Icon::Hide);
+    EXPECT_EQ(player().HideCount, 0) << "leaving costs nothing";
+    EXPECT_FALSE(h.Find("HideCounter")->activeSelf());
+    EXPECT_TRUE(h.Find("NoHideButton")->activeSelf()) << "the offer of more hides";
+
+    spot("Wardrobe").Interact();
+    EXPECT_FALSE(player().isHiding);
+    EXPECT_TRUE(tipShown("Tip_Normal_7"));
+    EXPECT_EQ(player().HideCount, 0) << "never below 0";
+    EXPECT_EQ(icon("Wardrobe"), Icon::Hide);
+}
+
+TEST_F(HidingSpots, HideLimitDecidesWhoMayEnter) {
+    struct Case {
+        const char* what;
+        int hides;
+        bool premium;
+        bool hides_, tip;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"hides left", 2, false, true, false, 1},
+        {"none left", 0, false, false, true, 0},
+        {"premium without hides", 0, true, true, false, 0},
+        {"premium with hides", 3, true, true, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Start(c.hides, c.premium);
+        spot("Bed").Interact();
+        EXPECT_EQ(player().isHiding, c.hides_);
+        EXPECT_EQ(tipShown("Tip_Normal_7"), c.tip);
+        EXPECT_EQ(player().HideCount, c.countAfter);
+        EXPECT_EQ(icon("Bed"), c.hides_ ? Icon::Unhide : Icon::Hide);
+        EXPECT_EQ(playerObject().tag(), c.hides_ ? "Untagged" : "Player");
+    }
+}
+
+TEST_F(HidingSpots, ReleasedKillerLosesThePlayerAndTheChaseMusicStops) {
+    Start(2);
+    manager().ReleaseKiller();
+    h.Frames(1);
+    spot("Wardrobe").Interact();
+    EXPECT_EQ(get<eng::KillerAgent>("Killer").target(), nullptr);
+    EXPECT_TRUE(hasShot("SFX", "chase_lost"));
+    EXPECT_FALSE(hasShot("SFX", "hide_enter")) << "event 3 cuts the hide sound for the unfollow sound";
+    EXPECT_FALSE(get<eng::AudioSource>("Music").sounding());
+    EXPECT_TRUE(hasShot("Ambience", "ambience_rain"));
+}
+
+TEST_F(HidingSpots, LeavingThroughAnotherSpotUsesItsDropAndIcon) {
+    Start(2);
+    spot("Wardrobe").Interact();
+    h.Seconds(0.3f);
+    spot("Bed").Interact();
+    EXPECT_FALSE(player().isHiding);
+    EXPECT_NEAR(glm::distance(playerObject().transform.position(), eng::Vec3(-3, 0, 0.5f)), 0, 1e-3f);
+    EXPECT_EQ(icon("Bed"), Icon::Hide);
+    EXPECT_EQ(icon("Wardrobe"), Icon::Unhide) << "keeps its leave icon until used again";
+    EXPECT_EQ(player().HideCount, 1);
+}
+
+TEST_F(HidingSpots, PlayerSoundsPlayOneAtATime) {
+    Start(2);
+    auto& sounds = get<PlayerSoundHandler>("Player");
+    sounds.PlayPlayerSound(0);
+    sounds.PlayPlayerSound(1);
+    ASSERT_EQ(voice().oneShots().size(), 1u);
+    EXPECT_EQ(voice().oneShots()[0].clip->name(), "heartbeat");
+    sounds.PlayPlayerSound(2);
+    EXPECT_TRUE(h.logs->Contains(eng::LogLevel::Warning, "no sound at index 2"));
+    EXPECT_TRUE(voice().sounding()) << "an index off the list changes nothing";
+    sounds.StopAllSounds();
+    EXPECT_FALSE(voice().sounding());
+}
+
+}  // namespace
