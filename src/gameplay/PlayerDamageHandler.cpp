@@ -1,0 +1,85 @@
+#include "gameplay/PlayerDamageHandler.h"
+
+#include <cmath>
+
+#include "gameplay/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/Animator.h"
+#include "platform/kits/PlayerHealth.h"
+#include "platform/kits/RetroEffect.h"
+#include "platform/time/Tween.h"
+
+namespace {
+constexpr int kDeathThreshold = 10;
+constexpr float kRedHold = 0.7f;
+constexpr double kRedPeriod = 6.0;
+}  // namespace
+
+void PlayerDamageHandler::PlayerDamageEvent() {
+    if (!playerHealthSystem) return;
+    if (playerHealthSystem->currentHealth >= kDeathThreshold)
+        StartCoroutine(DamageResults(damageResultsCooldown));
+    else
+        Death();
+}
+
+eng::Task PlayerDamageHandler::DamageResults(float resultCooldown) {
+    isHurt = true;
+    if (gameManager) gameManager->ChangeWalkSpeed(GameManager::walkCondition::Hurt);
+    co_await eng::WaitSeconds{resultCooldown};
+    if (gameManager) gameManager->ChangeWalkSpeed(GameManager::walkCondition::Normal);
+    isHurt = false;
+}
+
+void PlayerDamageHandler::OnLateUpdate() {
+    eng::RetroEffect* fx = retroEffect.get();
+    if (!fx) return;
+    if (isHurt || fx->redEmphasis >= kRedHold) {
+        // Locked to the game clock, not to the hit: a triangle wave 0..3..0 every 6 s.
+        double r = std::fmod(time().time, kRedPeriod);
+        if (r < 0) r += kRedPeriod;
+        fx->redEmphasis = static_cast<float>(3.0 - std::fabs(r - 3.0));
+        fx->ApplyChanges();
+    } else {
+        fx->redEmphasis = 0;
+    }
+}
+
+void PlayerDamageHandler::Death() {
+    GameManager* gm = gameManager.get();
+    if (gm) gm->ChangePlayerInputStatus(false);
+    if (playerCameraOriginPos)
+        eng::Tween::LocalMoveY(*playerCameraOriginPos, playerDownPosY, 0.2f).SetEase(animationEase);
+    eng::GameObject* enemy = gm ? gm->enemyObject.get() : nullptr;
+    if (FakeKillerObject) {
+        FakeKillerObject->SetActive(true);
+        if (enemy) FakeKillerObject->transform.SetPosition(enemy->transform.position());
+        eng::Tween::LookAt(*FakeKillerObject, gameObject().transform.position(), 0.5f);
+    }
+    if (enemy) enemy->SetActive(false);
+    eng::GameObject* player = gm ? gm->playerObject.get() : nullptr;
+    if (player && enemyLookAt)
+        eng::Tween::LookAt(*player, enemyLookAt->transform.position(), 1.0f)
+            .Delay(1.0f)
+            .SetEase(eng::Ease::Linear)
+            .OnComplete([anim = FakeKillerAnimator] {
+                if (anim) anim->SetTrigger("Kill");
+            });
+}
+
+void PlayerDamageHandler::Describe(eng::TypeInfo<PlayerDamageHandler>& t) {
+    t.Field("playerHealthSystem", &PlayerDamageHandler::playerHealthSystem)
+        .Field("gameManager", &PlayerDamageHandler::gameManager)
+        .Field("isHurt", &PlayerDamageHandler::isHurt)
+        .Field("damageResultsCooldown", &PlayerDamageHandler::damageResultsCooldown)
+        .Field("enemyLookAt", &PlayerDamageHandler::enemyLookAt)
+        .Field("playerCameraOriginPos", &PlayerDamageHandler::playerCameraOriginPos)
+        .Field("playerDownPosY", &PlayerDamageHandler::playerDownPosY)
+        .Field("FakeKillerObject", &PlayerDamageHandler::FakeKillerObject)
+        .Field("FakeKillerAnimator", &PlayerDamageHandler::FakeKillerAnimator)
+        .Field("animationEase", &PlayerDamageHandler::animationEase)
+        .Field("retroEffect", &PlayerDamageHandler::retroEffect)
+        .Op("PlayerDamageEvent", &PlayerDamageHandler::PlayerDamageEvent);
+}
+
+HE_REGISTER_COMPONENT(PlayerDamageHandler)
