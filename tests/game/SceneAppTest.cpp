@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/kits/Device.h"
 #include "platform/kits/RetroEffect.h"
 #include "platform/ui/UI.h"
@@ -75,6 +76,28 @@ TEST_F(App, SettingsControlsReachTheGraphicsAndFogSettings) {
     EXPECT_EQ(h.engine->prefs.GetInt("Settings_FOG"), fog ? 0 : 1);
     Click("CloseSettings");
     EXPECT_EQ(Alpha("MenuCanvas/Settings"), 0.0f);
+}
+
+TEST_F(App, VolumeSlidersStoreAndApplyTheirCategory) {
+    Launch();
+    EXPECT_FLOAT_EQ(h.Get<eng::Slider>("MusicSlider")->value, 0.4f) << "the first run's volume is shown";
+    EXPECT_FLOAT_EQ(h.Get<eng::AudioSource>("Menu/MenuMusic")->volume, 0.4f);
+    Click("SettingsButton");
+    const struct {
+        const char* slider;
+        const char* key;
+        float at;
+    } cases[] = {{"MusicSlider", "Settings_Music", 0.25f},
+                 {"SFXSlider", "Settings_SFX", 0.75f},
+                 {"AmbienceSlider", "Settings_AMBIENCE", 0.5f}};
+    for (auto& c : cases) {
+        const eng::Rect r = h.Get<eng::UIRect>(c.slider)->ScreenRect();
+        h.engine->input.QueuePress({r.x + c.at * r.w, r.y + r.h / 2});
+        h.Frames(1);
+        EXPECT_NEAR(h.engine->prefs.GetFloat(c.key), c.at, 0.01f) << c.slider;
+    }
+    EXPECT_NEAR(h.Get<eng::AudioSource>("Menu/MenuMusic")->volume, 0.25f, 0.01f);
+    EXPECT_NEAR(h.Get<eng::AudioSource>("Menu")->volume, 0.75f, 0.01f) << "the menu's own sounds are effects";
 }
 
 TEST_F(App, PlaySettingsControlsAndStart) {
