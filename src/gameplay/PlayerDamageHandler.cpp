@@ -27,7 +27,8 @@ eng::Task PlayerDamageHandler::DamageResults(float resultCooldown) {
     isHurt = true;
     if (gameManager) gameManager->ChangeWalkSpeed(GameManager::walkCondition::Hurt);
     co_await eng::WaitSeconds{resultCooldown};
-    if (gameManager) gameManager->ChangeWalkSpeed(GameManager::walkCondition::Normal);
+    // Normal would give a dead player the collider and the camera look back during the kill.
+    if (gameManager && !dead_) gameManager->ChangeWalkSpeed(GameManager::walkCondition::Normal);
     isHurt = false;
 }
 
@@ -46,6 +47,7 @@ void PlayerDamageHandler::OnLateUpdate() {
 }
 
 void PlayerDamageHandler::Death() {
+    dead_ = true;
     GameManager* gm = gameManager.get();
     if (gm) gm->ChangePlayerInputStatus(false);
     if (playerCameraOriginPos)

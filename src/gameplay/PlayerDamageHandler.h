@@ -37,4 +37,5 @@ protected:
 private:
     eng::Task DamageResults(float resultCooldown);
     void Death();
+    bool dead_ = false;
 };

@@ -110,4 +110,16 @@ TEST_F(Damage, AHitBelowTenPlaysTheDeathSceneIntoGameOver) {
     EXPECT_EQ(get<eng::AudioSource>("FakeKiller").oneShots()[0].clip->name(), "kill_sting");
 }
 
+TEST_F(Damage, AHurtSpellEndingAfterDeathLeavesThePlayerFrozen) {
+    Start();
+    HitLeaving(20);
+    h.Seconds(0.5f);
+    HitLeaving(5);
+    h.Seconds(2.0f);
+    EXPECT_FALSE(handler().isHurt);
+    EXPECT_FALSE(get<eng::CharacterController>("Player").enabled());
+    EXPECT_FALSE(get<eng::CameraLook>("Player").enabled());
+    EXPECT_FALSE(get<eng::FirstPersonController>("Player").enabled());
+}
+
 }  // namespace
