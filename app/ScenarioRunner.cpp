@@ -319,7 +319,12 @@ int RunHeadless(const RunnerOptions& o) {
         return 2;
     }
     int code = 0;
-    for (; i < lines.size() && code == 0 && !engine.quitRequested(); ++i) code = scenario.Run(lines[i], msg);
+    for (; i < lines.size() && code == 0; ++i) {
+        // Once the game quits no frame runs, but what the script expects of the log still counts.
+        const std::string& verb = lines[i].verb;
+        if (engine.quitRequested() && verb != "expect" && verb != "expect-not" && verb != "dump") continue;
+        code = scenario.Run(lines[i], msg);
+    }
     if (code == 0 && o.seconds > 0) scenario.RunSeconds(o.seconds);
     if (!o.dumpState.empty()) {
         std::ofstream out(o.dumpState);

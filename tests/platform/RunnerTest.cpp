@@ -19,6 +19,7 @@ public:
     void SetVolume(float v) { log().Info(fmt::format("volume {}", v)); }
     void SetTips(bool on) { log().Info(on ? "tips on" : "tips off"); }
     void Add(int a, int b) { log().Info(fmt::format("sum {}", a + b)); }
+    void Quit() { engine().RequestQuit(); }
     void ReportAim() {
         const eng::Vec3 f = eng::Camera::Main(engine())->transform().forward();
         log().Info(fmt::format("aim {:.2f} {:.2f} {:.2f}", f.x, f.y, std::abs(f.z)));
@@ -28,7 +29,8 @@ public:
             .Op("SetVolume", &RunnerProbe::SetVolume)
             .Op("SetTips", &RunnerProbe::SetTips)
             .Op("Add", &RunnerProbe::Add)
-            .Op("ReportAim", &RunnerProbe::ReportAim);
+            .Op("ReportAim", &RunnerProbe::ReportAim)
+            .Op("Quit", &RunnerProbe::Quit);
     }
 
 protected:
@@ -172,6 +174,9 @@ TEST_F(Runner, FailingLinesExitWithOneAndBadScriptsOrScenesWithTwoNamingTheLine)
          1,
          {"failing_expect_not.txt:3: did not expect a log line containing \"greeting\""}},
         {"missing_object.txt", 1, {"missing_object.txt:3: no object 'Nowhere'"}},
+        {"expect_after_quit.txt",
+         1,
+         {"expect_after_quit.txt:4: expected a log line containing \"still running\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
