@@ -38,6 +38,8 @@ void HidingSpot::Leave() {
     Music(soundEventManager.get(), 7);
     playerHandler->isHiding = false;
     if (eng::GameObject* player = manager ? manager->playerObject.get() : nullptr) {
+        // A quick exit must not be pulled back into the spot by the entering move still running.
+        eng::Tween::Kill(*player);
         if (dropOfPosition) player->transform.SetPosition(dropOfPosition->transform.position());
         player->transform.SetEulerAngles(Upright(*player));
     }

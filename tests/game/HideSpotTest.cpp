@@ -128,6 +128,17 @@ TEST_F(HidingSpots, LeavingThroughAnotherSpotUsesItsDropAndIcon) {
     EXPECT_EQ(player().HideCount, 1);
 }
 
+TEST_F(HidingSpots, LeavingAtOnceIsNotUndoneByTheEnteringMove) {
+    Start(2);
+    spot("Wardrobe").Interact();
+    h.Frames(2);
+    spot("Wardrobe").Interact();
+    h.Seconds(0.3f);
+    // Only across the floor: with no floor in the scene the freed player falls.
+    const eng::Vec3 p = playerObject().transform.position();
+    EXPECT_NEAR(glm::distance(eng::Vec2(p.x, p.z), eng::Vec2(3, 0.5f)), 0, 1e-3f);
+}
+
 TEST_F(HidingSpots, PlayerSoundsPlayOneAtATime) {
     Start(2);
     auto& sounds = get<PlayerSoundHandler>("Player");
