@@ -11,11 +11,19 @@ struct KeyNameEntry {
     const char* name;
 };
 constexpr std::array kNames = {
-    KeyNameEntry{Key::Escape, "Escape"}, KeyNameEntry{Key::F1, "F1"}, KeyNameEntry{Key::F2, "F2"},
-    KeyNameEntry{Key::Space, "Space"},   KeyNameEntry{Key::Enter, "Enter"}, KeyNameEntry{Key::Tab, "Tab"},
-    KeyNameEntry{Key::LeftShift, "LeftShift"}, KeyNameEntry{Key::LeftControl, "LeftControl"},
-    KeyNameEntry{Key::Up, "Up"},         KeyNameEntry{Key::Down, "Down"},   KeyNameEntry{Key::Left, "Left"},
-    KeyNameEntry{Key::Right, "Right"},   KeyNameEntry{Key::Back, "Back"},
+    KeyNameEntry{Key::Escape, "Escape"},
+    KeyNameEntry{Key::F1, "F1"},
+    KeyNameEntry{Key::F2, "F2"},
+    KeyNameEntry{Key::Space, "Space"},
+    KeyNameEntry{Key::Enter, "Enter"},
+    KeyNameEntry{Key::Tab, "Tab"},
+    KeyNameEntry{Key::LeftShift, "LeftShift"},
+    KeyNameEntry{Key::LeftControl, "LeftControl"},
+    KeyNameEntry{Key::Up, "Up"},
+    KeyNameEntry{Key::Down, "Down"},
+    KeyNameEntry{Key::Left, "Left"},
+    KeyNameEntry{Key::Right, "Right"},
+    KeyNameEntry{Key::Back, "Back"},
 };
 }  // namespace
 
@@ -32,7 +40,8 @@ Key KeyFromName(const std::string& name) {
 
 std::string KeyName(Key k) {
     const int i = static_cast<int>(k);
-    if (k >= Key::A && k <= Key::Z) return std::string(1, static_cast<char>('A' + (i - static_cast<int>(Key::A))));
+    if (k >= Key::A && k <= Key::Z)
+        return std::string(1, static_cast<char>('A' + (i - static_cast<int>(Key::A))));
     if (k >= Key::Num0 && k <= Key::Num9)
         return std::string(1, static_cast<char>('0' + (i - static_cast<int>(Key::Num0))));
     for (auto& e : kNames)
@@ -45,34 +54,47 @@ float Input::GetAxis(const std::string& name) const {
     if (auto it = axes_.find(name); it != axes_.end()) v += it->second;
     if (auto it = heldAxes_.find(name); it != heldAxes_.end()) v += it->second;
     // Keyboard movement feeds the movement axes.
-    if (name == "Horizontal") v += (GetKey(Key::D) || GetKey(Key::Right) ? 1.f : 0.f) -
-                                   (GetKey(Key::A) || GetKey(Key::Left) ? 1.f : 0.f);
-    if (name == "Vertical") v += (GetKey(Key::W) || GetKey(Key::Up) ? 1.f : 0.f) -
-                                 (GetKey(Key::S) || GetKey(Key::Down) ? 1.f : 0.f);
+    if (name == "Horizontal")
+        v += (GetKey(Key::D) || GetKey(Key::Right) ? 1.f : 0.f) -
+             (GetKey(Key::A) || GetKey(Key::Left) ? 1.f : 0.f);
+    if (name == "Vertical")
+        v += (GetKey(Key::W) || GetKey(Key::Up) ? 1.f : 0.f) -
+             (GetKey(Key::S) || GetKey(Key::Down) ? 1.f : 0.f);
     if (name == "Horizontal" || name == "Vertical") v = std::clamp(v, -1.0f, 1.0f);
     return v;
 }
 
-void Input::QueueKeyDown(Key k) { queuedDown_.insert(k == Key::Back ? Key::Escape : k); }
-void Input::QueueKeyUp(Key k) { queuedUp_.insert(k == Key::Back ? Key::Escape : k); }
-void Input::QueueAxisDelta(const std::string& axis, float d) { queuedAxes_[axis] += d; }
-void Input::SetHeldAxis(const std::string& axis, float value) { heldAxes_[axis] = value; }
-void Input::QueueTouch(const Touch& t) { queuedTouches_.push_back(t); }
-void Input::QueuePress(Vec2 p) { queuedPresses_.push_back(p); }
+void Input::QueueKeyDown(Key k) {
+    queuedKeys_.emplace_back(k == Key::Back ? Key::Escape : k, true);
+}
+void Input::QueueKeyUp(Key k) {
+    queuedKeys_.emplace_back(k == Key::Back ? Key::Escape : k, false);
+}
+void Input::QueueAxisDelta(const std::string& axis, float d) {
+    queuedAxes_[axis] += d;
+}
+void Input::SetHeldAxis(const std::string& axis, float value) {
+    heldAxes_[axis] = value;
+}
+void Input::QueueTouch(const Touch& t) {
+    queuedTouches_.push_back(t);
+}
+void Input::QueuePress(Vec2 p) {
+    queuedPresses_.push_back(p);
+}
 
 void Input::BeginFrame() {
     down_.clear();
     up_.clear();
-    for (Key k : queuedDown_) {
-        if (!held_.count(k)) down_.insert(k);
-        held_.insert(k);
+    for (auto [k, pressed] : queuedKeys_) {
+        if (pressed) {
+            if (!held_.count(k)) down_.insert(k);
+            held_.insert(k);
+        } else if (held_.erase(k)) {
+            up_.insert(k);
+        }
     }
-    for (Key k : queuedUp_) {
-        held_.erase(k);
-        up_.insert(k);
-    }
-    queuedDown_.clear();
-    queuedUp_.clear();
+    queuedKeys_.clear();
     axes_ = std::move(queuedAxes_);
     queuedAxes_.clear();
     touches_ = std::move(queuedTouches_);

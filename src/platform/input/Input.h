@@ -9,9 +9,56 @@
 namespace eng {
 
 enum class Key {
-    Unknown, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Escape, F1, F2, Space, Enter, Tab, LeftShift, LeftControl, Up, Down, Left, Right, Back
+    Unknown,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Escape,
+    F1,
+    F2,
+    Space,
+    Enter,
+    Tab,
+    LeftShift,
+    LeftControl,
+    Up,
+    Down,
+    Left,
+    Right,
+    Back
 };
 
 /// "E", "Escape", "F1", "Space"... ; Unknown for an unknown name.
@@ -54,7 +101,8 @@ public:
     Vec2 mousePosition{0};
 
 private:
-    std::set<Key> down_, held_, up_, queuedDown_, queuedUp_;
+    std::set<Key> down_, held_, up_;
+    std::vector<std::pair<Key, bool>> queuedKeys_;  // in arrival order: a release then a press is a new press
     std::unordered_map<std::string, float> axes_, queuedAxes_, heldAxes_;
     std::vector<Touch> touches_, queuedTouches_;
     std::vector<Vec2> presses_, queuedPresses_;
