@@ -37,9 +37,8 @@ Harness::Harness(eng::EngineOptions o) {
 }
 
 std::string Harness::Load(const std::string& sceneJson, int index) {
-    // Named per process: test processes run side by side and must not read each other's scenes.
-    const std::string path =
-        ::testing::TempDir() + "/fixture-" + std::to_string(::getpid()) + "-" + std::to_string(index) + ".json";
+    // The folder is private to this process (see PrivateTempDir), so the scene keeps a plain name.
+    const std::string path = ::testing::TempDir() + "fixture-" + std::to_string(index) + ".json";
     {
         std::ofstream out(path);
         out << sceneJson;
