@@ -12,4 +12,6 @@ status=0
 (cd build/debug && ctest --output-on-failure -j "$jobs") || status=1
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs") || status=1
+# The fuzzers get a short run of their own (their build uses clang's libFuzzer).
+if [ -x ./fuzz.sh ]; then ./fuzz.sh "${FUZZ_SECONDS:-20}" || status=1; fi
 exit $status
