@@ -106,15 +106,14 @@ TEST(RenderUI, LetterboxKeepsTheGameScreenAndMapsPointsBack) {
 
 TEST(RenderUI, SpriteNamesFindTheirIcons) {
     const std::pair<const char*, const char*> cases[] = {
-        {"PickUp", "pickup"},      {"icon_use", "use"},        {"Hide", "hide"},
-        {"UnHide", "leave"},       {"drop_item", "drop"},      {"Crouch", "crouch"},
-        {"StandUp", "stand"},      {"pause", "pause"},         {"TipsButton", "tips"},
-        {"Close", "close"},        {"Crosshair", "crosshair"}, {"StickBase", "stick"},
-        {"joystick_knob", "knob"}, {"Background", ""},         {"", ""},
+        {"PickUp", "pickup"},      {"icon_use", "use"},  {"Hide", "hide"},           {"UnHide", "leave"},
+        {"drop_item", "drop"},     {"Crouch", "crouch"}, {"StandUp", "stand"},       {"pause", "pause"},
+        {"TipsButton", "tips"},    {"Close", "close"},   {"Crosshair", "crosshair"}, {"StickBase", "stick"},
+        {"joystick_knob", "knob"}, {"LookPad", "look"},  {"Background", ""},         {"", ""},
     };
     for (auto& [sprite, icon] : cases) EXPECT_EQ(IconForSprite(sprite), icon) << sprite;
     for (const char* icon : {"pickup", "use", "hide", "leave", "drop", "crouch", "stand", "pause", "tips",
-                             "close", "crosshair", "stick", "knob"}) {
+                             "close", "crosshair", "stick", "knob", "look"}) {
         const Pixels px = GenerateIcon(icon, 32);
         int covered = 0;
         for (size_t i = 3; i < px.rgba.size(); i += 4) covered += px.rgba[i] > 128;
@@ -122,6 +121,25 @@ TEST(RenderUI, SpriteNamesFindTheirIcons) {
         EXPECT_LT(covered, 32 * 32 * 3 / 4) << icon << " is a shape, not a block";
     }
     EXPECT_NE(GenerateIcon("hide", 32).rgba, GenerateIcon("leave", 32).rgba);
+}
+
+TEST(RenderUI, UnnamedHudPicturesTakeTheIconOfTheirRole) {
+    test::Harness h;
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Stick", "components": [{"type": "UIRect"}, {"type": "Image"},
+            {"type": "TouchStick", "knob": "HUD/Stick/Knob"}],
+         "children": [{"name": "Knob", "components": [{"type": "UIRect"}, {"type": "Image"}]},
+                      {"name": "Plate", "components": [{"type": "UIRect"}, {"type": "Image"}]}]},
+        {"name": "Look", "components": [{"type": "UIRect"}, {"type": "Image"}, {"type": "TouchLookArea"}]},
+        {"name": "Named", "components": [{"type": "UIRect"}, {"type": "Image", "sprite": "Pause"},
+            {"type": "TouchLookArea"}]}]}]})"),
+              "");
+    std::vector<std::pair<std::string, std::string>> icons;
+    for (const UIDrawCmd& c : BuildUIDrawList(*h.engine)) icons.emplace_back(c.source->name, c.icon);
+    EXPECT_EQ(icons,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"Stick", "stick"}, {"Knob", "knob"}, {"Plate", ""}, {"Look", "look"}, {"Named", "pause"}}))
+        << "a named sprite wins over the role; other children of the stick stay plain";
 }
 
 TEST(RenderUI, TextWrapsAlignsAndDecodesUtf8) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/UIDraw.h"
 #include "platform/ui/UI.h"
 #include "support/TestSupport.h"
 
@@ -135,6 +136,49 @@ TEST(UIRectLayout, AnchorsPivotAndSizeGiveTheScreenRectangle) {
         EXPECT_FLOAT_EQ(r.y, c.expected.y);
         EXPECT_FLOAT_EQ(r.w, c.expected.w);
         EXPECT_FLOAT_EQ(r.h, c.expected.h);
+    }
+}
+
+TEST(UIRectLayout, LocalScaleShrinksAboutThePivotCarriesToChildrenAndTheirText) {
+    // A 200x100 box at the centre, its pivot at the bottom-left, with a 20x20 badge in its top-right corner.
+    test::Harness h;
+    h.engine->screen.width = 1920;
+    h.engine->screen.height = 1080;
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Box", "components": [{"type": "UIRect", "pivot": [0, 0], "sizeDelta": [200, 100]},
+            {"type": "Button"}],
+         "children": [{"name": "Badge", "components": [{"type": "UIRect", "anchorMin": [1, 1],
+            "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -10], "sizeDelta": [20, 20]},
+            {"type": "Label", "text": "3", "fontSize": 40}]}]}]}]})"),
+              "");
+    struct Case {
+        float scale;
+        eng::Rect box, badge;
+        float fontSize;
+    };
+    const Case cases[] = {
+        {1, {960, 440, 200, 100}, {1130, 450, 20, 20}, 40},
+        {0.5f, {960, 490, 100, 50}, {1045, 495, 10, 10}, 20},  // the pivot corner stays put
+        {0, {960, 540, 0, 0}, {960, 540, 0, 0}, 0},
+    };
+    auto same = [](const eng::Rect& a, const eng::Rect& b) {
+        EXPECT_FLOAT_EQ(a.x, b.x);
+        EXPECT_FLOAT_EQ(a.y, b.y);
+        EXPECT_FLOAT_EQ(a.w, b.w);
+        EXPECT_FLOAT_EQ(a.h, b.h);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        h.Find("C/Box")->transform.SetLocalScale(eng::Vec3(c.scale));
+        same(h.Get<eng::UIRect>("C/Box")->ScreenRect(), c.box);
+        same(h.Get<eng::UIRect>("C/Box/Badge")->ScreenRect(), c.badge);
+        // Presses follow the scaled rectangle: the far corner of the full-size box is only hit at full size.
+        const eng::GameObject* hit = h.engine->Get<eng::UISystem>()->HitTest({1150, 530});
+        EXPECT_EQ(hit != nullptr, c.scale == 1);
+        float drawn = 0;
+        for (const eng::UIDrawCmd& d : eng::BuildUIDrawList(*h.engine))
+            if (d.kind == eng::UIDrawCmd::Kind::Text) drawn = d.fontSize;
+        EXPECT_FLOAT_EQ(drawn, c.fontSize) << "text shrinks with its element and vanishes at scale 0";
     }
 }
 

@@ -43,6 +43,17 @@ float Eye(Vec2 p) {
 Shape ShapeFor(const std::string& icon) {
     if (icon == "stick") return [](Vec2 p) { return Ring(p, {0, 0}, 0.88f, 0.07f); };
     if (icon == "knob") return [](Vec2 p) { return Circle(p, {0, 0}, 0.9f); };
+    if (icon == "look")  // four arrowheads: drag to look around
+        return [](Vec2 p) {
+            float d = Circle(p, {0, 0}, 0.12f);
+            const Vec2 dirs[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const Vec2& u : dirs) {
+                const Vec2 side{-u.y, u.x}, tip = u * 0.85f;
+                d = Union({d, Segment(p, tip, tip - u * 0.3f + side * 0.3f, 0.07f),
+                           Segment(p, tip, tip - u * 0.3f - side * 0.3f, 0.07f)});
+            }
+            return d;
+        };
     if (icon == "crosshair")
         return [](Vec2 p) { return Union({Circle(p, {0, 0}, 0.16f), Ring(p, {0, 0}, 0.62f, 0.06f)}); };
     if (icon == "pickup")  // an open hand reaching down
@@ -116,6 +127,7 @@ std::string IconForSprite(const std::string& spriteName) {
     if (has("crosshair") || has("reticle")) return "crosshair";
     if (has("knob")) return "knob";
     if (has("stick")) return "stick";
+    if (has("look")) return "look";
     if (has("unhide") || has("leave") || has("exit")) return "leave";
     if (has("hide")) return "hide";
     if (has("pick") || has("grab") || has("take")) return "pickup";

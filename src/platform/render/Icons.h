@@ -6,9 +6,9 @@
 namespace eng {
 
 /// The generated icon a sprite name stands for ("pickup", "use", "hide", "leave", "drop", "crouch",
-/// "stand", "pause", "tips", "close", "crosshair", and the touch stick's "stick" ring and "knob"), matched
-/// loosely ("Icon_PickUp" is "pickup"); the empty string when the name means none, and the sprite is drawn as
-/// a plain rectangle.
+/// "stand", "pause", "tips", "close", "crosshair", the touch stick's "stick" ring and "knob", the look area's
+/// "look"), matched loosely ("Icon_PickUp" is "pickup"); the empty string when the name means none, and the
+/// sprite is drawn as a plain rectangle.
 std::string IconForSprite(const std::string& spriteName);
 /// White shapes on transparent, `size` pixels square, anti-aliased; tinted by the image's colour.
 /// An unknown icon is a filled square.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/kits/TouchLookArea.h"
+#include "platform/kits/TouchStick.h"
 #include "platform/render/Icons.h"
 
 namespace eng {
@@ -11,6 +13,15 @@ float UIAlpha(const GameObject& o) {
     for (const GameObject* p = &o; p; p = p->parent())
         if (const Panel* g = p->GetComponent<Panel>(); g && g->isActiveAndEnabled()) a *= Clamp01(g->alpha);
     return a;
+}
+
+std::string IconForImage(const GameObject& o, const Image& image) {
+    if (!image.sprite.name.empty()) return IconForSprite(image.sprite.name);
+    if (o.GetComponent<TouchStick>()) return "stick";
+    if (o.GetComponent<TouchLookArea>()) return "look";
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        if (const TouchStick* s = p->GetComponent<TouchStick>(); s && s->knob.get() == &o) return "knob";
+    return {};
 }
 
 namespace {
@@ -32,19 +43,15 @@ void Element(std::vector<UIDrawCmd>& out, const GameObject& o, float scale, cons
     const float alpha = UIAlpha(o);
     if (alpha <= 0) return;
     const Rect r = ui->ScreenRect();
+    // A tween that grows an element from nothing scales its text with it.
+    const float textScale = ui->ScreenScale().y;
     auto rect = [&](Rect rr, Vec4 c) {
         out.push_back({UIDrawCmd::Kind::Rect, rr, Faded(c, alpha), {}, {}, 0, {}, &o});
     };
     const Image* img = o.GetComponent<Image>();
     if (img && img->isActiveAndEnabled())
-        out.push_back({UIDrawCmd::Kind::Image,
-                       r,
-                       Faded(img->color, alpha),
-                       IconForSprite(img->sprite.name),
-                       {},
-                       0,
-                       {},
-                       &o});
+        out.push_back(
+            {UIDrawCmd::Kind::Image, r, Faded(img->color, alpha), IconForImage(o, *img), {}, 0, {}, &o});
     const Button* button = o.GetComponent<Button>();
     if (button && button->isActiveAndEnabled() && !(img && img->isActiveAndEnabled()))
         rect(r, {0.08f, 0.07f, 0.07f, 0.78f});  // a plain plate for buttons drawn without a picture
@@ -67,13 +74,14 @@ void Element(std::vector<UIDrawCmd>& out, const GameObject& o, float scale, cons
             rect({box.x + side * 0.25f, box.y + side * 0.25f, side * 0.5f, side * 0.5f},
                  {0.62f, 0.1f, 0.08f, 1});
     }
-    if (const Label* l = o.GetComponent<Label>(); l && l->isActiveAndEnabled() && !l->text.empty())
+    if (const Label* l = o.GetComponent<Label>();
+        l && l->isActiveAndEnabled() && !l->text.empty() && l->fontSize * textScale >= 1)
         out.push_back({UIDrawCmd::Kind::Text,
                        r,
                        Faded(l->color, alpha),
                        {},
                        l->text,
-                       l->fontSize * scale,
+                       l->fontSize * textScale,
                        l->alignment,
                        &o});
     if (&o == focused) Frame(out, r, std::max(2.0f, 4 * scale), Faded({0.9f, 0.75f, 0.3f, 0.9f}, alpha), &o);

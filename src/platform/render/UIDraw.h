@@ -26,6 +26,10 @@ float UIAlpha(const GameObject& o);
 /// or under a panel at alpha 0) are left out. `focused` gets a highlight frame (gamepad navigation).
 std::vector<UIDrawCmd> BuildUIDrawList(const Engine& engine, const GameObject* focused = nullptr);
 
+/// The icon an image shows: its sprite's, or for an unnamed sprite the one its HUD role implies (the touch
+/// stick's ring and knob, the look area's arrows); empty for a plain rectangle.
+std::string IconForImage(const GameObject& o, const Image& image);
+
 /// Where the game's screen (`screenW` x `screenH`) shows inside a window of `outW` x `outH`: as large as
 /// fits, centred, bars on the sides that do not match.
 Rect LetterboxViewport(int outW, int outH, int screenW, int screenH);

@@ -15,32 +15,46 @@ void Canvas::Describe(TypeInfo<Canvas>& t) {
 }
 
 Rect UIRect::ScreenRect() const {
+    Vec2 k;
+    return Layout(k);
+}
+
+Vec2 UIRect::ScreenScale() const {
+    Vec2 k;
+    Layout(k);
+    return k;
+}
+
+Rect UIRect::Layout(Vec2& scale) const {
     const GameObject& o = gameObject();
-    Rect parent;
-    float scale = 1;
-    const GameObject* p = o.parent();
     const UIRect* pr = nullptr;
-    for (; p; p = p->parent()) {
+    for (const GameObject* p = o.parent(); p; p = p->parent()) {
         if ((pr = p->GetComponent<UIRect>())) break;
         if (p->GetComponent<Canvas>()) break;
     }
-    const Canvas* canvas = o.GetComponentInParent<Canvas>();
-    scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    // Offsets are in reference pixels, scaled like the parent they sit in.
+    Rect parent;
+    Vec2 k;
     if (pr) {
-        parent = pr->ScreenRect();
+        parent = pr->Layout(k);
     } else {
-        parent = {0, 0, static_cast<float>(engine().screen.width), static_cast<float>(engine().screen.height)};
+        const Canvas* canvas = o.GetComponentInParent<Canvas>();
+        k = Vec2(canvas ? canvas->ScaleFactor() : 1.0f);
+        parent = {0, 0, static_cast<float>(engine().screen.width),
+                  static_cast<float>(engine().screen.height)};
     }
     // Anchors measure from the parent's bottom-left, as in the scene files; the screen's y runs down.
     const float ax0 = parent.x + anchorMin.x * parent.w;
     const float ax1 = parent.x + anchorMax.x * parent.w;
     const float ay0 = parent.y + (1 - anchorMin.y) * parent.h;  // bottom edge on screen
     const float ay1 = parent.y + (1 - anchorMax.y) * parent.h;  // top edge on screen
-    const float w = (ax1 - ax0) + sizeDelta.x * scale;
-    const float h = (ay0 - ay1) + sizeDelta.y * scale;
-    const float refX = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * scale;
-    const float refY = ay0 - (ay0 - ay1) * pivot.y - anchoredPosition.y * scale;
-    return Rect{refX - w * pivot.x, refY - h * (1 - pivot.y), w, h};
+    const Vec3 own = o.transform.localScale();
+    const float w = ((ax1 - ax0) + sizeDelta.x * k.x) * std::abs(own.x);
+    const float h = ((ay0 - ay1) + sizeDelta.y * k.y) * std::abs(own.y);
+    const float pivotX = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * k.x;
+    const float pivotY = ay0 - (ay0 - ay1) * pivot.y - anchoredPosition.y * k.y;
+    scale = {k.x * std::abs(own.x), k.y * std::abs(own.y)};
+    return Rect{pivotX - w * pivot.x, pivotY - h * (1 - pivot.y), w, h};
 }
 
 void UIRect::Describe(TypeInfo<UIRect>& t) {
@@ -52,11 +66,15 @@ void UIRect::Describe(TypeInfo<UIRect>& t) {
 }
 
 void Panel::Describe(TypeInfo<Panel>& t) {
-    t.Field("alpha", &Panel::alpha).Field("blocksInput", &Panel::blocksInput).Field("interactable", &Panel::interactable);
+    t.Field("alpha", &Panel::alpha)
+        .Field("blocksInput", &Panel::blocksInput)
+        .Field("interactable", &Panel::interactable);
 }
 
 void Image::Describe(TypeInfo<Image>& t) {
-    t.Field("sprite", &Image::sprite).Field("color", &Image::color).Field("raycastTarget", &Image::raycastTarget);
+    t.Field("sprite", &Image::sprite)
+        .Field("color", &Image::color)
+        .Field("raycastTarget", &Image::raycastTarget);
 }
 
 void Label::Describe(TypeInfo<Label>& t) {
@@ -73,7 +91,9 @@ void Button::Press() {
 }
 
 void Button::Describe(TypeInfo<Button>& t) {
-    t.Field("onClick", &Button::onClick).Field("interactable", &Button::interactable).Op("Press", &Button::Press);
+    t.Field("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .Op("Press", &Button::Press);
 }
 
 float Slider::Normalise(float v) const {
@@ -83,7 +103,9 @@ float Slider::Normalise(float v) const {
     return v;
 }
 
-void Slider::OnCreate() { value = Normalise(value); }
+void Slider::OnCreate() {
+    value = Normalise(value);
+}
 
 void Slider::SetValue(float v) {
     v = Normalise(v);
@@ -92,7 +114,9 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke(engine(), json(value));
 }
 
-void Slider::SetValueWithoutNotify(float v) { value = Normalise(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value = Normalise(v);
+}
 
 void Slider::PressAt(float fraction) {
     if (!interactable) return;
@@ -138,8 +162,10 @@ bool VisibleToPresses(const GameObject& o) {
 
 bool TakesPresses(const GameObject& o) {
     if (IsControl(o)) return true;
-    if (const Image* i = o.GetComponent<Image>(); i && i->isActiveAndEnabled() && i->raycastTarget) return true;
-    if (const Panel* g = o.GetComponent<Panel>(); g && g->isActiveAndEnabled() && g->alpha > 0 && g->blocksInput)
+    if (const Image* i = o.GetComponent<Image>(); i && i->isActiveAndEnabled() && i->raycastTarget)
+        return true;
+    if (const Panel* g = o.GetComponent<Panel>();
+        g && g->isActiveAndEnabled() && g->alpha > 0 && g->blocksInput)
         return true;
     return false;
 }
@@ -149,7 +175,8 @@ bool TakesPresses(const GameObject& o) {
 bool UISystem::Reachable(const GameObject& o) {
     if (!o.activeInHierarchy() || !VisibleToPresses(o)) return false;
     for (const GameObject* p = &o; p; p = p->parent())
-        if (const Panel* g = p->GetComponent<Panel>(); g && g->isActiveAndEnabled() && !g->interactable) return false;
+        if (const Panel* g = p->GetComponent<Panel>(); g && g->isActiveAndEnabled() && !g->interactable)
+            return false;
     return true;
 }
 
@@ -158,14 +185,15 @@ GameObject* UISystem::HitTest(Vec2 point) const {
     std::vector<std::pair<int, GameObject*>> canvases;
     for (Scene* s : engine().scenes())
         for (GameObject* o : s->Objects())
-            if (auto* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) canvases.emplace_back(c->sortOrder, o);
+            if (auto* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
+                canvases.emplace_back(c->sortOrder, o);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     GameObject* top = nullptr;
     for (auto& [order, root] : canvases) {
         auto walk = [&](auto&& self, GameObject* o) -> void {
             if (!o->activeInHierarchy()) return;
-            if (const UIRect* r = o->GetComponent<UIRect>(); r && TakesPresses(*o) && VisibleToPresses(*o) &&
-                                                              r->ScreenRect().Contains(point))
+            if (const UIRect* r = o->GetComponent<UIRect>();
+                r && TakesPresses(*o) && VisibleToPresses(*o) && r->ScreenRect().Contains(point))
                 top = o;
             for (GameObject* c : o->children()) self(self, c);
         };

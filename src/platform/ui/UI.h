@@ -16,9 +16,12 @@ struct Sprite {
 template <>
 struct Codec<Sprite> {
     static void Read(const json& j, Sprite& v, LoadContext& c) {
-        if (j.is_null()) v.name.clear();
-        else if (j.is_string()) v.name = j.get<std::string>();
-        else c.Fail("expected a sprite name, got " + j.dump());
+        if (j.is_null())
+            v.name.clear();
+        else if (j.is_string())
+            v.name = j.get<std::string>();
+        else
+            c.Fail("expected a sprite name, got " + j.dump());
     }
     static json Write(const Sprite& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
 };
@@ -50,9 +53,16 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
-    /// The element's rectangle on the screen.
+    /// The element's rectangle on the screen, grown or shrunk about its pivot by its own and its parents'
+    /// localScale (x, y).
     Rect ScreenRect() const;
+    /// Screen pixels per reference pixel of this element: the canvas scale times the localScales above and
+    /// on it (what its text size is multiplied by).
+    Vec2 ScreenScale() const;
     static void Describe(TypeInfo<UIRect>& t);
+
+private:
+    Rect Layout(Vec2& scale) const;
 };
 
 /// A group with an alpha (0 hidden, 1 shown) that can block presses and let its controls respond.
