@@ -116,6 +116,21 @@ TEST_F(AdsFixture, CallbacksOfADestroyedOwnerAreDropped) {
     EXPECT_EQ(states, 0);
 }
 
+TEST_F(AdsFixture, InitialisationAnswersEveryCallerOnceItIsDone) {
+    std::vector<long> doneAt;
+    auto record = [&](InitializationStatus) { doneAt.push_back(h.engine->time.frameCount); };
+    sdk->Initialize(*owner, record);
+    sdk->Initialize(*owner, record);  // asked again while the first is still running
+    h.Frames(3);
+    EXPECT_TRUE(doneAt.empty()) << "nobody hears before the SDK is ready";
+    h.Seconds(0.2f);
+    ASSERT_EQ(doneAt.size(), 2u);
+    EXPECT_EQ(doneAt[0], doneAt[1]);
+    sdk->Initialize(*owner, record);  // once ready, a later call answers at the next frame
+    h.Frames(1);
+    EXPECT_EQ(doneAt.size(), 3u);
+}
+
 TEST_F(AdsFixture, GameTimeFrozenDoesNotStopTheNetwork) {
     h.engine->time.timeScale = 0;
     EXPECT_TRUE(LoadOne(AdFormat::Interstitial));

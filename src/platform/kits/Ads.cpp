@@ -86,7 +86,8 @@ void BannerView::Destroy() {
 AdsSdk::AdsSdk() = default;
 
 void AdsSdk::OnSceneActivated(Scene&) {
-    // The shipped network settings apply once, before any unit starts; the runner and tests change them later.
+    // The shipped network settings apply once, before any unit starts; the runner and tests change them
+    // later.
     if (settingsLoaded_) return;
     settingsLoaded_ = true;
     std::string err;
@@ -94,14 +95,16 @@ void AdsSdk::OnSceneActivated(Scene&) {
     if (std::ifstream(path).good() && !LoadSettingsFile(path, err)) engine().log.Warning(err);
 }
 
-void AdsSdk::Post(const Ref<const Component>& owner, float delay, std::function<void()> f, bool hasOwner) {
+void AdsSdk::Post(const Ref<const Component>& owner, double delay, std::function<void()> f, bool hasOwner) {
     pending_.push_back({engine().time.unscaledTime + delay, owner, hasOwner, std::move(f)});
 }
 
 void AdsSdk::Initialize(const Component& owner, std::function<void(InitializationStatus)> done) {
-    // The first initialisation takes a moment; later ones answer at the next frame.
-    const float delay = initialized_ ? 0.0f : 0.1f;
-    initialized_ = true;
+    // The first initialisation takes a moment; calls made meanwhile hear when it is done, later ones at
+    // the next frame.
+    const double now = engine().time.unscaledTime;
+    if (initDoneAt_ < 0) initDoneAt_ = now + 0.1;
+    const double delay = std::max(0.0, initDoneAt_ - now);
     Post(Ref<const Component>(&owner), delay, [done = std::move(done)] {
         if (done) done(InitializationStatus{});
     });

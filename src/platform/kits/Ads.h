@@ -162,7 +162,7 @@ private:
         bool hasOwner;
         std::function<void()> call;
     };
-    void Post(const Ref<const Component>& owner, float delay, std::function<void()> f, bool hasOwner = true);
+    void Post(const Ref<const Component>& owner, double delay, std::function<void()> f, bool hasOwner = true);
     void Load(const Component& owner, AdFormat format, const std::string& unitId, LoadCallback cb);
     void BeginShow(const AdHandle& ad);
     void FinishShow(bool closedByPlayer);
@@ -179,7 +179,7 @@ private:
     float rewardLeft_ = 0;
     bool rewardGiven_ = false;
     long responseCounter_ = 0;
-    bool initialized_ = false;
+    double initDoneAt_ = -1;  // unscaled time the first initialisation completes
     bool settingsLoaded_ = false;
 };
 
@@ -195,7 +195,8 @@ struct Codec<ads::AdHandle> {
     }
     static json Write(const ads::AdHandle& v) {
         if (!v || v->destroyed()) return nullptr;
-        return json{{"adUnitId", v->adUnitId()}, {"format", ads::FormatName(v->format())}, {"shown", v->shown()}};
+        return json{
+            {"adUnitId", v->adUnitId()}, {"format", ads::FormatName(v->format())}, {"shown", v->shown()}};
     }
 };
 template <>
