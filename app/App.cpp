@@ -16,10 +16,12 @@ namespace app {
 namespace {
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: house-escape [--headless] [--script FILE] [--scene N|FILE] [--prefs FILE] [--fresh-prefs]\n"
-                 "                    [--seconds S] [--dt SECONDS] [--dump-state FILE] [--quiet]\n"
-                 "                    [--screenshot FILE.png] [--frames N] [--size WxH] [--fullscreen]\n");
+    std::fprintf(
+        stderr,
+        "usage: house-escape [--headless] [--script FILE] [--scene N|FILE] [--prefs FILE] [--fresh-prefs]\n"
+        "                    [--seconds S] [--dt SECONDS] [--dump-state FILE] [--quiet]\n"
+        "                    [--screenshot FILE.png] [--frames N] [--size WxH] [--fullscreen]\n"
+        "                    [--bench-frames N] [--dev-overlay]\n");
 }
 
 // The whole text must be the number: "0.5s" is a mistake, not 0.5.
@@ -46,28 +48,37 @@ int Main(int argc, char** argv, bool premium) {
         };
         std::string v;
         try {
-            if (a == "--headless") headless = true;
-            else if (a == "--fresh-prefs") o.freshPrefs = true;
-            else if (a == "--quiet") o.quiet = true;
-            else if (a == "--fullscreen") w.fullScreen = true;
-            else if (a == "--screenshot" && value(w.screenshot)) {}
-            else if (a == "--frames" && value(v)) {
+            if (a == "--headless")
+                headless = true;
+            else if (a == "--fresh-prefs")
+                o.freshPrefs = true;
+            else if (a == "--quiet")
+                o.quiet = true;
+            else if (a == "--dev-overlay")
+                w.devOverlay = true;
+            else if (a == "--fullscreen")
+                w.fullScreen = true;
+            else if (a == "--screenshot" && value(w.screenshot)) {
+            } else if (a == "--frames" && value(v)) {
                 w.frames = std::stoi(v);
                 if (w.frames < 1) throw std::invalid_argument("frames");
+            } else if (a == "--bench-frames" && value(v)) {
+                w.benchFrames = std::stoi(v);
+                if (w.benchFrames < 1) throw std::invalid_argument("bench-frames");
             } else if (a == "--size" && value(v)) {
                 const auto x = v.find('x');
                 if (x == std::string::npos) throw std::invalid_argument("size");
                 w.width = std::stoi(v.substr(0, x));
                 w.height = std::stoi(v.substr(x + 1));
                 if (w.width < 16 || w.height < 16) throw std::invalid_argument("size");
-            }
-            else if (a == "--script" && value(o.script)) {}
-            else if (a == "--prefs" && value(o.prefs)) {}
-            else if (a == "--dump-state" && value(o.dumpState)) {}
-            else if (a == "--scene" && value(v)) {
+            } else if (a == "--script" && value(o.script)) {
+            } else if (a == "--prefs" && value(o.prefs)) {
+            } else if (a == "--dump-state" && value(o.dumpState)) {
+            } else if (a == "--scene" && value(v)) {
                 // A number names one of the game's scenes; anything else is a scene file.
                 size_t used = 0;
-                const bool number = !v.empty() && (std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-');
+                const bool number =
+                    !v.empty() && (std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-');
                 if (number) o.scene = std::stoi(v, &used);
                 if (number && (used != v.size() || o.scene < 0)) throw std::invalid_argument("scene");
                 if (!number) o.sceneFile = v;
@@ -91,7 +102,8 @@ int Main(int argc, char** argv, bool premium) {
     if (!headless) {
         const int code = RunWindow(w);
         if (code != kNoWindow) return code;
-        if (!w.screenshot.empty()) return 2;  // a picture was asked for and none can be made
+        if (!w.screenshot.empty() || w.benchFrames > 0)
+            return 2;  // a picture was asked for and none can be made
         std::fprintf(stderr, "no display usable: running headless\n");
     }
     return RunHeadless(o);

@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,9 @@
 #include "platform/core/Engine.h"
 #include "platform/input/SdlInput.h"
 #include "platform/kits/Device.h"
+#include "platform/render/DevOverlay.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/ScreenSaver.h"
 
 namespace app {
 
@@ -43,7 +46,7 @@ bool OpenWindow(Sdl& sdl, const WindowOptions& o, std::string& error) {
     // SDL falls back to an invisible offscreen window when there is no display; only a screenshot, or a
     // driver asked for by name, wants that.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string(driver) == "offscreen" && o.screenshot.empty() &&
+    if (driver && std::string(driver) == "offscreen" && o.screenshot.empty() && o.benchFrames <= 0 &&
         !std::getenv("SDL_VIDEODRIVER")) {
         error = "no display";
         return false;
@@ -75,6 +78,30 @@ bool OpenWindow(Sdl& sdl, const WindowOptions& o, std::string& error) {
 bool WritePng(const std::string& path, eng::Pixels px) {
     for (size_t i = 3; i < px.rgba.size(); i += 4) px.rgba[i] = 255;
     return stbi_write_png(path.c_str(), px.width, px.height, 4, px.rgba.data(), px.width * 4) != 0;
+}
+
+// Keys of the developer overlay; the game never sees them. True when the event was the overlay's.
+bool OverlayKey(const SDL_Event& e, eng::DevOverlay& overlay, eng::Engine& engine) {
+    if (e.type != SDL_KEYDOWN) return false;
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    if (sc == SDL_SCANCODE_F3) {
+        overlay.Toggle();
+        return true;
+    }
+    if (!overlay.visible()) return false;
+    const int step = sc == SDL_SCANCODE_PAGEDOWN ? 1 : sc == SDL_SCANCODE_PAGEUP ? -1 : 0;
+    if (step == 0) return false;
+    overlay.Select(engine, step * ((e.key.keysym.mod & KMOD_SHIFT) ? 10 : 1));
+    return true;
+}
+
+void PrintPercentiles(std::vector<double> ms, int w, int h) {
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<size_t>(q * (ms.size() - 1) + 0.5))];
+    };
+    std::printf("bench-frames: %zu frames at %dx%d: p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                ms.size(), w, h, at(0.5), at(0.9), at(0.99), ms.back());
 }
 
 void DrawableSize(SDL_Window* w, int& width, int& height) {
@@ -139,6 +166,10 @@ int RunWindow(const WindowOptions& o) {
     renderer.SetOutputSize(outW, outH);
     auto* renderSystem = engine.Get<eng::RenderSystem>();
     renderSystem->Attach(&renderer);
+    eng::DevOverlay overlay;
+    if (o.devOverlay) overlay.Toggle();
+    renderer.SetOverlay(&overlay);
+    eng::ScreenSaverSync screenSaver;
     eng::SdlInput input(engine);
     input.SetWindowSize(outW, outH);
     if (auto* audio = engine.Get<eng::AudioSystem>()) audio->EnableOutput();
@@ -159,13 +190,17 @@ int RunWindow(const WindowOptions& o) {
     for (; i < lines.size() && code == 0 && !engine.quitRequested(); ++i) code = scenario.Run(lines[i], msg);
     if (code != 0) std::fprintf(stderr, "%s\n", msg.c_str());
 
-    const bool capture = !o.screenshot.empty();
-    int framesLeft = o.frames;
+    const bool bench = o.benchFrames > 0;
+    const bool capture = !o.screenshot.empty() || bench;
+    int framesLeft = bench ? o.benchFrames : o.frames;
+    std::vector<double> frameMs;
+    if (bench) SDL_GL_SetSwapInterval(0);  // the bench times our frames, not the display's refresh
     int swapInterval = -2;
     auto last = Clock::now();
     while (code == 0 && !engine.quitRequested() && !input.quitRequested()) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) input.Handle(e);
+        while (SDL_PollEvent(&e))
+            if (!OverlayKey(e, overlay, engine)) input.Handle(e);
         int w, h;
         if (input.TakeResize(w, h)) {
             DrawableSize(sdl.window, w, h);
@@ -186,6 +221,17 @@ int RunWindow(const WindowOptions& o) {
         input.BeginFrame(dt);
         renderer.SetFocused(input.focused());
         engine.Frame(dt);  // draws through the render system
+        screenSaver.Update(engine.Get<eng::Device>());
+        if (bench) {
+            SDL_GL_SwapWindow(sdl.window);
+            renderer.Finish();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+            if (--framesLeft <= 0) {
+                PrintPercentiles(frameMs, outW, outH);
+                break;
+            }
+            continue;
+        }
         if (capture && --framesLeft <= 0) {
             if (!WritePng(o.screenshot, renderer.ReadPixels())) {
                 std::fprintf(stderr, "cannot write %s\n", o.screenshot.c_str());

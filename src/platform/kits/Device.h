@@ -65,6 +65,8 @@ public:
     /// How long the screen may stay on without input: NeverSleep, SystemSetting or seconds; the window
     /// keeps the screen awake while it is NeverSleep.
     int sleepTimeout = SystemSetting;
+    /// True while the screen must not dim or lock (sleepTimeout is NeverSleep).
+    bool keepsScreenAwake() const { return sleepTimeout == NeverSleep; }
 
     // Memory -------------------------------------------------------------------------------------
     /// The device's memory in megabytes: the override if set, else simulated or read from /proc/meminfo

@@ -13,6 +13,7 @@
 #include "platform/kits/Device.h"
 #include "platform/kits/RetroEffect.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DevOverlay.h"
 #include "platform/render/Figure.h"
 #include "platform/render/Icons.h"
 #include "platform/render/Light.h"
@@ -609,6 +610,10 @@ void GLRenderer::DrawUI(Engine& engine, const Rect& vp) {
                             nullptr});
         }
     }
+    if (overlay_) {
+        const std::vector<UIDrawCmd> dev = overlay_->Build(engine);
+        cmds.insert(cmds.end(), dev.begin(), dev.end());
+    }
     if (cmds.empty()) return;
     glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(outH_ - vp.y - vp.h), static_cast<GLsizei>(vp.w),
                static_cast<GLsizei>(vp.h));
@@ -685,6 +690,10 @@ void GLRenderer::RenderFrame(Engine& engine) {
     const Rect vp = LetterboxViewport(outW_, outH_, engine.screen.width, engine.screen.height);
     DrawPost(engine, vp, size);
     DrawUI(engine, vp);
+}
+
+void GLRenderer::Finish() {
+    glFinish();
 }
 
 Pixels GLRenderer::ReadPixels() const {

@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class DevOverlay;
 class MeshRenderer;
 struct Material;
 struct MeshData;
@@ -32,6 +33,10 @@ public:
     void SetOutputSize(int width, int height);
     /// The UI element that carries the gamepad focus, framed when drawn; null for none.
     void SetFocused(const GameObject* focused) { focused_ = focused; }
+    /// Drawn over everything while it is visible; null for none.
+    void SetOverlay(const DevOverlay* overlay) { overlay_ = overlay; }
+    /// Waits until the GPU has finished the frame (for timing it).
+    void Finish();
 
     void RenderFrame(Engine& engine) override;
     /// The last frame as it is on the drawable, rows from the top.
@@ -71,6 +76,7 @@ private:
     bool gles_ = false;
     int outW_ = 1280, outH_ = 720;
     const GameObject* focused_ = nullptr;
+    const DevOverlay* overlay_ = nullptr;
     std::unique_ptr<Program> scene_, particle_, post_, ui_;
     std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, unsigned> textures_;
