@@ -11,6 +11,12 @@ void Banner::OnStart() {
     LoadAd();
 }
 
+void Banner::OnDestroy() {
+    // A view left behind would stay on screen past its scene, and each reload would add another strip.
+    if (_bannerView) _bannerView->Destroy();
+    _bannerView.reset();
+}
+
 void Banner::LoadAd() {
     if (!_bannerView) CreateBannerView();
     eng::ads::AdRequest request;

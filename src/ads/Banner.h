@@ -4,7 +4,7 @@
 
 #include "platform/kits/Ads.h"
 
-/// The banner unit: a banner at the top of the screen from the component's start on.
+/// The banner unit: a banner at the top of the screen from the component's start until it is destroyed.
 class Banner final : public eng::Component {
 public:
     Banner();
@@ -22,4 +22,5 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDestroy() override;
 };
