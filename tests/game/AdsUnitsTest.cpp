@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <set>
+
+#include "BuildSettings.h"
+
 #include "ads/IntersititalAd.h"
 #include "ads/IntersititalAd1.h"
 #include "ads/LoadingAd.h"
@@ -40,6 +46,30 @@ TEST_F(AdUnits, ShowBeforeTheLoadCompletesIsNotReadyThenShowsOnceLoaded) {
     EXPECT_TRUE(h.logs->Contains("Showing interstitial ad."));
     start->ShowAd();  // the same ad again: the SDK says it is spent
     EXPECT_TRUE(h.logs->Contains(LogLevel::Error, "Interstitial ad is not ready yet."));
+}
+
+// Interstitials and the banner carry the sample keyword; the app-open ad asks for portrait and no
+// keyword. Every unit has its own id in the network's id form.
+TEST_F(AdUnits, EachUnitAsksWithItsOwnIdAndTheKeywordWhereItBelongs) {
+    Start();
+    h.Seconds(1.0f);
+    const std::regex idForm("ca-app-pub-[0-9]{16}/[0-9]{10}");
+    std::map<std::string, std::set<eng::ads::AdFormat>> formatsById;
+    const std::vector<std::string> keyword{HE_AD_SAMPLE_KEYWORD};
+    ASSERT_FALSE(keyword[0].empty());
+    for (const auto& r : sdk->requests()) {
+        SCOPED_TRACE(r.adUnitId);
+        EXPECT_TRUE(std::regex_match(r.adUnitId, idForm));
+        formatsById[r.adUnitId].insert(r.format);
+        const bool withKeyword =
+            r.format == eng::ads::AdFormat::Interstitial || r.format == eng::ads::AdFormat::Banner;
+        EXPECT_EQ(r.keywords, withKeyword ? keyword : std::vector<std::string>{});
+        EXPECT_EQ(r.orientation.has_value(), r.format == eng::ads::AdFormat::AppOpen);
+        if (r.orientation) EXPECT_EQ(*r.orientation, eng::ads::ScreenOrientation::Portrait);
+    }
+    // Three interstitials, the banner and the app-open unit, each with one id of its own.
+    EXPECT_EQ(formatsById.size(), 5u);
+    for (const auto& [id, formats] : formatsById) EXPECT_EQ(formats.size(), 1u) << id;
 }
 
 TEST_F(AdUnits, PremiumLoadsNothing) {

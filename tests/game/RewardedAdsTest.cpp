@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "ads/GetHideAmountRewardedAd.h"
 #include "ads/RewardedAds.h"
 #include "platform/kits/Ads.h"
@@ -47,6 +49,10 @@ TEST_F(Rewarded, BothUnitsLoadOnceReadyTheHidesUnitAlsoAtOnce) {
     EXPECT_TRUE(tipAd().rewardedAd && tipAd().rewardedAd->CanShowAd());
     EXPECT_TRUE(hideAd().rewardedAd && hideAd().rewardedAd->CanShowAd());
     EXPECT_EQ(tipAd().rewardedAd->format(), eng::ads::AdFormat::Rewarded);
+    for (const auto& r : sdk->requests()) EXPECT_TRUE(r.keywords.empty()) << "rewarded requests carry none";
+    EXPECT_NE(tipAd()._adUnitId, hideAd()._adUnitId);
+    EXPECT_TRUE(std::regex_match(tipAd()._adUnitId + hideAd()._adUnitId,
+                                 std::regex("(ca-app-pub-[0-9]{16}/[0-9]{10}){2}")));
 }
 
 // Every way a shown ad ends: the reward only for a full watch, and a new ad loaded after each of them.

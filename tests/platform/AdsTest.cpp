@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/ScriptCommands.h"
 #include "platform/kits/Ads.h"
 #include "support/TestSupport.h"
 
@@ -134,6 +135,50 @@ TEST_F(AdsFixture, InitialisationAnswersEveryCallerOnceItIsDone) {
 TEST_F(AdsFixture, GameTimeFrozenDoesNotStopTheNetwork) {
     h.engine->time.timeScale = 0;
     EXPECT_TRUE(LoadOne(AdFormat::Interstitial));
+}
+
+std::string RunCommand(Engine& e, const std::string& verb, std::vector<std::string> args) {
+    auto& commands = ScriptCommands();
+    auto it = commands.find(verb);
+    if (it == commands.end()) return "no command " + verb;
+    return it->second.run(e, args);
+}
+
+TEST_F(AdsFixture, RunnerCommandsSetTheNetworkAndTheAppState) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<bool(const NetworkSettings&)> holds;
+    };
+    const std::vector<Case> cases = {
+        {{"fill", "0.25"}, [](auto& s) { return s.fillRate == 0.25f; }},
+        {{"fill", "7"}, [](auto& s) { return s.fillRate == 1.0f; }},
+        {{"latency", "2"}, [](auto& s) { return s.loadLatency == 2.0f; }},
+        {{"fail-load", "on"}, [](auto& s) { return s.failLoad; }},
+        {{"fail-load", "off"}, [](auto& s) { return !s.failLoad; }},
+        {{"fail-show", "on"}, [](auto& s) { return s.failShow; }},
+        {{"watch", "skip"}, [](auto& s) { return !s.watchFull; }},
+        {{"watch", "full"}, [](auto& s) { return s.watchFull; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        EXPECT_EQ(RunCommand(*h.engine, "ads", c.args), "");
+        EXPECT_TRUE(c.holds(sdk->settings));
+    }
+    const NetworkSettings before = sdk->settings;
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"fill", "lots"}, {"fail-show", "yes"}, {"watch", "half"}, {"speed", "1"}, {"fill"}}) {
+        SCOPED_TRACE(bad[0]);
+        EXPECT_NE(RunCommand(*h.engine, "ads", bad), "");
+    }
+    EXPECT_EQ(sdk->settings.fillRate, before.fillRate) << "a refused command changes nothing";
+
+    std::vector<AppState> states;
+    sdk->SubscribeAppState(*owner, [&](AppState s) { states.push_back(s); });
+    EXPECT_EQ(RunCommand(*h.engine, "app", {"background"}), "");
+    EXPECT_EQ(RunCommand(*h.engine, "app", {"foreground"}), "");
+    EXPECT_NE(RunCommand(*h.engine, "app", {"sideways"}), "");
+    h.Frames(1);
+    EXPECT_EQ(states, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
 }
 
 }  // namespace

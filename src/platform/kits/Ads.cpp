@@ -58,8 +58,9 @@ std::string Ad::GetResponseInfo() const {
            ", Network: simulated }";
 }
 
-void BannerView::LoadAd(const AdRequest&) {
+void BannerView::LoadAd(const AdRequest& request) {
     if (destroyed_ || !sdk_) return;
+    sdk_->Record({AdFormat::Banner, unitId_, request.keywords, std::nullopt});
     const NetworkSettings& s = sdk_->settings;
     Ref<const Component> none;
     BannerView* self = this;
@@ -110,7 +111,17 @@ void AdsSdk::Initialize(const Component& owner, std::function<void(Initializatio
     });
 }
 
-void AdsSdk::Load(const Component& owner, AdFormat format, const std::string& unitId, LoadCallback cb) {
+void AdsSdk::Record(RequestRecord request) {
+    // Enough for any test or dump; a long soak must not grow it.
+    constexpr size_t kKept = 64;
+    if (requests_.size() >= kKept) requests_.erase(requests_.begin());
+    requests_.push_back(std::move(request));
+}
+
+void AdsSdk::Load(const Component& owner, RequestRecord request, LoadCallback cb) {
+    const AdFormat format = request.format;
+    const std::string unitId = request.adUnitId;
+    Record(std::move(request));
     const bool fill = std::uniform_real_distribution<float>(0, 1)(engine().rng) < settings.fillRate;
     std::optional<AdError> error;
     if (settings.failLoad)
@@ -132,15 +143,16 @@ void AdsSdk::Load(const Component& owner, AdFormat format, const std::string& un
     });
 }
 
-void AdsSdk::LoadInterstitial(const Component& o, const std::string& id, const AdRequest&, LoadCallback cb) {
-    Load(o, AdFormat::Interstitial, id, std::move(cb));
+void AdsSdk::LoadInterstitial(const Component& o, const std::string& id, const AdRequest& r,
+                              LoadCallback cb) {
+    Load(o, {AdFormat::Interstitial, id, r.keywords, std::nullopt}, std::move(cb));
 }
-void AdsSdk::LoadRewarded(const Component& o, const std::string& id, const AdRequest&, LoadCallback cb) {
-    Load(o, AdFormat::Rewarded, id, std::move(cb));
+void AdsSdk::LoadRewarded(const Component& o, const std::string& id, const AdRequest& r, LoadCallback cb) {
+    Load(o, {AdFormat::Rewarded, id, r.keywords, std::nullopt}, std::move(cb));
 }
-void AdsSdk::LoadAppOpen(const Component& o, const std::string& id, ScreenOrientation, const AdRequest&,
-                         LoadCallback cb) {
-    Load(o, AdFormat::AppOpen, id, std::move(cb));
+void AdsSdk::LoadAppOpen(const Component& o, const std::string& id, ScreenOrientation orientation,
+                         const AdRequest& r, LoadCallback cb) {
+    Load(o, {AdFormat::AppOpen, id, r.keywords, orientation}, std::move(cb));
 }
 
 std::shared_ptr<BannerView> AdsSdk::CreateBanner(const std::string& unitId, AdSize size,

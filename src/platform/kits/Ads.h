@@ -62,6 +62,14 @@ const char* AppStateName(AppState s);
 
 class AdsSdk;
 
+/// One ad request as the network received it.
+struct RequestRecord {
+    AdFormat format = AdFormat::Interstitial;
+    std::string adUnitId;
+    std::vector<std::string> keywords;
+    std::optional<ScreenOrientation> orientation;  // app-open loads only
+};
+
 /// A loaded full-screen ad (interstitial, rewarded or app-open). Its events reach the owner given at load
 /// and are dropped once that owner is destroyed.
 class Ad {
@@ -146,6 +154,8 @@ public:
     /// The player closes the ad on screen (skipping a rewarded ad before its end forfeits the reward).
     void Close();
     const std::vector<std::shared_ptr<BannerView>>& banners() const { return banners_; }
+    /// The latest requests, oldest first (a bounded history, for tests and the state of a run).
+    const std::vector<RequestRecord>& requests() const { return requests_; }
 
     NetworkSettings settings;
     bool LoadSettingsFile(const std::string& path, std::string& error);
@@ -163,7 +173,8 @@ private:
         std::function<void()> call;
     };
     void Post(const Ref<const Component>& owner, double delay, std::function<void()> f, bool hasOwner = true);
-    void Load(const Component& owner, AdFormat format, const std::string& unitId, LoadCallback cb);
+    void Load(const Component& owner, RequestRecord request, LoadCallback cb);
+    void Record(RequestRecord request);
     void BeginShow(const AdHandle& ad);
     void FinishShow(bool closedByPlayer);
     void Emit(const AdHandle& ad, std::function<void()> f);
@@ -174,6 +185,7 @@ private:
     int nextSub_ = 1;
     std::vector<std::weak_ptr<Ad>> ads_;
     std::vector<std::shared_ptr<BannerView>> banners_;
+    std::vector<RequestRecord> requests_;
     AdHandle showing_;
     double showStarted_ = 0;
     float rewardLeft_ = 0;
