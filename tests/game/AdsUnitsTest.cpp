@@ -120,4 +120,52 @@ TEST_F(AdUnits, CallbacksAfterTheSceneIsGoneReachNothing) {
     EXPECT_FALSE(GlobalSingleton::instance);
 }
 
+TEST_F(AdUnits, AppOpenAdThatFailsToOpenReloadsAndStaysInTheScene) {
+    Start();
+    h.Seconds(1.0f);
+    sdk->settings.failShow = true;
+    const eng::ads::AdHandle ad = h.Get<LoadingAd>("AppOpen")->appOpenAd;
+    ASSERT_TRUE(ad);
+    h.logs->Clear();
+    sdk->NotifyAppState(eng::ads::AppState::Foreground);
+    h.Seconds(3.0f);
+    EXPECT_TRUE(h.logs->Contains("Showing app open ad."));
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Error,
+                                 "App open ad failed to open full screen content with error : Code: 1"));
+    EXPECT_EQ(h.logs->Count("Loading the app open ad."), 1);
+    EXPECT_TRUE(ad->destroyed());
+    EXPECT_TRUE(h.Find("AppOpen")) << "no scene change";
+    EXPECT_FALSE(h.Find("NextSceneMarker"));
+}
+
+TEST_F(AdUnits, EachReturnToTheForegroundMakesItsOwnAttempt) {
+    Start();
+    h.Seconds(1.0f);
+    h.logs->Clear();
+    sdk->NotifyAppState(eng::ads::AppState::Foreground);
+    h.Seconds(0.1f);
+    sdk->NotifyAppState(eng::ads::AppState::Foreground);
+    h.Seconds(0.5f);
+    // The first shows the ad; the second finds it on screen, spent.
+    EXPECT_EQ(h.logs->Count("Showing app open ad."), 1);
+    EXPECT_EQ(h.logs->Count("App open ad is not ready yet."), 1);
+}
+
+// Ads on screen, waits and subscriptions whose scene went away reach nothing (the sanitizer build
+// would see a use of a destroyed unit).
+TEST_F(AdUnits, WhatOutlivesItsSceneReachesNothing) {
+    Start();
+    h.Seconds(1.0f);
+    sdk->NotifyAppState(eng::ads::AppState::Foreground);
+    h.Frames(2);  // the app-open wait has begun
+    h.Get<IntersititalAd1>("GameStartAd")->ShowAd();
+    ASSERT_TRUE(sdk->showing());
+    ASSERT_TRUE(h.engine->LoadSceneFile(test::FixturePath("ads_next.json"), 1));
+    h.logs->Clear();
+    sdk->NotifyAppState(eng::ads::AppState::Background);
+    h.Seconds(4.0f);
+    EXPECT_FALSE(sdk->showing()) << "the ad still closes";
+    for (const auto& l : h.logs->Lines()) EXPECT_EQ(l.text.find(" ad"), std::string::npos) << l.text;
+}
+
 }  // namespace

@@ -189,4 +189,17 @@ TEST_F(Rewarded, EventLinesCarryTheSdkValuesExactly) {
     EXPECT_TRUE(h->logs->Contains(LogLevel::Info, "Rewarded ad was clicked."));
 }
 
+TEST_F(Rewarded, RewardAfterTheSceneIsGoneReachesNothing) {
+    Start();
+    h->Seconds(1.0f);
+    hideAd().ShowRewardedAd();
+    h->Seconds(1.0f);
+    ASSERT_TRUE(sdk->showing());
+    ASSERT_EQ(h->Load(R"({"objects": [{"name": "Elsewhere"}]})"), "");
+    h->logs->Clear();
+    h->Seconds(6.0f);  // the ad is watched to its end and closes
+    EXPECT_FALSE(sdk->showing());
+    EXPECT_TRUE(h->logs->Lines().empty()) << h->logs->Lines().front().text;
+}
+
 }  // namespace
