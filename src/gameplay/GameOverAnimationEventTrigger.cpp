@@ -4,6 +4,7 @@
 #include "ui/GameSettingsHandler.h"
 
 void GameOverAnimationEventTrigger::GameOverEvent() {
+    log().Info("Game over after " + gameObject().name + "'s kill");
     if (soundEventManager) soundEventManager->StopAllMusic();
     if (audioSource) audioSource->PlayOneShot(audioClip);
     if (gameSettingsHandler) gameSettingsHandler->ToggleCanvasGroup(gameSettingsHandler->Gameover, false);

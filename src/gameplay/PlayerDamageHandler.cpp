@@ -17,10 +17,14 @@ constexpr double kRedPeriod = 6.0;
 
 void PlayerDamageHandler::PlayerDamageEvent() {
     if (!playerHealthSystem) return;
-    if (playerHealthSystem->currentHealth >= kDeathThreshold)
+    const int health = playerHealthSystem->currentHealth;
+    if (health >= kDeathThreshold) {
+        log().Info(fmt::format("Player hurt, health {}", health));
         StartCoroutine(DamageResults(damageResultsCooldown));
-    else
+    } else {
+        log().Info(fmt::format("Player killed, health {}", health));
         Death();
+    }
 }
 
 eng::Task PlayerDamageHandler::DamageResults(float resultCooldown) {

@@ -13,9 +13,11 @@ void BasementHatch::Interact() {
         eng::Tween::Move(gameObject(), pose->transform.position(), animationDuration)
             .Delay(1.0f)
             .SetEase(eng::Ease::Linear);
+        // The closed lid roofs the stairs for the killer until it stands open.
         eng::Tween::Rotate(gameObject(), pose->transform.eulerAngles(), animationDuration)
             .Delay(1.0f)
-            .SetEase(eng::Ease::Linear);
+            .SetEase(eng::Ease::Linear)
+            .OnComplete([e = &engine()] { interaction::RebakeNavigation(*e); });
     }
     ObjectInteracted = true;
     gameObject().SetLayer(interaction::kInertLayer);

@@ -11,9 +11,11 @@ void BasicDoor::Interact() {
     PlayerItemHandler* hand = interaction::RegistryHand();
     if (!wirelessDoor && !interaction::CarriesRequiredItem(hand, requiredPickableObject, 2)) return;
     interaction::CountFirstUse(ObjectInteracted);
-    eng::Tween::Rotate(gameObject(), doorRotatePos, 2.0f).OnStart([source = audioSource, clip = sfxClip] {
-        if (source) source->PlayOneShot(clip);
-    });
+    eng::Tween::Rotate(gameObject(), doorRotatePos, 2.0f)
+        .OnStart([source = audioSource, clip = sfxClip] {
+            if (source) source->PlayOneShot(clip);
+        })
+        .OnComplete([e = &engine()] { interaction::RebakeNavigation(*e); });
     gameObject().SetLayer(interaction::kInertLayer);
     if (!wirelessDoor) interaction::UseUpCarriedItem(hand);
     ObjectInteracted = true;

@@ -16,7 +16,9 @@ void BlockedDoor::Interact() {
     if (rb_Wood2) rb_Wood2->SetKinematic(false);
     if (source1) source1->PlayOneShot(doorOpen);
     if (source2) source2->PlayOneShot(woodCrack);
-    eng::Tween::Rotate(gameObject(), doorRotatePos, 2.0f);
+    eng::Tween::Rotate(gameObject(), doorRotatePos, 2.0f).OnComplete([e = &engine()] {
+        interaction::RebakeNavigation(*e);
+    });
     gameObject().SetLayer(interaction::kInertLayer);
     if (!tool || tool->ToolUseAmount >= ToolUseLimit) interaction::UseUpCarriedItem(playerItemHandler.get());
     StartCoroutine(SettlePlanks());

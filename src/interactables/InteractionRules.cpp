@@ -1,6 +1,8 @@
 #include "interactables/InteractionRules.h"
 
 #include "gameplay/GlobalSingleton.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/NavMeshWorld.h"
 #include "player/PlayerItemHandler.h"
 
 namespace interaction {
@@ -35,6 +37,10 @@ void UseUpCarriedItem(PlayerItemHandler* hand) {
 void MaybeShowAd(bool showAd) {
     if (!showAd) return;
     if (GlobalSingleton* registry = GlobalSingleton::instance.get()) registry->ShowIntersititalGameplayAd();
+}
+
+void RebakeNavigation(eng::Engine& engine) {
+    if (auto* nav = engine.Get<eng::NavMeshWorld>()) nav->Rebake();
 }
 
 }  // namespace interaction

@@ -2,6 +2,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
+namespace eng {
+class Engine;
+}
 class PlayerItemHandler;
 
 /// What every usable world object shares: its layers, the item check against the carried item, and the
@@ -27,6 +30,9 @@ void CountFirstUse(bool objectInteracted);
 void UseUpCarriedItem(PlayerItemHandler* hand);
 /// Asks the registry for the gameplay interstitial when `showAd` is set.
 void MaybeShowAd(bool showAd);
+/// Bakes the walkable floor again from the scene as it stands, so the killer can follow where the player
+/// has just opened a way.
+void RebakeNavigation(eng::Engine& engine);
 /// Moves each listed object to `layer`; unset entries are skipped.
 template <class List>
 void SetLayers(const List& objects, int layer) {

@@ -11,6 +11,7 @@ void IronBarsToSawOff::Interact() {
     if (!interaction::CarriesRequiredItem(hand, requiredPickableObject, 3)) return;
     if (ironBars) ironBars->SetActive(false);
     gameObject().SetLayer(interaction::kInertLayer);
+    interaction::RebakeNavigation(engine());
     if (audioSource) audioSource->PlayOneShot(sfxClip);
     interaction::UseUpCarriedItem(hand);
 }

@@ -12,7 +12,9 @@ void MoveableObject::Interact() {
     if (ObjectInteracted) return;
     ObjectInteracted = true;
     gameObject().SetLayer(interaction::kInertLayer);
-    eng::Tween::LocalMove(gameObject(), movePos, 1.0f).SetEase(eng::Ease::Linear);
+    eng::Tween::LocalMove(gameObject(), movePos, 1.0f).SetEase(eng::Ease::Linear).OnComplete([e = &engine()] {
+        interaction::RebakeNavigation(*e);
+    });
     eng::Tween::LocalRotate(gameObject(), moveRot, 1.0f);
 }
 

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 
 #include "GameplayFixture.h"
+#include "ads/Banner.h"
+#include "gameplay/AISoundEventManager.h"
+#include "gameplay/CameraShake.h"
+#include "gameplay/Fireplace.h"
+#include "gameplay/GameEndingDoor.h"
+#include "gameplay/LockKeySlot.h"
+#include "gameplay/PlayerDamageHandler.h"
 #include "interactables/BasementHatch.h"
 #include "interactables/BasicDoor.h"
 #include "interactables/BlockedDoor.h"
@@ -12,9 +20,21 @@
 #include "interactables/IronBarsToSawOff.h"
 #include "interactables/LockSystemWithKey.h"
 #include "interactables/Screw.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Binding.h"
+#include "platform/kits/Ads.h"
+#include "platform/kits/Animator.h"
+#include "platform/kits/KillerAgent.h"
+#include "platform/kits/LocalizedText.h"
+#include "platform/kits/PlayerHealth.h"
+#include "platform/kits/VirtualCamera.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/physics/Collider.h"
 #include "player/PickableObjects.h"
+#include "player/PlayerItemHandler.h"
+#include "ui/GameSettingsHandler.h"
+#include "ui/SoundObjectHandler.h"
 
 namespace {
 
@@ -37,8 +57,9 @@ struct Room {
     eng::Vec3 centre;  // on the floor
 };
 const Room kRooms[] = {
-    {"Hall", {0, 0, 0}},     {"Storage", {6, 0, -2}},    {"Study", {5.5, 0, 1}},    {"Kitchen", {-2, 0, 6}},
-    {"Bathroom", {5, 0, 6}}, {"LivingRoom", {-8, 0, 0}}, {"Bedroom", {-8, 0, 6.5}}, {"Basement", {0, -3, 6}},
+    {"Hall", {0, 0, 0}},       {"Storage", {6, 0, -2}},  {"Study", {5.5, 0, 1}},
+    {"Kitchen", {-2, 0, 6}},   {"Bathroom", {5, 0, 6}},  {"LivingRoom", {-8, 0, 0}},
+    {"Bedroom", {-8, 0, 6.5}}, {"Basement", {0, -3, 6}}, {"Porch", {-10.25, 0, -5.5}},
 };
 
 TEST_F(HouseScene, EveryRoomHasAFloorTheKillerCanWalk) {
@@ -58,17 +79,46 @@ TEST_F(HouseScene, EveryRoomHasAFloorTheKillerCanWalk) {
     }
 }
 
-TEST_F(HouseScene, ThePlayerStartAndTheGroundFloorRoomsAreJoinedOnTheMesh) {
-    // Doors and lids are left out of the bake so the killer is not shut in by what the player opens later.
+bool Reachable(eng::NavMeshWorld& nav, eng::Vec3 from, eng::Vec3 to) {
+    eng::NavPath path;
+    return nav.FindPath(from, to, path) && path.status == eng::NavPathStatus::Complete;
+}
+
+TEST_F(HouseScene, TheKillerFollowsOnlyWhereThePlayerHasOpenedAWay) {
     auto& nav = *h.engine->Get<eng::NavMeshWorld>();
     const eng::Vec3 start = h.Find("Player")->transform.position();
-    for (const Room& r : kRooms) {
-        SCOPED_TRACE(r.name);
-        eng::NavPath path;
-        ASSERT_TRUE(nav.FindPath(start, r.centre, path));
-        // The bathroom is behind the iron bars until they are sawn; the killer keeps to the ground floor.
-        if (std::string(r.name) == "Bathroom" || r.centre.y < 0) continue;
-        EXPECT_EQ(path.status, eng::NavPathStatus::Complete);
+    for (const char* open : {"Hall", "Kitchen", "LivingRoom", "Porch"}) {
+        SCOPED_TRACE(open);
+        const Room& r = *std::find_if(std::begin(kRooms), std::end(kRooms),
+                                      [&](const Room& x) { return std::string(x.name) == open; });
+        EXPECT_TRUE(Reachable(nav, start, r.centre));
+    }
+    // Each way in, opened the way a player opens it; the room behind is joined only afterwards.
+    struct Way {
+        const char* item;  // carried for the use ("" for none)
+        const char* object;
+        const char* op;
+        eng::Vec3 behind;
+    };
+    const Way ways[] = {
+        {"House/Key", "House/StorageDoor", "BasicDoor", {6, 0, -2}},
+        {"", "House/Bedroom/WallPanel", "WirelessDoorPanel", {5.5f, 0, 1}},
+        {"House/Storage/Duct/Crowbar", "House/LivingRoom/BedroomDoor", "BlockedDoor", {-8, 0, 6.5f}},
+        {"House/Bedroom/LeftWardrobe/Saw", "House/Kitchen/Bars", "IronBarsToSawOff", {5, 0, 6}},
+        {"House/Study/Desk/DeskDrawer/HatchKey", "House/Kitchen/CellarHatch", "BasementHatch", {0, -3, 6}},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.object);
+        EXPECT_FALSE(Reachable(nav, start, w.behind)) << "shut before it is opened";
+        if (*w.item) get<PickableObjects>(w.item).Interact();
+        h.Frames(1);
+        eng::BoundCall use;
+        use.target = h.Find(w.object);
+        use.component = w.op;
+        use.call = "Interact";
+        ASSERT_TRUE(use.Invoke(*h.engine));
+        h.Seconds(3.5f);
+        EXPECT_TRUE(Reachable(nav, start, w.behind)) << "joined once open";
     }
 }
 
@@ -122,6 +172,197 @@ TEST_F(HouseScene, EveryLockNamesAnItemThatLiesInTheHouse) {
     for (const auto& [lock, item] : required) {
         ASSERT_NE(item, nullptr) << lock;
         EXPECT_NE(item->GetComponent<PickableObjects>(), nullptr) << lock << " wants " << item->name;
+    }
+}
+
+bool Active(eng::GameObject* o) {
+    return o && o->activeInHierarchy();
+}
+
+bool PlaysOnce(eng::AudioSource& s, const std::string& clip) {
+    for (const auto& v : s.oneShots())
+        if (v.clip && v.clip->name() == clip) return true;
+    return false;
+}
+
+TEST_F(HouseScene, TheFireplaceWantsTheMatchesFromTheBasementAndLetsTheKillerOutThroughThePorchDoor) {
+    RunUntilStarted();
+    auto& fire = get<Fireplace>("House/LivingRoom/Fireplace");
+    ASSERT_NE(fire.requiredPickableObject.get(), nullptr) << "an empty hand must not light it";
+    EXPECT_EQ(fire.requiredPickableObject->name, "Matches");
+    EXPECT_EQ(h.Find("House/LivingRoom/Fireplace")->layer(), 7);
+    EXPECT_FALSE(Active(h.Find("House/LivingRoom/Fireplace/Fire")));
+    EXPECT_FALSE(Active(h.Find("House/LivingRoom/Candle1/Flame")));
+    EXPECT_TRUE(Active(h.Find("House/LivingRoom/Candle1"))) << "only the flame waits for the cinematic";
+    EXPECT_FALSE(Active(h.Find("House/LivingRoom/Fireplace/CineCam")));
+    EXPECT_FALSE(Active(h.Find("Killer")));
+
+    fire.Interact();
+    EXPECT_FALSE(fire.ObjectInteracted) << "empty hand";
+    EXPECT_EQ(get<eng::LocalizedText>("HUD/NormalTip").entry, "Tip_Normal_1");
+    get<PickableObjects>("House/Basement/Matches").Interact();
+    h.Frames(1);
+    fire.Interact();
+    ASSERT_TRUE(fire.ObjectInteracted);
+    EXPECT_TRUE(Active(fire.cameraMain.get()));
+    EXPECT_FALSE(Active(h.Find("Player/PlayerCamera")));
+    EXPECT_FALSE(Active(h.Find("House/Basement/Matches"))) << "used up";
+    EXPECT_EQ(get<eng::Panel>("HUD/Cinematic").alpha, 1);
+
+    auto camAt = [&](const char* marker) {
+        return glm::distance(fire.cameraMain->transform.position(), h.Find(marker)->transform.position());
+    };
+    h.Seconds(7.05f);
+    EXPECT_LT(camAt("House/LivingRoom/CinePos1"), 1e-3f);
+    EXPECT_TRUE(Active(h.Find("House/LivingRoom/Candle1/Flame")));
+    EXPECT_FALSE(Active(h.Find("House/LivingRoom/Candle2/Flame")));
+    h.Seconds(5.0f);  // 12.05 s
+    EXPECT_LT(camAt("House/LivingRoom/CinePos2"), 1e-3f);
+    EXPECT_TRUE(Active(h.Find("House/LivingRoom/Candle2/Flame")));
+    h.Seconds(7.9f);  // 19.95 s
+    EXPECT_FALSE(Active(h.Find("Killer")));
+    h.Seconds(0.2f);  // 20.15 s
+    EXPECT_LT(camAt("House/LivingRoom/CineDoorPos"), 1e-3f);
+    EXPECT_TRUE(Active(h.Find("Killer")));
+    EXPECT_EQ(get<eng::KillerAgent>("Killer").wanderMode, eng::WanderMode::Stay);
+    h.Seconds(5.9f);  // 26.05 s
+    EXPECT_EQ(get<eng::KillerAgent>("Killer").wanderMode, eng::WanderMode::DynamicWandering);
+    EXPECT_TRUE(Active(h.Find("Player/PlayerCamera")));
+    EXPECT_EQ(get<eng::Panel>("HUD/Gameplay").alpha, 1);
+    EXPECT_EQ(h.Find("Player")->tag(), "Player");
+    // The porch door is not in the bake: the killer walks out into the house.
+    EXPECT_TRUE(Reachable(*h.engine->Get<eng::NavMeshWorld>(), h.Find("Killer")->transform.position(),
+                          h.Find("Player")->transform.position()));
+    h.Seconds(4.1f);
+    EXPECT_NEAR(h.Find("House/LivingRoom/KillerDoor")->transform.eulerAngles().y, 120, 1e-2f);
+}
+
+TEST_F(HouseScene, TheFrontDoorHasThreeSlotsEachForADifferentKeyOfTheHouse) {
+    auto& door = get<GameEndingDoor>("House/Hall/ExitDoor");
+    ASSERT_EQ(door.lockKeys.size(), 3u);
+    std::set<eng::GameObject*> keys;
+    for (const auto& slot : door.lockKeys) {
+        ASSERT_NE(slot.get(), nullptr);
+        eng::GameObject* key = slot->requiredKey.get();
+        ASSERT_NE(key, nullptr) << slot->gameObject().name;
+        EXPECT_NE(key->GetComponent<PickableObjects>(), nullptr) << key->name;
+        keys.insert(key);
+        EXPECT_FALSE(Active(slot->keyObject.get())) << "hidden until the key goes in";
+    }
+    EXPECT_EQ(keys.size(), 3u);
+    // The third key is behind the drawer that only the killer's release makes usable.
+    EXPECT_EQ(door.lockKeys[2]->requiredKey->parent()->name, "DresserDrawer");
+    EXPECT_EQ(h.Find("House/Dresser/DresserDrawer")->layer(), 0);
+}
+
+TEST_F(HouseScene, TheDeathAndEndingViewsShakeThePlayerCameraOnlyOnceTheirKillerIsOut) {
+    RunUntilStarted();
+    struct View {
+        const char* figure;
+        const char* view;
+        const char* face;
+    };
+    for (const View& v : {View{"FakeKiller", "FakeKiller/DeathView", "FakeKiller/FakeFace"},
+                          View{"EndingKiller", "EndingKiller/EndingView", "EndingKiller/Face"}}) {
+        SCOPED_TRACE(v.view);
+        auto& vcam = get<eng::VirtualCamera>(v.view);
+        auto& shake = get<CameraShake>(v.view);
+        EXPECT_EQ(vcam.outputCamera.get(), h.Find("Player/PlayerCamera"));
+        EXPECT_EQ(vcam.lookAt.get(), h.Find(v.face));
+        EXPECT_FALSE(vcam.isLive()) << "asleep with its figure";
+        eng::GameObject* cam = h.Find("Player/PlayerCamera");
+        const eng::Vec3 origin = h.Find("Player/ViewOrigin")->transform.position();
+        h.Find(v.figure)->SetActive(true);
+        h.Frames(1);
+        EXPECT_TRUE(vcam.isLive());
+        const eng::Vec3 first = cam->transform.position();
+        h.Frames(1);
+        const eng::Vec3 second = cam->transform.position();
+        EXPECT_NE(first, second) << "a fresh offset every frame";
+        for (int i = 0; i < 3; ++i) EXPECT_LE(std::abs(second[i] - origin[i]), shake.m_Range + 1e-4f);
+        h.Find(v.figure)->SetActive(false);
+        h.Frames(1);
+    }
+}
+
+TEST_F(HouseScene, OnlyTheEditionWithAdsEverCreatesTheBanner) {
+    for (bool premium : {false, true}) {
+        SCOPED_TRACE(premium ? "premium" : "with ads");
+        eng::EngineOptions o;
+        o.premiumEdition = premium;
+        Fresh(o);
+        std::string err;
+        ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
+        h.Frames(3);
+        auto* sdk = h.engine->Get<eng::ads::AdsSdk>();
+        ASSERT_NE(sdk, nullptr);
+        EXPECT_EQ(sdk->banners().size(), premium ? 0u : 1u);
+        EXPECT_EQ(h.logs->Count("Creating banner view"), premium ? 0 : 1);
+        EXPECT_EQ(Active(h.Find("Ads/BannerHolder/Banner")), !premium);
+    }
+}
+
+TEST_F(HouseScene, EveryAudioSourceIsInOneVolumeGroupTheReleasedKillersToo) {
+    RunUntilStarted();
+    manager().ReleaseKiller();
+    h.Frames(1);
+    auto& volumes = get<SoundObjectHandler>("Systems/Volumes");
+    std::map<const eng::AudioSource*, int> groups;
+    for (const auto* list : {&volumes.MusicSources, &volumes.SFXSources, &volumes.AmbienceSources})
+        for (const auto& s : *list) ++groups[s.get()];
+    EXPECT_EQ(groups.count(nullptr), 0u) << "every entry names a source";
+    int sources = 0;
+    for (eng::GameObject* o : scene().Objects())
+        for (eng::AudioSource* s : o->GetComponents<eng::AudioSource>()) {
+            ++sources;
+            EXPECT_EQ(groups[s], 1) << o->Path();
+        }
+    EXPECT_GT(sources, 30);
+    EXPECT_EQ(get<eng::AudioSource>("Systems/Sound/Music").volume,
+              h.engine->prefs.GetFloat("Settings_Music"));
+}
+
+TEST_F(HouseScene, TheKillersChaseDetectionAndHitsReachTheMusicAndThePlayer) {
+    RunUntilStarted();
+    manager().ReleaseKiller();
+    manager().ActivateKiller();
+    auto& killer = get<eng::KillerAgent>("Killer");
+    // Face the player across the hall.
+    get<eng::NavAgent>("Killer").Warp({2.6f, 0, 1.5f});
+    h.Find("Killer")->transform.SetRotation(eng::EulerToQuat({0, 180, 0}));
+    h.Frames(2);
+    ASSERT_EQ(killer.target(), h.Find("Player"));
+    EXPECT_TRUE(PlaysOnce(get<eng::AudioSource>("Systems/Sound/SFX"), "detect_sting") ||
+                PlaysOnce(get<eng::AudioSource>("Systems/Sound/SFX"), "detect_sting_2"))
+        << "detection: event 2";
+    for (int i = 0; i < 120 && !killer.isChasing(); ++i) h.Frames(1);
+    ASSERT_TRUE(killer.isChasing());
+    EXPECT_TRUE(PlaysOnce(get<eng::AudioSource>("Systems/Sound/Music"), "music_chase") ||
+                PlaysOnce(get<eng::AudioSource>("Systems/Sound/Music"), "music_chase_2"))
+        << "chase: event 1";
+    for (int i = 0; i < 600 && killer.hitCount() == 0; ++i) h.Frames(1);
+    ASSERT_EQ(killer.hitCount(), 1);
+    EXPECT_TRUE(PlaysOnce(get<eng::AudioSource>("Killer"), "hit_thud")) << "HitSoundEffect";
+    EXPECT_EQ(get<eng::PlayerHealth>("Player").currentHealth, 100 - killer.damage);
+    EXPECT_TRUE(get<PlayerDamageHandler>("Player").isHurt) << "onDamaged reached PlayerDamageEvent";
+    EXPECT_TRUE(h.logs->Contains("Player hurt, health 66"));
+}
+
+TEST_F(HouseScene, BothKillClipsEndOnTheGameOverPanel) {
+    for (const char* figure : {"FakeKiller", "EndingKiller"}) {
+        SCOPED_TRACE(figure);
+        Fresh();
+        std::string err;
+        ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
+        RunUntilStarted();
+        h.Find(figure)->SetActive(true);
+        get<eng::Animator>(figure).SetTrigger("Kill");
+        h.Seconds(2.9f);
+        EXPECT_EQ(get<eng::Panel>("HUD/Gameover").alpha, 0);
+        h.Seconds(0.2f);
+        EXPECT_EQ(get<eng::Panel>("HUD/Gameover").alpha, 1);
+        EXPECT_EQ(h.engine->prefs.GetInt("FinishedGameOneTime"), 1);
+        EXPECT_TRUE(PlaysOnce(get<eng::AudioSource>(figure), "kill_sting"));
     }
 }
 
