@@ -1,0 +1,74 @@
+# Window screenshots: each script in tests/screens/ is played in the real window (SDL's offscreen video
+# driver, Mesa's software GL, no sound card) and the picture is checked by screen-check. Pictures land in
+# build/<dir>/screens/ for a look by eye.
+set(HE_SCREEN_DIR ${CMAKE_BINARY_DIR}/screens)
+file(MAKE_DIRECTORY ${HE_SCREEN_DIR})
+
+add_executable(screen-check tests/screens/ScreenCheck.cpp)
+target_include_directories(screen-check PRIVATE ${STB_INCLUDE_DIR})
+target_link_libraries(screen-check PRIVATE stb)
+
+set(HE_SCREEN_ENV "SDL_VIDEODRIVER=offscreen;LIBGL_ALWAYS_SOFTWARE=1;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+
+# he_screenshot(NAME RULE...): renders tests/screens/NAME.txt and checks it with the rules of screen-check.
+# A rule comparing with another shot names it bare ("darker-than house ..."); that shot is taken first.
+function(he_screenshot name)
+  set(shot ${HE_SCREEN_DIR}/${name}.png)
+  add_test(NAME screen.${name}.shot
+    COMMAND house-escape --script ${CMAKE_SOURCE_DIR}/tests/screens/${name}.txt --screenshot ${shot} --frames 2
+            --prefs ${HE_SCREEN_DIR}/${name}.prefs --fresh-prefs --quiet
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(screen.${name}.shot PROPERTIES FIXTURES_SETUP screen_${name} ENVIRONMENT "${HE_SCREEN_ENV}")
+  set(rules "")
+  set(needs screen_${name})
+  set(compare OFF)
+  foreach(word ${ARGN})
+    if(compare)
+      list(APPEND rules ${HE_SCREEN_DIR}/${word}.png)
+      list(APPEND needs screen_${word})
+      set(compare OFF)
+    else()
+      list(APPEND rules ${word})
+      if(word STREQUAL "darker-than" OR word STREQUAL "brighter-than")
+        set(compare ON)
+      endif()
+    endif()
+  endforeach()
+  add_test(NAME screen.${name}.check COMMAND screen-check ${shot} ${rules})
+  set_tests_properties(screen.${name}.check PROPERTIES FIXTURES_REQUIRED "${needs}")
+endfunction()
+
+# Regions are fractions of the picture: X Y W H from the top-left.
+he_screenshot(main_menu
+  not-black
+  detail 0.36 0.38 0.28 0.38 15      # the Play, Settings and Quit buttons down the middle
+  detail 0.28 0.07 0.44 0.13 12      # the title above them
+  dark 0.0 0.4 0.3 0.3 20)           # nothing but the backdrop on the left
+he_screenshot(house
+  not-black
+  detail 0.05 0.58 0.2 0.32 12       # the touch stick, bottom left
+  bright 0.92 0.03 0.07 0.11         # the pause control, top right
+  bright 0.02 0.03 0.13 0.11         # the hide counter, top left
+  dark 0.3 0.6 0.4 0.3 12)           # nothing over the floor between the stick and the crouch button
+he_screenshot(opening_fade
+  darker-than house 0.2 0.3 0.6 0.6) # the house still rising out of black
+he_screenshot(highlight
+  not-black
+  brighter-than unlit 0.51 0.25 0.12 0.5   # the storage door full-bright while looked at
+  bright 0.83 0.6 0.1 0.16)                # and the use button with its icon, bottom right
+he_screenshot(unlit not-black)
+he_screenshot(cinematic
+  not-black
+  dark 0 0 0.2 0.1 1                 # the letterbox bars, black beside a banner
+  dark 0.8 0 0.2 0.1 1
+  dark 0 0.9 1 0.1 1
+  bright 0.44 0.7 0.12 0.16          # the fire burning between them
+  darker-than house 0.05 0.58 0.2 0.32)  # no touch stick while it plays
+he_screenshot(chase
+  not-black
+  detail 0.44 0.38 0.12 0.4 6        # the killer in the middle of the hall
+  brighter-than house 0.46 0.42 0.08 0.3)
+he_screenshot(gameover
+  not-black
+  detail 0.33 0.26 0.34 0.14 12      # "Game over"
+  bright 0.36 0.56 0.28 0.1)         # the main-menu button's text
