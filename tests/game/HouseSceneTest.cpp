@@ -151,6 +151,7 @@ TEST_F(HouseScene, EveryKindOfUsableObjectIsPlacedOnTheUsableLayer) {
                 }
             }
     for (const auto& k : kinds) EXPECT_GE(found[k], 1) << k;
+    EXPECT_GE(found["Paper"], 3) << "three notes to read";
 }
 
 TEST_F(HouseScene, EveryLockNamesAnItemThatLiesInTheHouse) {
