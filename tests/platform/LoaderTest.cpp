@@ -267,6 +267,50 @@ TEST_F(Loader, TemplatesGiveDefaultsThatObjectsAndOverridesReplace) {
     EXPECT_NE(err.find("component 'LoaderProbe' that the template lacks"), std::string::npos) << err;
 }
 
+// Scenes that once threw out of the loader, recursed without end or wrapped numbers into valid ones.
+TEST_F(Loader, MalformedScenesFailWithAMessageInsteadOfThrowingOrGrowingWithoutEnd) {
+    // Six levels of ten children each: a million objects from a few lines.
+    std::string blowUp = R"({"templates": {"L0": {"name": "Leaf"})";
+    for (int i = 1; i <= 6; ++i) {
+        blowUp += ", \"L" + std::to_string(i) + "\": {\"name\": \"N\", \"children\": [";
+        for (int k = 0; k < 10; ++k)
+            blowUp += (k ? ", " : "") + std::string("{\"template\": \"L") + std::to_string(i - 1) + "\"}";
+        blowUp += "]}";
+    }
+    blowUp += R"(}, "objects": [{"template": "L6"}]})";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"templates": {"T": 5}, "objects": [{"template": "T", "name": "A"}]})",
+         "template 'T' must be an object"},
+        {R"({"templates": {"T": [1]}, "objects": [{"template": "T", "name": "A"}]})",
+         "template 'T' must be an object"},
+        {R"({"templates": {"T": {"name": "A", "components": [{"type": "LoaderProbe"}]}},
+            "objects": [{"template": "T", "override": {"LoaderProbe": 5}}]})",
+         "\"override\" of 'LoaderProbe' must map fields to values"},
+        {R"({"templates": {"T": {"name": "A", "components": [{"type": 3}]}},
+            "objects": [{"template": "T", "override": {"LoaderProbe": {}}}]})",
+         "names component 'LoaderProbe' that the template lacks"},
+        {R"({"templates": {"T": {"name": "A", "children": [{"template": "T"}]}}, "objects": [{"template": "T"}]})",
+         "template 'T' contains itself"},
+        {R"({"templates": {"T": {"name": "A", "children": [{"template": "U"}]},
+                           "U": {"name": "B", "children": [{"name": "C"}, {"template": "T"}]}},
+            "objects": [{"name": "Top", "children": [{"template": "U"}]}]})",
+         "contains itself"},
+        {blowUp, "the scene expands to more than 100000 objects"},
+        {R"({"objects": [{"name": 5}]})", "every object needs a \"name\""},
+        {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "expected a layer 0-31"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "mood": 4294967296}]}]})",
+         "expected an integer"},
+    };
+    for (const auto& [text, says] : cases) {
+        SCOPED_TRACE(says);
+        h.logs->Clear();
+        const std::string err = h.Load(text);
+        EXPECT_NE(err.find(says), std::string::npos) << err;
+        EXPECT_EQ(Errors(h).size(), 1u);
+        EXPECT_NE(h.Find("Keeper"), nullptr);
+    }
+}
+
 // A scene of `n` plain objects.
 std::string BigScene(int n) {
     std::string s = R"({"objects": [{"name": "Arrived", "components": [{"type": "LoaderProbe"}]})";

@@ -98,7 +98,10 @@ struct Codec<E> {
     static void Read(const json& j, E& v, LoadContext& c) {
         const auto& names = EnumNames<E>::names;
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());  // out-of-range numbers are kept: components log them
+            // Out-of-range numbers are kept (components log them), but not ones that would wrap to a name.
+            int n = 0;
+            Codec<int>::Read(j, n, c);
+            if (!c.failed()) v = static_cast<E>(n);
             return;
         }
         if (j.is_string()) {
@@ -217,9 +220,9 @@ struct Codec<LayerMask> {
         } else if (j.is_array()) {
             v.bits = 0;
             for (auto& e : j) {
-                if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31)
+                if (!e.is_number_integer() || e.get<int64_t>() < 0 || e.get<int64_t>() > 31)
                     return c.Fail("expected layer numbers 0-31, got " + e.dump());
-                v.bits |= 1u << e.get<int>();
+                v.bits |= 1u << e.get<int64_t>();
             }
         } else {
             c.Fail("expected a layer mask, got " + j.dump());

@@ -1,6 +1,7 @@
 #include "platform/core/SceneLoader.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/core/Component.h"
@@ -46,19 +47,37 @@ struct SceneBuild::Impl {
 
     Impl(Engine& e, Scene& s, std::string f) : engine(e), scene(s), file(f), ctx(e, s, f) {}
 
-    size_t CountObjects(const json& list) {
-        size_t n = 0;
-        if (!list.is_array()) return 0;
+    // Objects a list expands to, templates included, counted once per template. Fails on a template that
+    // contains itself, which would otherwise build forever.
+    static constexpr size_t kMaxObjects = 100000;
+    std::map<std::string, size_t> templateSize;  // objects that one use adds; SIZE_MAX while being counted
+    bool CountObjects(const json& list, size_t& n) {
+        if (!list.is_array()) return true;
         for (auto& o : list) {
-            ++n;
-            if (o.is_object() && o.contains("children")) n += CountObjects(o["children"]);
-            if (o.is_object() && o.contains("template") && o["template"].is_string() && doc.contains("templates")) {
-                auto& t = doc["templates"];
-                auto it = t.find(o["template"].get<std::string>());
-                if (it != t.end() && it->contains("children")) n += CountObjects((*it)["children"]);
+            if (++n > kMaxObjects) return false;
+            if (!o.is_object()) continue;
+            // An object's own children replace the template's, as in Expand.
+            if (o.contains("children")) {
+                if (!CountObjects(o["children"], n)) return false;
+            } else if (o.contains("template") && o["template"].is_string() && doc.contains("templates")) {
+                const std::string tname = o["template"].get<std::string>();
+                auto known = templateSize.find(tname);
+                if (known != templateSize.end() && known->second == SIZE_MAX)
+                    return ctx.Fail("template '" + tname + "' contains itself"), false;
+                if (known == templateSize.end()) {
+                    const json& t = doc["templates"];
+                    auto it = t.find(tname);
+                    size_t kids = 0;
+                    templateSize[tname] = SIZE_MAX;
+                    if (it != t.end() && it->is_object() && it->contains("children") &&
+                        !CountObjects((*it)["children"], kids))
+                        return false;
+                    known = templateSize.insert_or_assign(tname, kids).first;
+                }
+                if (known->second > kMaxObjects || (n += known->second) > kMaxObjects) return false;
             }
         }
-        return n;
+        return true;
     }
 
     bool Start() {
@@ -70,7 +89,11 @@ struct SceneBuild::Impl {
             return ctx.Fail("a scene file needs an \"objects\" list"), false;
         if (doc.contains("templates") && !doc["templates"].is_object())
             return ctx.Fail("\"templates\" must be an object of named objects"), false;
-        total = CountObjects(doc["objects"]);
+        if (!CountObjects(doc["objects"], total)) {
+            if (!ctx.failed())
+                ctx.Fail("the scene expands to more than " + std::to_string(kMaxObjects) + " objects");
+            return false;
+        }
         auto& objs = doc["objects"];
         for (auto it = objs.rbegin(); it != objs.rend(); ++it) stack.push_back({&*it, nullptr});
         parsed = true;
@@ -84,16 +107,19 @@ struct SceneBuild::Impl {
         if (!doc.contains("templates") || !doc["templates"].contains(tname))
             return ctx.Fail("unknown template '" + tname + "'"), false;
         out = doc["templates"][tname];
+        if (!out.is_object()) return ctx.Fail("template '" + tname + "' must be an object"), false;
         if (out.contains("template")) return ctx.Fail("template '" + tname + "' uses a template itself"), false;
         for (auto it = node.begin(); it != node.end(); ++it)
             if (it.key() != "template" && it.key() != "override") out[it.key()] = it.value();
         if (node.contains("override")) {
             if (!node["override"].is_object()) return ctx.Fail("\"override\" must map component types to fields"), false;
             for (auto it = node["override"].begin(); it != node["override"].end(); ++it) {
+                if (!it.value().is_object())
+                    return ctx.Fail("\"override\" of '" + it.key() + "' must map fields to values"), false;
                 bool found = false;
                 if (out.contains("components"))
                     for (auto& c : out["components"])
-                        if (c.is_object() && c.value("type", "") == it.key()) {
+                        if (c.is_object() && c.contains("type") && c["type"] == it.key()) {
                             c.update(it.value());
                             found = true;
                         }
@@ -106,7 +132,9 @@ struct SceneBuild::Impl {
     bool BuildOne(const Work& w) {
         ctx.At("", "", "");
         if (!w.node->is_object()) return ctx.Fail("an object must be a JSON object"), false;
-        const std::string rawName = w.node->value("name", "");
+        const auto nameIt = w.node->find("name");
+        const std::string rawName =
+            nameIt != w.node->end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
         ctx.At(w.parent ? w.parent->Path() + "/" + rawName : rawName, "", "");
         // Only a templated object needs a copy; the rest is read in place (the document outlives the build).
         json expanded;
@@ -128,7 +156,7 @@ struct SceneBuild::Impl {
                 if (!v.is_string()) return ctx.Fail("expected a string"), false;
                 o->SetTag(v.get<std::string>());
             } else if (k == "layer") {
-                if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+                if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
                     return ctx.Fail("expected a layer 0-31"), false;
                 o->SetLayer(v.get<int>());
             } else if (k == "active") {
@@ -193,6 +221,18 @@ struct SceneBuild::Impl {
     }
 
     std::vector<std::unique_ptr<json>> keep;
+
+    // A value of an unexpected kind that a check missed makes the JSON library throw; it fails the load
+    // like any other error instead of escaping into the frame loop.
+    template <class F>
+    bool Guarded(F&& step) {
+        try {
+            return step();
+        } catch (const json::exception& e) {
+            if (!ctx.failed()) ctx.Fail(e.what());
+            return false;
+        }
+    }
 };
 
 SceneBuild::SceneBuild(Engine& engine, Scene& scene, std::string file)
@@ -220,7 +260,7 @@ bool SceneBuild::ParseText(const std::string& text) {
         done_ = true;
         return false;
     }
-    if (!impl_->Start()) {
+    if (!impl_->Guarded([&] { return impl_->Start(); })) {
         done_ = true;
         return false;
     }
@@ -236,14 +276,14 @@ bool SceneBuild::Step(size_t maxObjects) {
     for (size_t i = 0; i < maxObjects && !impl_->stack.empty(); ++i) {
         Work w = impl_->stack.back();
         impl_->stack.pop_back();
-        if (!impl_->BuildOne(w)) {
+        if (!impl_->Guarded([&] { return impl_->BuildOne(w); })) {
             done_ = true;
             return true;
         }
     }
     if (impl_->stack.empty()) {
         impl_->ctx.At("", "", "");
-        impl_->ctx.RunDeferred();
+        impl_->Guarded([&] { return impl_->ctx.RunDeferred(), true; });
         done_ = true;
     }
     return done_;
