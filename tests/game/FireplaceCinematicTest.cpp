@@ -11,6 +11,7 @@
 #include "platform/ui/UI.h"
 #include "player/PickableObjects.h"
 #include "player/PlayerItemHandler.h"
+#include "ui/GameSettingsHandler.h"
 
 namespace {
 
@@ -115,6 +116,36 @@ TEST_F(Cinematic, TheTimelineReleasesTheKillerAndHandsBackControl) {
     EXPECT_LT(doorYaw, 119) << "the door is still opening";
     h.Seconds(4.1f);
     EXPECT_NEAR(h.Find("KillerDoor")->transform.eulerAngles().y, 120, 1e-2f);
+}
+
+TEST_F(Cinematic, ThePausePanelHoldsTheWholeCinematicAndItGoesOnWhereItStopped) {
+    Start();
+    get<PickableObjects>("Match").Interact();
+    fireplace().Interact();
+    h.Seconds(5.0f);  // the camera is on its way to the first waypoint
+    auto& panels = get<GameSettingsHandler>("HUD");
+    panels.ToggleSettings();
+    ASSERT_EQ(timeScale(), 0);
+    const eng::Vec3 held = camAt();
+    const float border = get<eng::Image>("Border1").color.w;
+    h.Seconds(30.0f);
+    EXPECT_EQ(camAt(), held);
+    EXPECT_FALSE(active("Candle1"));
+    EXPECT_FALSE(active("Killer"));
+    EXPECT_EQ(get<eng::Image>("Border1").color.w, border);
+    EXPECT_EQ(panel("Gameplay"), 0) << "control does not come back while paused";
+
+    panels.ToggleSettings();
+    ASSERT_EQ(timeScale(), 1);
+    h.Seconds(2.05f);  // 7.05 s of play
+    EXPECT_TRUE(near(camAt(), "CamPos1"));
+    EXPECT_TRUE(active("Candle1"));
+    h.Seconds(13.1f);  // 20.15 s
+    EXPECT_TRUE(active("Killer"));
+    EXPECT_EQ(get<eng::KillerAgent>("Killer").wanderMode, eng::WanderMode::Stay);
+    h.Seconds(5.9f);  // 26.05 s
+    EXPECT_EQ(get<eng::KillerAgent>("Killer").wanderMode, eng::WanderMode::DynamicWandering);
+    EXPECT_EQ(panel("Gameplay"), 1);
 }
 
 }  // namespace
