@@ -1,0 +1,37 @@
+# Soaks: a seeded random player on the gameplay scene ("monkey SEED FRAMES", app/Monkey.cpp) and the
+# menu <-> gameplay reload loop ("reload-soak", app/SoakCommands.cpp), run through the headless runner so a
+# failure replays with the same one-line script.
+set(HE_SOAK_SEEDS 1 2 3 CACHE STRING "seeds of the monkey soak tests")
+set(HE_SOAK_FRAMES 20000 CACHE STRING "frames per monkey soak test")
+set(HE_SOAK_DIR ${CMAKE_BINARY_DIR}/soak)
+file(MAKE_DIRECTORY ${HE_SOAK_DIR})
+
+foreach(seed ${HE_SOAK_SEEDS})
+  set(script ${HE_SOAK_DIR}/monkey_${seed}.txt)
+  file(WRITE ${script} "monkey ${seed} ${HE_SOAK_FRAMES}\n")
+  add_test(NAME soak.monkey_${seed}
+    COMMAND house-escape --headless --scene 2 --quiet --script ${script}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(soak.monkey_${seed} PROPERTIES LABELS soak TIMEOUT 600)
+endforeach()
+
+# The sanitizers' allocator keeps freed memory in quarantine, so the resident size says nothing there: the
+# sanitizer build runs the same loops for what ASan and UBSan see, without the size check. The premium
+# edition has no connectivity gate; the edition with ads keeps one more surviving gate (and its checks'
+# log lines) per return to the menu, so its bound is looser but still catches a leaked scene.
+if(HE_SANITIZE)
+  set(HE_RELOAD_MB 0)
+  set(HE_RELOAD_ADS_MB 0)
+else()
+  set(HE_RELOAD_MB 1)
+  set(HE_RELOAD_ADS_MB 3)
+endif()
+file(WRITE ${HE_SOAK_DIR}/reload.txt "reload-soak 50 10 ${HE_RELOAD_MB}\n")
+file(WRITE ${HE_SOAK_DIR}/reload_ads.txt "reload-soak 50 10 ${HE_RELOAD_ADS_MB}\n")
+add_test(NAME soak.reload_premium
+  COMMAND house-escape-premium --headless --quiet --script ${HE_SOAK_DIR}/reload.txt
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_test(NAME soak.reload_ads
+  COMMAND house-escape --headless --quiet --script ${HE_SOAK_DIR}/reload_ads.txt
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(soak.reload_premium soak.reload_ads PROPERTIES LABELS soak TIMEOUT 600)
