@@ -142,7 +142,11 @@ TEST_F(PrefCrash, KilledWriterLeavesTheOldOrTheNewStateWhole) {
 
     int expected = 0;  // the generation the store held when the round began
     int midWrite = 0, afterRename = 0, nothingWritten = 0;
+#ifdef __SANITIZE_ADDRESS__
+    const int kRounds = 200;  // forking the sanitized process costs about 20 ms a round
+#else
     const int kRounds = 300;
+#endif
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
