@@ -8,21 +8,17 @@
 namespace {
 
 // Lets a script check what a play stored, e.g. that the game-over panel marked the game as finished once.
+// Logs "stored KEY = VALUE (TYPE)", or "stored KEY: absent".
 const eng::ScriptCommandRegistrar kStoredCommand{
     "stored", {"stored KEY", [](eng::Engine& e, const std::vector<std::string>& args) -> std::string {
                    if (args.size() != 1) return "stored takes one preference key";
-                   const std::string& key = args[0];
-                   if (!e.prefs.HasKey(key)) {
-                       e.log.Info(fmt::format("stored {}: absent", key));
-                       return "";
-                   }
-                   const std::string text = e.prefs.GetString(key);
-                   if (!text.empty())
-                       e.log.Info(fmt::format("stored {} = \"{}\"", key, text));
-                   else if (const float f = e.prefs.GetFloat(key); f != 0.0f)
-                       e.log.Info(fmt::format("stored {} = {}", key, f));
+                   const nlohmann::json all = e.prefs.ToJson();
+                   const auto it = all.find(args[0]);
+                   if (it == all.end())
+                       e.log.Info(fmt::format("stored {}: absent", args[0]));
                    else
-                       e.log.Info(fmt::format("stored {} = {}", key, e.prefs.GetInt(key)));
+                       e.log.Info(fmt::format("stored {} = {} ({})", args[0], (*it)["value"].dump(),
+                                              (*it)["type"].get<std::string>()));
                    return "";
                }}};
 
