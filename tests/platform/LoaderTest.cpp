@@ -195,6 +195,7 @@ TEST_F(Loader, FilesThatAreNotScenesFailTheSameWay) {
         {R"({"objects": {}})", "needs an \"objects\" list"},
         {R"({"objects": [], "lights": []})", "unknown top-level key 'lights'"},
         {R"({"objects": [{"components": []}]})", "needs a \"name\""},
+        {R"({"objects": [{"name": "A", "position": [1e390, 0, 0]}]})", "not valid JSON"},
     };
     for (auto& [text, says] : cases) {
         SCOPED_TRACE(text);

@@ -254,8 +254,8 @@ bool SceneBuild::Parse() {
 bool SceneBuild::ParseText(const std::string& text) {
     try {
         impl_->doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The parser's text says where ("at line 3, column 7").
+    } catch (const json::exception& e) {
+        // The parser's text says where ("at line 3, column 7"); a number too large to hold also ends here.
         impl_->ctx.Fail(std::string("not valid JSON: ") + e.what());
         done_ = true;
         return false;
