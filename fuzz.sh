@@ -4,7 +4,7 @@
 # Exits non-zero when a target crashed, hung, ran out of memory or failed a check; prints the reproducer.
 #   ./fuzz.sh [SECONDS]            (default 20)
 #   FUZZ_JOBS=4 ./fuzz.sh 60       build jobs; FUZZ_TARGETS="scene prefs" runs only those
-# A reproducer replays with: build/fuzz/fuzz_<target> <file>
+# A reproducer replays with: build/fuzz/fuzz_<target> <file>. Inputs a run finds stay in build/fuzz/runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds=${1:-20}
@@ -15,7 +15,11 @@ read -r -a targets <<< "${FUZZ_TARGETS:-scene prefs localization script}"
 timeout=${FUZZ_TIMEOUT:-10}
 rss_mb=${FUZZ_RSS_MB:-2048}
 
-CXX_COMPILER=${FUZZ_CXX:-$(command -v clang++ || command -v clang++-14)}
+CXX_COMPILER=${FUZZ_CXX:-$(command -v clang++ || command -v clang++-14 || true)}
+if [ -z "$CXX_COMPILER" ]; then
+    echo "fuzz: clang++ is missing (tools/deps.sh installs it)" >&2
+    exit 1
+fi
 start=$(date +%s)
 # "Fuzz" is a build type of no flags of its own: optimised enough to run fast, asserts kept, light debug info.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$CXX_COMPILER" -DCMAKE_BUILD_TYPE=Fuzz \
@@ -28,7 +32,8 @@ runs="$build/runs"
 pids=()
 for t in "${targets[@]}"; do
     out="$runs/$t"
-    rm -rf "$out"
+    # Inputs found by earlier runs are kept, so runs on this machine go deeper each time; findings are not.
+    rm -f "$out"/log "$out"/crash-* "$out"/timeout-* "$out"/oom-* "$out"/leak-* "$out"/slow-unit-*
     mkdir -p "$out/corpus"
     dict=()
     [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
