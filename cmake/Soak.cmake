@@ -1,14 +1,26 @@
 # Soaks: a seeded random player on the gameplay scene ("monkey SEED FRAMES", app/Monkey.cpp) and the
 # menu <-> gameplay reload loop ("reload-soak", app/SoakCommands.cpp), run through the headless runner so a
 # failure replays with the same one-line script.
+# The sanitizer build runs frames about 25 times slower, so its soaks are shorter.
+if(HE_SANITIZE)
+  set(HE_SOAK_DEFAULT_FRAMES 5000)
+  set(HE_RELOAD_CYCLES 15 4)
+else()
+  set(HE_SOAK_DEFAULT_FRAMES 20000)
+  set(HE_RELOAD_CYCLES 50 10)
+endif()
 set(HE_SOAK_SEEDS 1 2 3 CACHE STRING "seeds of the monkey soak tests")
-set(HE_SOAK_FRAMES 20000 CACHE STRING "frames per monkey soak test")
+set(HE_SOAK_FRAMES "" CACHE STRING "frames per monkey soak test (empty: 20000, 5000 with the sanitizers)")
+set(HE_SOAK_RUN_FRAMES ${HE_SOAK_FRAMES})
+if(NOT HE_SOAK_RUN_FRAMES)
+  set(HE_SOAK_RUN_FRAMES ${HE_SOAK_DEFAULT_FRAMES})
+endif()
 set(HE_SOAK_DIR ${CMAKE_BINARY_DIR}/soak)
 file(MAKE_DIRECTORY ${HE_SOAK_DIR})
 
 foreach(seed ${HE_SOAK_SEEDS})
   set(script ${HE_SOAK_DIR}/monkey_${seed}.txt)
-  file(WRITE ${script} "monkey ${seed} ${HE_SOAK_FRAMES}\n")
+  file(WRITE ${script} "monkey ${seed} ${HE_SOAK_RUN_FRAMES}\n")
   add_test(NAME soak.monkey_${seed}
     COMMAND house-escape --headless --scene 2 --quiet --script ${script}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
@@ -26,8 +38,9 @@ else()
   set(HE_RELOAD_MB 1)
   set(HE_RELOAD_ADS_MB 3)
 endif()
-file(WRITE ${HE_SOAK_DIR}/reload.txt "reload-soak 50 10 ${HE_RELOAD_MB}\n")
-file(WRITE ${HE_SOAK_DIR}/reload_ads.txt "reload-soak 50 10 ${HE_RELOAD_ADS_MB}\n")
+list(JOIN HE_RELOAD_CYCLES " " HE_RELOAD_CYCLE_ARGS)
+file(WRITE ${HE_SOAK_DIR}/reload.txt "reload-soak ${HE_RELOAD_CYCLE_ARGS} ${HE_RELOAD_MB}\n")
+file(WRITE ${HE_SOAK_DIR}/reload_ads.txt "reload-soak ${HE_RELOAD_CYCLE_ARGS} ${HE_RELOAD_ADS_MB}\n")
 add_test(NAME soak.reload_premium
   COMMAND house-escape-premium --headless --quiet --script ${HE_SOAK_DIR}/reload.txt
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
