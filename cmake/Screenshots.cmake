@@ -8,14 +8,25 @@ add_executable(screen-check tests/screens/ScreenCheck.cpp)
 target_include_directories(screen-check PRIVATE ${STB_INCLUDE_DIR})
 target_link_libraries(screen-check PRIVATE stb)
 
-set(HE_SCREEN_ENV "SDL_VIDEODRIVER=offscreen;LIBGL_ALWAYS_SOFTWARE=1;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+# A few rendering threads each, so that shots taken side by side do not starve one another.
+set(HE_SCREEN_ENV "SDL_VIDEODRIVER=offscreen;LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=4;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
 
 # he_screenshot(NAME RULE...): renders tests/screens/NAME.txt and checks it with the rules of screen-check.
 # A rule comparing with another shot names it bare ("darker-than house ..."); that shot is taken first.
+# HE_SCREEN_SCRIPT, when set, plays that script instead (the shipped runner scenarios, played in the window);
+# HE_SCREEN_SIZE sets the window size (1280x720 otherwise).
 function(he_screenshot name)
   set(shot ${HE_SCREEN_DIR}/${name}.png)
+  set(script ${CMAKE_SOURCE_DIR}/tests/screens/${name}.txt)
+  if(HE_SCREEN_SCRIPT)
+    set(script ${HE_SCREEN_SCRIPT})
+  endif()
+  set(size 1280x720)
+  if(HE_SCREEN_SIZE)
+    set(size ${HE_SCREEN_SIZE})
+  endif()
   add_test(NAME screen.${name}.shot
-    COMMAND house-escape --script ${CMAKE_SOURCE_DIR}/tests/screens/${name}.txt --screenshot ${shot} --frames 2
+    COMMAND house-escape --script ${script} --screenshot ${shot} --frames 2 --size ${size}
             --prefs ${HE_SCREEN_DIR}/${name}.prefs --fresh-prefs --quiet
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(screen.${name}.shot PROPERTIES FIXTURES_SETUP screen_${name} ENVIRONMENT "${HE_SCREEN_ENV}")
@@ -72,3 +83,17 @@ he_screenshot(gameover
   not-black
   detail 0.33 0.26 0.34 0.14 12      # "Game over"
   bright 0.36 0.56 0.28 0.1)         # the main-menu button's text
+
+# Both endings played to the end in the window, each ending on the game-over interstitial's test card. A
+# small window keeps the minute of play quick to draw.
+set(HE_SCREEN_SIZE 640x360)
+foreach(play house_walkthrough house_caught)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/tests/scripts/${play}.txt)
+    set(HE_SCREEN_SCRIPT ${CMAKE_SOURCE_DIR}/tests/scripts/${play}.txt)
+    he_screenshot(${play}
+      bright 0.93 0.02 0.05 0.09       # the card's close control
+      detail 0.3 0.45 0.4 0.1 10)      # and its caption
+  endif()
+endforeach()
+unset(HE_SCREEN_SCRIPT)
+unset(HE_SCREEN_SIZE)

@@ -13,6 +13,7 @@
 #include "platform/kits/Device.h"
 #include "platform/kits/RetroEffect.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Culling.h"
 #include "platform/render/DevOverlay.h"
 #include "platform/render/Figure.h"
 #include "platform/render/Icons.h"
@@ -48,6 +49,7 @@ struct GLRenderer::Program {
 struct GLRenderer::Draw {
     const GpuMesh* mesh;
     glm::mat4 model;
+    Bounds bounds;
     Vec3 uvScale;
     Vec4 color;
     Vec3 emissive;
@@ -154,10 +156,11 @@ GLRenderer::~GLRenderer() {
     }
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t);
     for (auto& [k, t] : icons_) glDeleteTextures(1, &t);
-    const GLuint own[] = {white_, fontTex_, colorTex_};
-    glDeleteTextures(3, own);
+    const GLuint own[] = {white_, fontTex_, colorTex_, postTex_};
+    glDeleteTextures(4, own);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (postFbo_) glDeleteFramebuffers(1, &postFbo_);
     const GLuint vaos[] = {particleVao_, uiVao_, postVao_};
     glDeleteVertexArrays(3, vaos);
     const GLuint vbos[] = {particleVbo_, uiVbo_};
@@ -282,25 +285,38 @@ unsigned GLRenderer::IconTexture(const std::string& icon) {
     return icons_[icon] = Upload(GenerateIcon(icon, 64), false, false);
 }
 
+namespace {
+
+void SizeColorTexture(GLuint tex, Size2 size) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
 void GLRenderer::EnsureTarget(Size2 size) {
     if (fbo_ && size.width == target_.width && size.height == target_.height) return;
     if (!fbo_) {
         glGenFramebuffers(1, &fbo_);
         glGenTextures(1, &colorTex_);
         glGenRenderbuffers(1, &depthRb_);
+        glGenFramebuffers(1, &postFbo_);
+        glGenTextures(1, &postTex_);
     }
     target_ = size;
-    glBindTexture(GL_TEXTURE_2D, colorTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SizeColorTexture(colorTex_, size);
+    SizeColorTexture(postTex_, size);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    glBindFramebuffer(GL_FRAMEBUFFER, postFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, postTex_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -336,8 +352,8 @@ void GLRenderer::CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>
     auto add = [&](const std::string& prim, const glm::mat4& local, Vec4 color, const std::string& tex,
                    int seed, Vec3 emissive) {
         const glm::mat4 m = world * local;
-        out.push_back({&Mesh(prim), m, ColumnLengths(m), color, emissive, Texture(tex, seed, engine.log),
-                       mat.tiling, unlit});
+        out.push_back({&Mesh(prim), m, Bounds::OfUnitCube(m), ColumnLengths(m), color, emissive,
+                       Texture(tex, seed, engine.log), mat.tiling, unlit});
     };
     if (IsPrimitive(r.shape)) {
         add(r.shape, glm::mat4(1), mat.color, mat.texture, mat.seed, mat.emissive);
@@ -424,6 +440,16 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
                 CollectDraws(engine, *r, draws);
     // Forget figures that are gone, so a new renderer at a reused address starts fresh.
     std::erase_if(figures_, [&](auto& kv) { return kv.second.frame != engine.time.frameCount; });
+    // The software rasteriser pays for every part sent and every pixel shaded: parts out of view stay
+    // home, and near ones go first so that the depth test spares the lighting of what they hide.
+    const Frustum frustum(viewProj);
+    std::erase_if(draws, [&](const Draw& d) { return !frustum.Sees(d.bounds); });
+    const Vec3 ahead = ct.forward();
+    std::sort(draws.begin(), draws.end(), [&](const Draw& a, const Draw& b) {
+        return glm::dot(a.bounds.center - eye, ahead) < glm::dot(b.bounds.center - eye, ahead);
+    });
+    std::vector<LightReach> reach;
+    for (const LightData& l : lights) reach.push_back({Vec3(l.position), l.position.w});
 
     Program& p = *scene_;
     glUseProgram(p.id);
@@ -436,7 +462,6 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     glUniform3f(p["u_ambient"], 0.03f, 0.03f, 0.04f);
     glUniform3fv(p["u_cameraPos"], 1, glm::value_ptr(eye));
     glUniform4f(p["u_fog"], clear.x, clear.y, clear.z, fog ? std::max(device->fogDensity, 0.0f) : 0.0f);
-    glUniform1i(p["u_lightCount"], static_cast<GLint>(lights.size()));
     for (size_t i = 0; i < lights.size(); ++i) {
         const std::string idx = "[" + std::to_string(i) + "]";
         glUniform4fv(p["u_lightPos" + idx], 1, glm::value_ptr(lights[i].position));
@@ -447,7 +472,8 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     glActiveTexture(GL_TEXTURE0);
     const GLint uModel = p["u_model"], uNormal = p["u_normalMatrix"], uUvScale = p["u_uvScale"],
                 uWorldUV = p["u_worldUV"], uTiling = p["u_tiling"], uColor = p["u_color"],
-                uEmissive = p["u_emissive"], uUnlit = p["u_unlit"];
+                uEmissive = p["u_emissive"], uUnlit = p["u_unlit"], uLightCount = p["u_lightCount"],
+                uLightIndex = p["u_lightIndex[0]"];
     for (const Draw& d : draws) {
         if (d.mesh->twoSided)
             glDisable(GL_CULL_FACE);
@@ -462,6 +488,12 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
         glUniform4fv(uColor, 1, glm::value_ptr(d.color));
         glUniform3fv(uEmissive, 1, glm::value_ptr(d.emissive));
         glUniform1f(uUnlit, d.unlit ? 1.0f : 0.0f);
+        if (!d.unlit) {
+            const std::vector<int> reaching = LightsReaching(reach, d.bounds, kMaxLights);
+            glUniform1i(uLightCount, static_cast<GLint>(reaching.size()));
+            if (!reaching.empty())
+                glUniform1iv(uLightIndex, static_cast<GLsizei>(reaching.size()), reaching.data());
+        }
         glBindTexture(GL_TEXTURE_2D, d.texture);
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
@@ -548,8 +580,10 @@ void GLRenderer::DrawPost(Engine& engine, const Rect& vp, Size2 size) {
             fade = fx->appliedSubtractFade();
             red = fx->appliedRedEmphasis();
         }
-    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(outH_ - vp.y - vp.h), static_cast<GLsizei>(vp.w),
-               static_cast<GLsizei>(vp.h));
+    // Every screen pixel of a low-resolution pixel would come out the same, so the effect runs once per
+    // low-resolution pixel and a nearest blit blows it up.
+    glBindFramebuffer(GL_FRAMEBUFFER, postFbo_);
+    glViewport(0, 0, size.width, size.height);
     Program& p = *post_;
     glUseProgram(p.id);
     glActiveTexture(GL_TEXTURE0);
@@ -562,6 +596,12 @@ void GLRenderer::DrawPost(Engine& engine, const Rect& vp, Size2 size) {
     glUniform1f(p["u_time"], static_cast<float>(std::fmod(engine.time.unscaledTime, 100.0)));
     glBindVertexArray(postVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, postFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const GLint x0 = static_cast<GLint>(vp.x), y0 = static_cast<GLint>(outH_ - vp.y - vp.h);
+    glBlitFramebuffer(0, 0, size.width, size.height, x0, y0, x0 + static_cast<GLint>(vp.w),
+                      y0 + static_cast<GLint>(vp.h), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GLRenderer::DrawUI(Engine& engine, const Rect& vp) {
@@ -684,10 +724,13 @@ void GLRenderer::RenderFrame(Engine& engine) {
     stats_.internal = size;
     DrawScene(engine, size);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, outW_, outH_);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Rect vp = LetterboxViewport(outW_, outH_, engine.screen.width, engine.screen.height);
+    // The picture covers the window unless it is letterboxed; only then are there bars to clear.
+    if (vp.x > 0 || vp.y > 0 || vp.w < outW_ || vp.h < outH_) {
+        glViewport(0, 0, outW_, outH_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     DrawPost(engine, vp, size);
     DrawUI(engine, vp);
 }

@@ -85,6 +85,7 @@ private:
     std::unordered_map<const MeshRenderer*, FigureTrack> figures_;
     unsigned white_ = 0, fontTex_ = 0;
     unsigned fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
+    unsigned postFbo_ = 0, postTex_ = 0;  // the post effect at the internal size, blown up by a blit
     Size2 target_{0, 0};
     unsigned particleVao_ = 0, particleVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, postVao_ = 0;
     TextureLibrary recipes_;

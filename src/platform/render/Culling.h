@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+/// A ball that holds a drawn part: the scene's primitives fit the unit cube, so its centre and half its
+/// scaled diagonal.
+struct Bounds {
+    Vec3 center{0};
+    float radius = 0;
+    static Bounds OfUnitCube(const glm::mat4& model);
+};
+
+/// The six planes of a camera's view volume, inward facing.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& viewProj);
+    /// False only when the ball lies wholly outside one plane (what cannot be seen); true when in doubt.
+    bool Sees(const Bounds& b) const;
+
+private:
+    Vec4 planes_[6];
+};
+
+/// A light for the choice below: where it stands and how far it reaches.
+struct LightReach {
+    Vec3 position{0};
+    float range = 0;
+};
+
+/// The indices of the lights (in the given order, at most `max`) whose reach touches the ball.
+std::vector<int> LightsReaching(const std::vector<LightReach>& lights, const Bounds& b, int max);
+
+}  // namespace eng
