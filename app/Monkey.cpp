@@ -480,7 +480,11 @@ std::string RunMonkey(eng::Engine& e, const std::vector<std::string>& a) {
     if (broken.empty()) return {};
     const std::string message =
         "monkey seed " + a[0] + " failed at frame " + std::to_string(monkey.frame()) + ": " + broken;
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(
+        stderr,
+        "%s\nreplay: a script of the line \"monkey %s %ld trace\" played with house-escape --headless "
+        "--scene 2 --fresh-prefs --prefs FILE --script SCRIPT\n",
+        message.c_str(), a[0].c_str(), monkey.frame() + 1);
     return message;
 }
 

@@ -155,7 +155,13 @@ Child RunGame(const std::vector<std::string>& args) {
 
 // Process start of the headless game through the loading scene until the menu's play button takes presses.
 void BM_ColdStartToMenu(benchmark::State& state) {
-    const std::vector<std::string> args{"--headless", "--quiet", "--script",
+    // Fresh preferences: a first start, and the player's own store is left alone.
+    const std::vector<std::string> args{"--headless",
+                                        "--quiet",
+                                        "--fresh-prefs",
+                                        "--prefs",
+                                        "/tmp/he-bench-start.prefs",
+                                        "--script",
                                         kSource + "/tests/soak/cold_start.txt"};
     for (auto _ : state)
         if (RunGame(args).code != 0) return state.SkipWithError("the menu never became usable");

@@ -1,6 +1,7 @@
 # Soaks: a seeded random player on the gameplay scene ("monkey SEED FRAMES", app/Monkey.cpp) and the
 # menu <-> gameplay reload loop ("reload-soak", app/SoakCommands.cpp), run through the headless runner so a
-# failure replays with the same one-line script.
+# failure replays with the same one-line script. Each run keeps a fresh preference file of its own: the
+# runner's default is the player's own store, which would carry one run's choices into the next.
 # The sanitizer build runs frames about 25 times slower, so its soaks are shorter.
 if(HE_SANITIZE)
   set(HE_SOAK_DEFAULT_FRAMES 5000)
@@ -22,7 +23,8 @@ foreach(seed ${HE_SOAK_SEEDS})
   set(script ${HE_SOAK_DIR}/monkey_${seed}.txt)
   file(WRITE ${script} "monkey ${seed} ${HE_SOAK_RUN_FRAMES}\n")
   add_test(NAME soak.monkey_${seed}
-    COMMAND house-escape --headless --scene 2 --quiet --script ${script}
+    COMMAND house-escape --headless --scene 2 --quiet --fresh-prefs --prefs ${HE_SOAK_DIR}/monkey_${seed}.prefs
+            --script ${script}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(soak.monkey_${seed} PROPERTIES LABELS soak TIMEOUT 600)
 endforeach()
@@ -42,9 +44,11 @@ list(JOIN HE_RELOAD_CYCLES " " HE_RELOAD_CYCLE_ARGS)
 file(WRITE ${HE_SOAK_DIR}/reload.txt "reload-soak ${HE_RELOAD_CYCLE_ARGS} ${HE_RELOAD_MB}\n")
 file(WRITE ${HE_SOAK_DIR}/reload_ads.txt "reload-soak ${HE_RELOAD_CYCLE_ARGS} ${HE_RELOAD_ADS_MB}\n")
 add_test(NAME soak.reload_premium
-  COMMAND house-escape-premium --headless --quiet --script ${HE_SOAK_DIR}/reload.txt
+  COMMAND house-escape-premium --headless --quiet --fresh-prefs --prefs ${HE_SOAK_DIR}/reload.prefs
+          --script ${HE_SOAK_DIR}/reload.txt
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME soak.reload_ads
-  COMMAND house-escape --headless --quiet --script ${HE_SOAK_DIR}/reload_ads.txt
+  COMMAND house-escape --headless --quiet --fresh-prefs --prefs ${HE_SOAK_DIR}/reload_ads.prefs
+          --script ${HE_SOAK_DIR}/reload_ads.txt
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(soak.reload_premium soak.reload_ads PROPERTIES LABELS soak TIMEOUT 600)
