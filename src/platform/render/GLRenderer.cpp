@@ -462,18 +462,17 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     glUniform3f(p["u_ambient"], 0.03f, 0.03f, 0.04f);
     glUniform3fv(p["u_cameraPos"], 1, glm::value_ptr(eye));
     glUniform4f(p["u_fog"], clear.x, clear.y, clear.z, fog ? std::max(device->fogDensity, 0.0f) : 0.0f);
-    for (size_t i = 0; i < lights.size(); ++i) {
-        const std::string idx = "[" + std::to_string(i) + "]";
-        glUniform4fv(p["u_lightPos" + idx], 1, glm::value_ptr(lights[i].position));
-        glUniform4fv(p["u_lightDir" + idx], 1, glm::value_ptr(lights[i].direction));
-        glUniform3fv(p["u_lightColor" + idx], 1, glm::value_ptr(lights[i].color));
-    }
     glUniform1i(p["u_texture"], 0);
     glActiveTexture(GL_TEXTURE0);
     const GLint uModel = p["u_model"], uNormal = p["u_normalMatrix"], uUvScale = p["u_uvScale"],
                 uWorldUV = p["u_worldUV"], uTiling = p["u_tiling"], uColor = p["u_color"],
                 uEmissive = p["u_emissive"], uUnlit = p["u_unlit"], uLightCount = p["u_lightCount"],
-                uLightIndex = p["u_lightIndex[0]"];
+                uLightPos = p["u_lightPos[0]"], uLightDir = p["u_lightDir[0]"],
+                uLightColor = p["u_lightColor[0]"];
+    // Each part gets only the lights that reach it, packed at the front of the arrays: the shader then
+    // walks a short list with plain indices.
+    Vec4 partPos[kMaxLights], partDir[kMaxLights];
+    Vec3 partColor[kMaxLights];
     for (const Draw& d : draws) {
         if (d.mesh->twoSided)
             glDisable(GL_CULL_FACE);
@@ -490,9 +489,19 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
         glUniform1f(uUnlit, d.unlit ? 1.0f : 0.0f);
         if (!d.unlit) {
             const std::vector<int> reaching = LightsReaching(reach, d.bounds, kMaxLights);
-            glUniform1i(uLightCount, static_cast<GLint>(reaching.size()));
-            if (!reaching.empty())
-                glUniform1iv(uLightIndex, static_cast<GLsizei>(reaching.size()), reaching.data());
+            const GLsizei n = static_cast<GLsizei>(reaching.size());
+            for (GLsizei i = 0; i < n; ++i) {
+                const LightData& l = lights[static_cast<size_t>(reaching[static_cast<size_t>(i)])];
+                partPos[i] = l.position;
+                partDir[i] = l.direction;
+                partColor[i] = l.color;
+            }
+            glUniform1i(uLightCount, n);
+            if (n > 0) {
+                glUniform4fv(uLightPos, n, glm::value_ptr(partPos[0]));
+                glUniform4fv(uLightDir, n, glm::value_ptr(partDir[0]));
+                glUniform3fv(uLightColor, n, glm::value_ptr(partColor[0]));
+            }
         }
         glBindTexture(GL_TEXTURE_2D, d.texture);
         glBindVertexArray(d.mesh->vao);
@@ -596,11 +605,23 @@ void GLRenderer::DrawPost(Engine& engine, const Rect& vp, Size2 size) {
     glUniform1f(p["u_time"], static_cast<float>(std::fmod(engine.time.unscaledTime, 100.0)));
     glBindVertexArray(postVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, postFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const GLint x0 = static_cast<GLint>(vp.x), y0 = static_cast<GLint>(outH_ - vp.y - vp.h);
-    glBlitFramebuffer(0, 0, size.width, size.height, x0, y0, x0 + static_cast<GLint>(vp.w),
-                      y0 + static_cast<GLint>(vp.h), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // A textured quad rather than a blit: the software rasteriser copies it with a plainer shader.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(outH_ - vp.y - vp.h), static_cast<GLsizei>(vp.w),
+               static_cast<GLsizei>(vp.h));
+    Program& ui = *ui_;
+    glUseProgram(ui.id);
+    glUniform2f(ui["u_screen"], 1.0f, 1.0f);
+    glUniform1i(ui["u_texture"], 0);
+    glUniform1f(ui["u_alphaOnly"], 0.0f);
+    glBindTexture(GL_TEXTURE_2D, postTex_);
+    // The texture's rows run bottom up, the UI's y top down.
+    const float quad[6][8] = {{0, 0, 0, 1, 1, 1, 1, 1}, {1, 0, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 0, 1, 1, 1, 1},
+                              {0, 0, 0, 1, 1, 1, 1, 1}, {1, 1, 1, 0, 1, 1, 1, 1}, {0, 1, 0, 0, 1, 1, 1, 1}};
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

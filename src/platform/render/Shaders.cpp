@@ -58,8 +58,7 @@ uniform vec3 u_emissive;
 uniform float u_unlit;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
-uniform int u_lightCount;                // lights that reach this object...
-uniform int u_lightIndex[MAX_LIGHTS];    // ...and where they are in the arrays below
+uniform int u_lightCount;               // the lights that reach this object, nearest to the eye first
 uniform vec4 u_lightPos[MAX_LIGHTS];    // xyz, range
 uniform vec4 u_lightDir[MAX_LIGHTS];    // xyz, cos of the half cone (-2 for a point light)
 uniform vec3 u_lightColor[MAX_LIGHTS];  // colour times intensity
@@ -83,19 +82,18 @@ void main() {
         vec3 light = u_ambient;
         for (int i = 0; i < MAX_LIGHTS; ++i) {
             if (i >= u_lightCount) break;
-            int j = u_lightIndex[i];
-            vec3 toLight = u_lightPos[j].xyz - v_world;
+            vec3 toLight = u_lightPos[i].xyz - v_world;
             float d = length(toLight);
             vec3 l = toLight / max(d, 1e-4);
-            float k = Falloff(d, u_lightPos[j].w);
-            if (u_lightDir[j].w > -1.5) {
-                float c = dot(-l, u_lightDir[j].xyz);
-                float inner = mix(u_lightDir[j].w, 1.0, 0.35);
-                k *= smoothstep(u_lightDir[j].w, inner, c);
+            float k = Falloff(d, u_lightPos[i].w);
+            if (u_lightDir[i].w > -1.5) {
+                float c = dot(-l, u_lightDir[i].xyz);
+                float inner = mix(u_lightDir[i].w, 1.0, 0.35);
+                k *= smoothstep(u_lightDir[i].w, inner, c);
             }
             // Slightly wrapped diffuse keeps the unlit side from going flat black next to a candle.
             float diffuse = clamp((dot(n, l) + 0.2) / 1.2, 0.0, 1.0);
-            light += u_lightColor[j] * diffuse * k;
+            light += u_lightColor[i] * diffuse * k;
         }
         colour = albedo.rgb * light + u_emissive;
         if (u_fog.w > 0.0) {
