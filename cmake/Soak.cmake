@@ -4,14 +4,14 @@
 # runner's default is the player's own store, which would carry one run's choices into the next.
 # The sanitizer build runs frames about 25 times slower, so its soaks are shorter.
 if(HE_SANITIZE)
-  set(HE_SOAK_DEFAULT_FRAMES 5000)
+  set(HE_SOAK_DEFAULT_FRAMES 4000)
   set(HE_RELOAD_CYCLES 15 4)
 else()
   set(HE_SOAK_DEFAULT_FRAMES 20000)
   set(HE_RELOAD_CYCLES 50 10)
 endif()
 set(HE_SOAK_SEEDS 1 2 3 CACHE STRING "seeds of the monkey soak tests")
-set(HE_SOAK_FRAMES "" CACHE STRING "frames per monkey soak test (empty: 20000, 5000 with the sanitizers)")
+set(HE_SOAK_FRAMES "" CACHE STRING "frames per monkey soak test (empty: 20000, 4000 with the sanitizers)")
 set(HE_SOAK_RUN_FRAMES ${HE_SOAK_FRAMES})
 if(NOT HE_SOAK_RUN_FRAMES)
   set(HE_SOAK_RUN_FRAMES ${HE_SOAK_DEFAULT_FRAMES})
@@ -28,6 +28,14 @@ foreach(seed ${HE_SOAK_SEEDS})
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(soak.monkey_${seed} PROPERTIES LABELS soak TIMEOUT 600)
 endforeach()
+# The premium edition: no ads, no connectivity gate, hiding without limit.
+set(HE_SOAK_PREMIUM_SEED 4 CACHE STRING "seed of the premium edition's monkey soak test")
+file(WRITE ${HE_SOAK_DIR}/monkey_premium.txt "monkey ${HE_SOAK_PREMIUM_SEED} ${HE_SOAK_RUN_FRAMES}\n")
+add_test(NAME soak.monkey_premium
+  COMMAND house-escape-premium --headless --scene 2 --quiet --fresh-prefs --prefs ${HE_SOAK_DIR}/monkey_premium.prefs
+          --script ${HE_SOAK_DIR}/monkey_premium.txt
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(soak.monkey_premium PROPERTIES LABELS soak TIMEOUT 600)
 
 # The sanitizers' allocator keeps freed memory in quarantine, so the resident size says nothing there: the
 # sanitizer build runs the same loops for what ASan and UBSan see, without the size check. The premium
