@@ -59,6 +59,7 @@ public:
     /// Runs up to `frames` frames; returns the first broken invariant, empty when none broke.
     std::string Run(long frames) {
         e_.rng.seed(seed_);
+        releaseAt_ = 600 + Roll(9000);
         for (frame_ = 0; frame_ < frames; ++frame_) {
             if (e_.quitRequested()) return "the game quit";
             RestoreFaults();
@@ -461,7 +462,7 @@ private:
     } walk_;
     bool trace_ = false;
     bool released_ = false;
-    long releaseAt_ = 600;
+    long releaseAt_ = 0;
     long actions_ = 0, presses_ = 0, walks_ = 0, arrivals_ = 0, picks_ = 0, hides_ = 0, faults_ = 0,
          releases_ = 0, reloads_ = 0;
 };
