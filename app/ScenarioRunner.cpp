@@ -1,7 +1,7 @@
 #include "app/ScenarioRunner.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,8 +19,8 @@ using eng::json;
 
 namespace {
 
-const std::vector<std::string> kVerbs = {"pref", "scene", "wait", "frames", "key", "click", "set",
-                                         "aim", "call", "expect", "expect-not", "dump"};
+const std::vector<std::string> kVerbs = {"pref", "scene", "wait", "frames", "key",        "click",
+                                         "set",  "aim",   "call", "expect", "expect-not", "dump"};
 
 std::vector<std::string> Split(const std::string& s) {
     std::vector<std::string> out;
@@ -77,7 +77,8 @@ std::string DumpText(const eng::Engine& e) {
 
 }  // namespace
 
-bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out, std::string& error) {
+bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out,
+                 std::string& error) {
     std::istringstream in(text);
     std::string raw;
     int n = 0;
@@ -104,17 +105,22 @@ bool ParseScript(const std::string& text, const std::string& file, std::vector<S
         if (sl.verb == "pref") {
             if (argc < 3 || (sl.args[0] != "int" && sl.args[0] != "float" && sl.args[0] != "string"))
                 return bad("usage: pref int|float|string KEY VALUE");
-            if (sl.args[0] == "int" && (!ParseLong(sl.args[2], l) || argc != 3 || l < INT32_MIN || l > INT32_MAX))
+            if (sl.args[0] == "int" &&
+                (!ParseLong(sl.args[2], l) || argc != 3 || l < INT32_MIN || l > INT32_MAX))
                 return bad("pref int needs a 32-bit integer");
-            if (sl.args[0] == "float" && (!ParseFloat(sl.args[2], f) || argc != 3)) return bad("pref float needs a number");
+            if (sl.args[0] == "float" && (!ParseFloat(sl.args[2], f) || argc != 3))
+                return bad("pref float needs a number");
         } else if (sl.verb == "scene") {
             if (argc != 1) return bad("usage: scene N|FILE");
         } else if (sl.verb == "wait") {
-            if (argc != 1 || !ParseFloat(sl.args[0], f) || f < 0) return bad("usage: wait SECONDS");
+            // A day at most: beyond that the frame count no longer fits and the wait would silently be none.
+            if (argc != 1 || !ParseFloat(sl.args[0], f) || f < 0 || f > 86400)
+                return bad("usage: wait SECONDS (0 to 86400)");
         } else if (sl.verb == "frames") {
             if (argc != 1 || !ParseLong(sl.args[0], l) || l < 0) return bad("usage: frames N");
         } else if (sl.verb == "key") {
-            if (argc != 1 || eng::KeyFromName(sl.args[0]) == eng::Key::Unknown) return bad("usage: key NAME (E, G, H, R, Escape, F1, W...)");
+            if (argc != 1 || eng::KeyFromName(sl.args[0]) == eng::Key::Unknown)
+                return bad("usage: key NAME (E, G, H, R, Escape, F1, W...)");
         } else if (sl.verb == "click" || sl.verb == "aim") {
             if (argc != 1) return bad("usage: " + sl.verb + " OBJECT");
         } else if (sl.verb == "set") {
@@ -149,14 +155,19 @@ struct Scenario::Impl {
     }
 };
 
-Scenario::Scenario(eng::Engine& engine, float dt, std::string file) : impl_(new Impl(engine, dt, std::move(file))) {}
-Scenario::~Scenario() { delete impl_; }
+Scenario::Scenario(eng::Engine& engine, float dt, std::string file)
+    : impl_(new Impl(engine, dt, std::move(file))) {}
+Scenario::~Scenario() {
+    delete impl_;
+}
 
 void Scenario::RunFrames(long n) {
     for (long i = 0; i < n && !impl_->engine.quitRequested(); ++i) impl_->Frame();
 }
 
-void Scenario::RunSeconds(float seconds) { RunFrames(std::lround(seconds / impl_->dt)); }
+void Scenario::RunSeconds(float seconds) {
+    RunFrames(std::lround(seconds / impl_->dt));
+}
 
 int Scenario::Run(const ScriptLine& sl, std::string& msg) {
     eng::Engine& e = impl_->engine;
@@ -168,7 +179,9 @@ int Scenario::Run(const ScriptLine& sl, std::string& msg) {
     auto findObject = [&](const std::string& name, eng::GameObject*& out) -> bool {
         bool ambiguous = false;
         out = e.FindObject(name, &ambiguous);
-        if (!out) msg = where + (ambiguous ? "object name '" + name + "' is ambiguous" : "no object '" + name + "'");
+        if (!out)
+            msg =
+                where + (ambiguous ? "object name '" + name + "' is ambiguous" : "no object '" + name + "'");
         return out != nullptr;
     };
     const auto& a = sl.args;
@@ -180,14 +193,17 @@ int Scenario::Run(const ScriptLine& sl, std::string& msg) {
         std::string value;
         std::getline(words, value);
         value = Trim(value);
-        if (a[0] == "int") e.prefs.SetInt(a[1], static_cast<int>(std::stol(a[2])));
-        else if (a[0] == "float") e.prefs.SetFloat(a[1], std::stof(a[2]));
-        else e.prefs.SetString(a[1], value);
+        if (a[0] == "int")
+            e.prefs.SetInt(a[1], static_cast<int>(std::stol(a[2])));
+        else if (a[0] == "float")
+            e.prefs.SetFloat(a[1], std::stof(a[2]));
+        else
+            e.prefs.SetString(a[1], value);
     } else if (sl.verb == "scene") {
         std::string err;
         long n;
-        const bool loaded = ParseLong(a[0], n) ? e.LoadScene(static_cast<int>(n), &err)
-                                               : e.LoadSceneFile(a[0], -1, &err);
+        const bool loaded =
+            ParseLong(a[0], n) ? e.LoadScene(static_cast<int>(n), &err) : e.LoadSceneFile(a[0], -1, &err);
         if (!loaded) {
             msg = where + "scene " + a[0] + ": " + err;
             return 2;
@@ -205,7 +221,8 @@ int Scenario::Run(const ScriptLine& sl, std::string& msg) {
         if (!findObject(a[0], o)) return 1;
         auto* r = o->GetComponent<eng::UIRect>();
         if (!r) return fail("object '" + a[0] + "' has no UIRect to press");
-        if (!o->GetComponent<eng::Button>() && !o->GetComponent<eng::Toggle>() && !o->GetComponent<eng::Slider>())
+        if (!o->GetComponent<eng::Button>() && !o->GetComponent<eng::Toggle>() &&
+            !o->GetComponent<eng::Slider>())
             return fail("object '" + a[0] + "' has no button, toggle or slider");
         e.input.QueuePress(r->ScreenRect().Center());
     } else if (sl.verb == "set") {
@@ -214,12 +231,14 @@ int Scenario::Run(const ScriptLine& sl, std::string& msg) {
         if (auto* s = o->GetComponent<eng::Slider>()) {
             float v;
             if (!ParseFloat(a[1], v)) return fail("a slider takes a number");
-            if (!eng::UISystem::Reachable(*o) || !s->interactable) return fail("slider '" + a[0] + "' cannot be used now");
+            if (!eng::UISystem::Reachable(*o) || !s->interactable)
+                return fail("slider '" + a[0] + "' cannot be used now");
             s->SetValue(v);
         } else if (auto* t = o->GetComponent<eng::Toggle>()) {
             if (a[1] != "on" && a[1] != "off" && a[1] != "true" && a[1] != "false")
                 return fail("a toggle takes on|off");
-            if (!eng::UISystem::Reachable(*o) || !t->interactable) return fail("toggle '" + a[0] + "' cannot be used now");
+            if (!eng::UISystem::Reachable(*o) || !t->interactable)
+                return fail("toggle '" + a[0] + "' cannot be used now");
             t->SetIsOn(a[1] == "on" || a[1] == "true");
         } else {
             return fail("object '" + a[0] + "' has no slider or toggle");
@@ -256,9 +275,11 @@ int Scenario::Run(const ScriptLine& sl, std::string& msg) {
         std::string err;
         eng::Component* comp = eng::FindBoundComponent(*o, a[1], err);
         if (!comp) return fail(err);
-        if (!comp->type().FindOp(a[2])) return fail("component '" + a[1] + "' has no operation '" + a[2] + "'");
+        if (!comp->type().FindOp(a[2]))
+            return fail("component '" + a[1] + "' has no operation '" + a[2] + "'");
         eng::LogCapture errors(e.log);
-        if (!call.Invoke(e)) return fail("call failed: " + (errors.Lines().empty() ? "" : errors.Lines().back().text));
+        if (!call.Invoke(e))
+            return fail("call failed: " + (errors.Lines().empty() ? "" : errors.Lines().back().text));
     } else if (sl.verb == "expect" || sl.verb == "expect-not") {
         const auto& lines = impl_->capture->Lines();
         bool seen = false;
@@ -267,7 +288,8 @@ int Scenario::Run(const ScriptLine& sl, std::string& msg) {
         // Expectations read in order: the next one starts after this match, not after the whole log.
         if (sl.verb == "expect" && seen) impl_->expectFrom = i;
         if (sl.verb == "expect" && !seen) return fail("expected a log line containing \"" + sl.rest + "\"");
-        if (sl.verb == "expect-not" && seen) return fail("did not expect a log line containing \"" + sl.rest + "\"");
+        if (sl.verb == "expect-not" && seen)
+            return fail("did not expect a log line containing \"" + sl.rest + "\"");
     } else if (sl.verb == "dump") {
         std::ofstream out(a[0]);
         if (!out) return fail("cannot write " + a[0]);
@@ -306,7 +328,8 @@ int RunHeadless(const RunnerOptions& o) {
     if (o.freshPrefs) engine.prefs.Clear();
     int printer = -1;
     if (!o.quiet)
-        printer = engine.log.AddSink([](const eng::LogLine& l) { std::printf("%s\n", eng::Log::Format(l).c_str()); });
+        printer = engine.log.AddSink(
+            [](const eng::LogLine& l) { std::printf("%s\n", eng::Log::Format(l).c_str()); });
     Scenario scenario(engine, o.dt, o.script);
     std::string msg;
     size_t i = 0;
@@ -314,7 +337,8 @@ int RunHeadless(const RunnerOptions& o) {
     for (; i < lines.size() && lines[i].verb == "pref"; ++i) scenario.Run(lines[i], msg);
     std::string err;
     const int first = o.scene >= 0 ? o.scene : 0;
-    if (!(o.sceneFile.empty() ? engine.LoadScene(first, &err) : engine.LoadSceneFile(o.sceneFile, -1, &err))) {
+    if (!(o.sceneFile.empty() ? engine.LoadScene(first, &err)
+                              : engine.LoadSceneFile(o.sceneFile, -1, &err))) {
         std::fprintf(stderr, "%s\n", err.c_str());
         return 2;
     }

@@ -165,6 +165,7 @@ TEST_F(Runner, FailingLinesExitWithOneAndBadScriptsOrScenesWithTwoNamingTheLine)
     const std::vector<Case> cases = {
         {"unknown_verb.txt", 2, {"unknown_verb.txt:3: unknown command 'jump'"}},
         {"bad_arguments.txt", 2, {"bad_arguments.txt:2: usage: wait SECONDS"}},
+        {"wait_too_long.txt", 2, {"wait_too_long.txt:2: usage: wait SECONDS (0 to 86400)"}},
         {"pref_out_of_range.txt", 2, {"pref_out_of_range.txt:2: pref int needs a 32-bit integer"}},
         {"bad_scene.txt", 2, {"bad_scene.txt:2: scene tests/fixtures/core_runner_broken.json", "'Lantern'"}},
         {"failing_expect.txt",

@@ -159,7 +159,7 @@ private:
         std::string path;
         int stage = 0;
         std::unique_ptr<Scene> scene;
-        std::unique_ptr<struct SceneBuild> build;
+        std::unique_ptr<class SceneBuild> build;
     };
     void RunStarts();
     void AdvanceLoads();

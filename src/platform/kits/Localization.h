@@ -78,7 +78,6 @@ private:
 
     LocalizationInit init_;
     bool started_ = false;
-    int framesSinceStart_ = 0;
     std::string language_ = kDefaultLanguage;
     bool languageSet_ = false;  // chosen by SetLanguage before the initialisation picked one
     bool scanned_ = false;
