@@ -14,11 +14,11 @@ struct RunnerOptions {
     std::string sceneFile;  // a scene file to start with instead (tools and tests); wins over `scene`
     std::string prefs;      // empty: in memory
     bool freshPrefs = false;
-    float seconds = -1;     // extra seconds to run after the script
+    float seconds = -1;  // extra seconds to run after the script
     float dt = 1.0f / 60.0f;
     std::string dumpState;
     bool premium = false;
-    bool quiet = false;     // do not print the log
+    bool quiet = false;  // do not print the log
 };
 
 struct ScriptLine {
@@ -29,7 +29,8 @@ struct ScriptLine {
 };
 
 /// Splits a script into commands; on a bad line returns false with "FILE:LINE: message" in `error`.
-bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out, std::string& error);
+bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out,
+                 std::string& error);
 
 /// Plays a scenario headless. Exit codes: 0 it ran to its end and every expectation held; 1 a script line
 /// failed (named on stderr); 2 a bad script, scene or argument.

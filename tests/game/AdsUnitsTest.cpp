@@ -65,7 +65,9 @@ TEST_F(AdUnits, EachUnitAsksWithItsOwnIdAndTheKeywordWhereItBelongs) {
             r.format == eng::ads::AdFormat::Interstitial || r.format == eng::ads::AdFormat::Banner;
         EXPECT_EQ(r.keywords, withKeyword ? keyword : std::vector<std::string>{});
         EXPECT_EQ(r.orientation.has_value(), r.format == eng::ads::AdFormat::AppOpen);
-        if (r.orientation) EXPECT_EQ(*r.orientation, eng::ads::ScreenOrientation::Portrait);
+        if (r.orientation) {
+            EXPECT_EQ(*r.orientation, eng::ads::ScreenOrientation::Portrait);
+        }
     }
     // Three interstitials, the banner and the app-open unit, each with one id of its own.
     EXPECT_EQ(formatsById.size(), 5u);

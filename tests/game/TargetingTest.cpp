@@ -85,7 +85,9 @@ TEST_F(Targeting, OnlyInteractablesOnLayerSevenAreTargets) {
         Look(c.look);
         EXPECT_EQ(target(), c.expected ? h.Find(c.expected) : nullptr);
         EXPECT_EQ(buttonShown(), c.expected != nullptr);
-        if (c.expected) EXPECT_EQ(icon(), c.icon);
+        if (c.expected) {
+            EXPECT_EQ(icon(), c.icon);
+        }
         EXPECT_FALSE(lit("KeyA"));
         EXPECT_FALSE(lit("InertC")) << "never lit, even when the ray rests on it";
     }

@@ -63,8 +63,12 @@ void Harness::Seconds(float s, float dt) {
     Frames(n, dt);
 }
 
-eng::GameObject* Harness::Find(const std::string& p) const { return engine->FindObject(p); }
+eng::GameObject* Harness::Find(const std::string& p) const {
+    return engine->FindObject(p);
+}
 
-std::string FixturePath(const std::string& name) { return std::string(HE_SOURCE_DIR) + "/tests/fixtures/" + name; }
+std::string FixturePath(const std::string& name) {
+    return std::string(HE_SOURCE_DIR) + "/tests/fixtures/" + name;
+}
 
 }  // namespace test

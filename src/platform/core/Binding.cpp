@@ -99,7 +99,8 @@ void Codec<BoundCall>::Read(const json& j, BoundCall& v, LoadContext& c) {
                 if (!e.empty()) c.Fail(e);
             });
         } else if (op->arity != 1) {
-            c.Fail("operation '" + v.call + "' takes " + std::to_string(op->arity) + " arguments; give \"args\"");
+            c.Fail("operation '" + v.call + "' takes " + std::to_string(op->arity) +
+                   " arguments; give \"args\"");
         }
     });
 }
@@ -118,6 +119,8 @@ void Codec<Binding>::Read(const json& j, Binding& v, LoadContext& c) {
     Codec<std::vector<BoundCall>>::Read(j, v.calls, c);
 }
 
-json Codec<Binding>::Write(const Binding& v) { return Codec<std::vector<BoundCall>>::Write(v.calls); }
+json Codec<Binding>::Write(const Binding& v) {
+    return Codec<std::vector<BoundCall>>::Write(v.calls);
+}
 
 }  // namespace eng

@@ -15,14 +15,19 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::names;
+};
 
 template <>
 struct Codec<bool> {
     static void Read(const json& j, bool& v, LoadContext& c) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer() && (j.get<long>() == 0 || j.get<long>() == 1)) v = j.get<long>() == 1;
-        else c.Fail("expected a bool, got " + j.dump());
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<long>() == 0 || j.get<long>() == 1))
+            v = j.get<long>() == 1;
+        else
+            c.Fail("expected a bool, got " + j.dump());
     }
     static json Write(bool v) { return v; }
 };
@@ -31,13 +36,15 @@ template <>
 struct Codec<int> {
     static void Read(const json& j, int& v, LoadContext& c) {
         // Range first: a wider number must not wrap or (as a float) convert with undefined behaviour.
-        if (j.is_number_unsigned() ? j.get<uint64_t>() <= INT32_MAX
-                                   : j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX)
+        if (j.is_number_unsigned()
+                ? j.get<uint64_t>() <= INT32_MAX
+                : j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX)
             v = static_cast<int>(j.get<int64_t>());
         else if (j.is_number_float() && j.get<double>() >= INT32_MIN && j.get<double>() <= INT32_MAX &&
                  j.get<double>() == std::trunc(j.get<double>()))
             v = static_cast<int>(j.get<double>());
-        else c.Fail("expected an integer, got " + j.dump());
+        else
+            c.Fail("expected an integer, got " + j.dump());
     }
     static json Write(int v) { return v; }
 };
@@ -45,8 +52,10 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
     static void Read(const json& j, float& v, LoadContext& c) {
-        if (j.is_number() && std::fabs(j.get<double>()) <= FLT_MAX) v = static_cast<float>(j.get<double>());
-        else c.Fail("expected a number, got " + j.dump());
+        if (j.is_number() && std::fabs(j.get<double>()) <= FLT_MAX)
+            v = static_cast<float>(j.get<double>());
+        else
+            c.Fail("expected a number, got " + j.dump());
     }
     static json Write(float v) { return v; }
 };
@@ -54,8 +63,10 @@ struct Codec<float> {
 template <>
 struct Codec<std::string> {
     static void Read(const json& j, std::string& v, LoadContext& c) {
-        if (j.is_string()) v = j.get<std::string>();
-        else c.Fail("expected a string, got " + j.dump());
+        if (j.is_string())
+            v = j.get<std::string>();
+        else
+            c.Fail("expected a string, got " + j.dump());
     }
     static json Write(const std::string& v) { return v; }
 };
@@ -73,7 +84,8 @@ struct VecCodec {
             for (int i = 0; i < N; ++i) {
                 auto it = j.find(axes[i]);
                 if (it == j.end() || !it->is_number())
-                    return c.Fail("expected a " + std::to_string(N) + "-component vector, missing " + axes[i]);
+                    return c.Fail("expected a " + std::to_string(N) + "-component vector, missing " +
+                                  axes[i]);
                 v[i] = it->get<float>();
             }
         } else {
@@ -233,8 +245,8 @@ struct Codec<LayerMask> {
 
 }  // namespace eng
 
-#define HE_ENUM_NAMES(E, ...)                                                         \
-    template <>                                                                       \
-    struct eng::EnumNames<E> {                                                        \
-        static constexpr std::array names = {__VA_ARGS__};                            \
+#define HE_ENUM_NAMES(E, ...)                              \
+    template <>                                            \
+    struct eng::EnumNames<E> {                             \
+        static constexpr std::array names = {__VA_ARGS__}; \
     }

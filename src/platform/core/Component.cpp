@@ -9,11 +9,21 @@ namespace eng {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return owner_->engine(); }
-Log& Component::log() const { return engine().log; }
-PrefStore& Component::prefs() const { return engine().prefs; }
-Input& Component::input() const { return engine().input; }
-Time& Component::time() const { return engine().time; }
+Engine& Component::engine() const {
+    return owner_->engine();
+}
+Log& Component::log() const {
+    return engine().log;
+}
+PrefStore& Component::prefs() const {
+    return engine().prefs;
+}
+Input& Component::input() const {
+    return engine().input;
+}
+Time& Component::time() const {
+    return engine().time;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && IsAlive() && owner_ && owner_->activeInHierarchy() && owner_->scene().activated();
@@ -46,7 +56,9 @@ Routine* Component::StartCoroutine(Task task) {
     return engine().scheduler.Start(this, std::move(task));
 }
 
-void Component::StopAllCoroutines() { engine().scheduler.StopOwnedBy(this); }
+void Component::StopAllCoroutines() {
+    engine().scheduler.StopOwnedBy(this);
+}
 void Component::StopCoroutine(Routine* r) {
     if (r) engine().scheduler.Stop(r);
 }
@@ -84,11 +96,13 @@ Task Repeat(Ref<Component> self, std::function<void()> fn, double start, float d
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float interval, bool unscaled) {
     const double now = unscaled ? time().unscaledTime : time().time;
     // Repeating calls belong to the component but are not stopped by deactivation.
-    engine().scheduler.Start(reinterpret_cast<const char*>(this) + 1,
-                             Repeat(Ref<Component>(this), std::move(fn), now, std::max(0.0f, delay), interval,
-                                    unscaled));
+    engine().scheduler.Start(
+        reinterpret_cast<const char*>(this) + 1,
+        Repeat(Ref<Component>(this), std::move(fn), now, std::max(0.0f, delay), interval, unscaled));
 }
 
-void Component::CancelInvoke() { engine().scheduler.StopOwnedBy(reinterpret_cast<const char*>(this) + 1); }
+void Component::CancelInvoke() {
+    engine().scheduler.StopOwnedBy(reinterpret_cast<const char*>(this) + 1);
+}
 
 }  // namespace eng

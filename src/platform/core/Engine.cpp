@@ -92,7 +92,9 @@ void Engine::Frame(float unscaledDt) {
     if (prefs.Dirty() && !prefs.Path().empty()) prefs.Flush();
 }
 
-void Engine::QueueStart(Component& c) { pendingStarts_.emplace_back(&c); }
+void Engine::QueueStart(Component& c) {
+    pendingStarts_.emplace_back(&c);
+}
 
 void Engine::RunStarts() {
     // Starts queued by a start run in the same pass: a whole scene starts together.
@@ -117,7 +119,9 @@ void Engine::ReleaseOwned(Component& c, bool destroyed) {
     }
 }
 
-void Engine::SetScenePath(int index, std::string path) { scenePaths_[index] = std::move(path); }
+void Engine::SetScenePath(int index, std::string path) {
+    scenePaths_[index] = std::move(path);
+}
 
 std::string Engine::ScenePath(int index) const {
     auto it = scenePaths_.find(index);
@@ -236,7 +240,9 @@ void Engine::AdvanceLoads() {
     }
 }
 
-Scene* Engine::activeScene() const { return scenes_.empty() ? nullptr : scenes_.back().get(); }
+Scene* Engine::activeScene() const {
+    return scenes_.empty() ? nullptr : scenes_.back().get();
+}
 
 std::vector<Scene*> Engine::scenes() const {
     std::vector<Scene*> out{persistent_.get()};

@@ -28,9 +28,9 @@ public:
     virtual int Order() const { return 0; }
     virtual void OnSceneActivated(Scene&) {}
     virtual void OnSceneUnloading(Scene&) {}
-    virtual void PreUpdate() {}               // after input, before the starts
-    virtual void FixedStep(float /*dt*/) {}   // game-time fixed steps
-    virtual void PostLateUpdate() {}          // after the late updates, before rendering
+    virtual void PreUpdate() {}              // after input, before the starts
+    virtual void FixedStep(float /*dt*/) {}  // game-time fixed steps
+    virtual void PostLateUpdate() {}         // after the late updates, before rendering
     virtual void EndOfFrame() {}
     Engine& engine() const { return *engine_; }
 
@@ -189,7 +189,7 @@ struct SubsystemRegistrar {
 
 }  // namespace eng
 
-#define HE_REGISTER_SUBSYSTEM(S) \
-    namespace {                  \
+#define HE_REGISTER_SUBSYSTEM(S)                         \
+    namespace {                                          \
     const ::eng::SubsystemRegistrar<S> he_subsystem_##S; \
     }

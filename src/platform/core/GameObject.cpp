@@ -13,9 +13,13 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& GameObject::engine() const {
+    return scene_->engine();
+}
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
@@ -87,9 +91,13 @@ GameObject* GameObject::Find(const std::string& rel) const {
     return nullptr;
 }
 
-bool GameObject::ComponentAlive(const Component* c) { return c->IsAlive(); }
+bool GameObject::ComponentAlive(const Component* c) {
+    return c->IsAlive();
+}
 
-Component* GameObject::AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
+Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
+    return Attach(std::move(c));
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();

@@ -29,9 +29,12 @@ void Log::SetClock(std::function<long()> frame, std::function<double()> time) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "INFO";
-        case LogLevel::Warning: return "WARNING";
-        case LogLevel::Error: return "ERROR";
+        case LogLevel::Info:
+            return "INFO";
+        case LogLevel::Warning:
+            return "WARNING";
+        case LogLevel::Error:
+            return "ERROR";
     }
     return "?";
 }
@@ -44,7 +47,9 @@ LogCapture::LogCapture(Log& log) : log_(log) {
     id_ = log_.AddSink([this](const LogLine& l) { lines_.push_back(l); });
 }
 
-LogCapture::~LogCapture() { log_.RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    log_.RemoveSink(id_);
+}
 
 bool LogCapture::Contains(const std::string& text) const {
     return std::any_of(lines_.begin(), lines_.end(),

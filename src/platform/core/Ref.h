@@ -37,7 +37,9 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(o.get()) {}
 
-    T* get() const { return (ptr_ && !life_.expired() && static_cast<const Object*>(ptr_)->IsAlive()) ? ptr_ : nullptr; }
+    T* get() const {
+        return (ptr_ && !life_.expired() && static_cast<const Object*>(ptr_)->IsAlive()) ? ptr_ : nullptr;
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

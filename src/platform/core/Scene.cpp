@@ -10,7 +10,9 @@ namespace eng {
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { Unload(); }
+Scene::~Scene() {
+    Unload();
+}
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     if (parent && &parent->scene() != this) return parent->scene().CreateObject(std::move(name), parent);
@@ -141,8 +143,10 @@ void Scene::RunUpdates(bool late) {
         for (size_t k = 0; k < comps.size(); ++k) {
             Component* c = comps[k].get();
             if (!c->live_ || !c->started_ || !c->IsAlive()) continue;
-            if (late) c->OnLateUpdate();
-            else c->OnUpdate();
+            if (late)
+                c->OnLateUpdate();
+            else
+                c->OnUpdate();
         }
     }
 }

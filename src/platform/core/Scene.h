@@ -25,7 +25,8 @@ public:
 
     /// A new root (or child) object; in an activated scene its components' hooks run as they are added.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
-    /// Marks the object and its children destroyed now (handles read null) and frees them at the end of the frame.
+    /// Marks the object and its children destroyed now (handles read null) and frees them at the end of the
+    /// frame.
     void Destroy(GameObject* obj);
     void Destroy(Component* comp);
 

@@ -19,8 +19,9 @@ public:
         bool ambiguous = false;
         GameObject* o = scene_.Find(ref, &ambiguous);
         if (!o && !ambiguous) o = engine()->persistentScene().Find(ref, &ambiguous);
-        if (!o) Fail(ambiguous ? "reference '" + ref + "' is ambiguous: several objects have that name"
-                               : "no object '" + ref + "'");
+        if (!o)
+            Fail(ambiguous ? "reference '" + ref + "' is ambiguous: several objects have that name"
+                           : "no object '" + ref + "'");
         return o;
     }
 
@@ -108,11 +109,13 @@ struct SceneBuild::Impl {
             return ctx.Fail("unknown template '" + tname + "'"), false;
         out = doc["templates"][tname];
         if (!out.is_object()) return ctx.Fail("template '" + tname + "' must be an object"), false;
-        if (out.contains("template")) return ctx.Fail("template '" + tname + "' uses a template itself"), false;
+        if (out.contains("template"))
+            return ctx.Fail("template '" + tname + "' uses a template itself"), false;
         for (auto it = node.begin(); it != node.end(); ++it)
             if (it.key() != "template" && it.key() != "override") out[it.key()] = it.value();
         if (node.contains("override")) {
-            if (!node["override"].is_object()) return ctx.Fail("\"override\" must map component types to fields"), false;
+            if (!node["override"].is_object())
+                return ctx.Fail("\"override\" must map component types to fields"), false;
             for (auto it = node["override"].begin(); it != node["override"].end(); ++it) {
                 if (!it.value().is_object())
                     return ctx.Fail("\"override\" of '" + it.key() + "' must map fields to values"), false;
@@ -123,7 +126,10 @@ struct SceneBuild::Impl {
                             c.update(it.value());
                             found = true;
                         }
-                if (!found) return ctx.Fail("\"override\" names component '" + it.key() + "' that the template lacks"), false;
+                if (!found)
+                    return ctx.Fail("\"override\" names component '" + it.key() +
+                                    "' that the template lacks"),
+                           false;
             }
         }
         return true;
@@ -166,9 +172,12 @@ struct SceneBuild::Impl {
             } else if (k == "position" || k == "rotation" || k == "scale") {
                 Vec3 p{0};
                 Codec<Vec3>::Read(v, p, ctx);
-                if (k == "position") o->transform.SetLocalPosition(p);
-                else if (k == "rotation") o->transform.SetLocalEulerAngles(p);
-                else o->transform.SetLocalScale(p);
+                if (k == "position")
+                    o->transform.SetLocalPosition(p);
+                else if (k == "rotation")
+                    o->transform.SetLocalEulerAngles(p);
+                else
+                    o->transform.SetLocalScale(p);
             } else {
                 return ctx.Fail("unknown object key"), false;
             }
@@ -182,7 +191,8 @@ struct SceneBuild::Impl {
         }
         if (node.contains("children")) {
             if (!node["children"].is_array()) return ctx.Fail("\"children\" must be a list"), false;
-            // An expanded template is a temporary: its children move to a list that lives as long as the build.
+            // An expanded template is a temporary: its children move to a list that lives as long as the
+            // build.
             const json* kids = &node["children"];
             if (templated) kids = keep.emplace_back(std::make_unique<json>(node["children"])).get();
             for (auto it = kids->rbegin(); it != kids->rend(); ++it) stack.push_back({&*it, o});
@@ -294,7 +304,9 @@ float SceneBuild::progress() const {
     return impl_->total ? static_cast<float>(impl_->built) / static_cast<float>(impl_->total) : 0.0f;
 }
 
-const std::string& SceneBuild::error() const { return impl_->ctx.error(); }
+const std::string& SceneBuild::error() const {
+    return impl_->ctx.error();
+}
 
 std::string BuildScene(Engine& engine, Scene& scene, const std::string& file) {
     SceneBuild b(engine, scene, file);
@@ -302,7 +314,8 @@ std::string BuildScene(Engine& engine, Scene& scene, const std::string& file) {
     return b.error();
 }
 
-std::string BuildSceneFromText(Engine& engine, Scene& scene, const std::string& text, const std::string& name) {
+std::string BuildSceneFromText(Engine& engine, Scene& scene, const std::string& text,
+                               const std::string& name) {
     SceneBuild b(engine, scene, name);
     if (b.ParseText(text)) b.Step(SIZE_MAX);
     return b.error();

@@ -40,6 +40,7 @@ private:
 
 /// Parses and builds a whole scene at once. Returns the error, or an empty string.
 std::string BuildScene(Engine& engine, Scene& scene, const std::string& file);
-std::string BuildSceneFromText(Engine& engine, Scene& scene, const std::string& text, const std::string& name);
+std::string BuildSceneFromText(Engine& engine, Scene& scene, const std::string& text,
+                               const std::string& name);
 
 }  // namespace eng

@@ -18,7 +18,9 @@ struct ScriptCommand {
 std::map<std::string, ScriptCommand>& ScriptCommands();
 
 struct ScriptCommandRegistrar {
-    ScriptCommandRegistrar(const std::string& verb, ScriptCommand cmd) { ScriptCommands()[verb] = std::move(cmd); }
+    ScriptCommandRegistrar(const std::string& verb, ScriptCommand cmd) {
+        ScriptCommands()[verb] = std::move(cmd);
+    }
 };
 
 }  // namespace eng

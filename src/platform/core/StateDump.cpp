@@ -36,7 +36,8 @@ nlohmann::json DumpState(const Engine& engine) {
             jo["components"] = std::move(comps);
             objs.push_back(std::move(jo));
         }
-        scenes.push_back({{"name", s->name()}, {"buildIndex", s->buildIndex()}, {"objects", std::move(objs)}});
+        scenes.push_back(
+            {{"name", s->name()}, {"buildIndex", s->buildIndex()}, {"objects", std::move(objs)}});
     }
     out["scenes"] = std::move(scenes);
     out["prefs"] = engine.prefs.ToJson();

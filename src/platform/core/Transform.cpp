@@ -12,7 +12,9 @@ namespace {
 unsigned long g_clock = 1;
 }  // namespace
 
-void Transform::Touch() { version_ = ++g_clock; }
+void Transform::Touch() {
+    version_ = ++g_clock;
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
@@ -66,7 +68,9 @@ void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(p ? glm::inverse(p->transform.rotation()) * q : q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(WorldMatrix() * glm::vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));

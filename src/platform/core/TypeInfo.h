@@ -97,7 +97,8 @@ struct OpDesc {
     int arity = 0;
     /// Converts the arguments and calls; returns an error text (empty on success). `result` gets the
     /// return value where it has a codec.
-    std::function<std::string(void* self, const std::vector<json>& args, LoadContext& ctx, json* result)> invoke;
+    std::function<std::string(void* self, const std::vector<json>& args, LoadContext& ctx, json* result)>
+        invoke;
     /// Checks that the arguments convert, without calling.
     std::function<std::string(const std::vector<json>& args, LoadContext& ctx)> check;
 };
@@ -126,12 +127,13 @@ public:
     TypeInfo& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         static_assert(HasCodec<M>, "no codec for this field kind");
-        d_.fields.push_back(FieldDesc{
-            name,
-            [member](void* self, const json& j, LoadContext& c) {
-                Codec<M>::Read(j, static_cast<T*>(self)->*member, c);
-            },
-            [member](const void* self) -> json { return Codec<M>::Write(static_cast<const T*>(self)->*member); }});
+        d_.fields.push_back(FieldDesc{name,
+                                      [member](void* self, const json& j, LoadContext& c) {
+                                          Codec<M>::Read(j, static_cast<T*>(self)->*member, c);
+                                      },
+                                      [member](const void* self) -> json {
+                                          return Codec<M>::Write(static_cast<const T*>(self)->*member);
+                                      }});
         return *this;
     }
 
@@ -143,22 +145,21 @@ public:
         TypeInfo<B> bi(bd);
         B::Describe(bi);
         for (auto& f : bd.fields) {
-            d_.fields.push_back(FieldDesc{
-                f.name,
-                [r = f.read](void* self, const json& j, LoadContext& c) {
-                    r(static_cast<B*>(static_cast<T*>(self)), j, c);
-                },
-                [w = f.write](const void* self) {
-                    return w(static_cast<const B*>(static_cast<const T*>(self)));
-                }});
+            d_.fields.push_back(FieldDesc{f.name,
+                                          [r = f.read](void* self, const json& j, LoadContext& c) {
+                                              r(static_cast<B*>(static_cast<T*>(self)), j, c);
+                                          },
+                                          [w = f.write](const void* self) {
+                                              return w(static_cast<const B*>(static_cast<const T*>(self)));
+                                          }});
         }
         for (auto& o : bd.ops) {
-            d_.ops.push_back(OpDesc{o.name, o.arity,
-                                    [inv = o.invoke](void* self, const std::vector<json>& a, LoadContext& c,
-                                                     json* r) {
-                                        return inv(static_cast<B*>(static_cast<T*>(self)), a, c, r);
-                                    },
-                                    o.check});
+            d_.ops.push_back(
+                OpDesc{o.name, o.arity,
+                       [inv = o.invoke](void* self, const std::vector<json>& a, LoadContext& c, json* r) {
+                           return inv(static_cast<B*>(static_cast<T*>(self)), a, c, r);
+                       },
+                       o.check});
         }
         return *this;
     }
@@ -262,8 +263,10 @@ const TypeDesc& DescribeType(const char* name) {
         TypeInfo<T> info(*d);
         T::Describe(info);
         const TypeDesc* raw = d.get();
-        if constexpr (std::is_base_of_v<Component, T>) TypeRegistry::Get().Add(std::move(d));
-        else d.release();  // records live for the program
+        if constexpr (std::is_base_of_v<Component, T>)
+            TypeRegistry::Get().Add(std::move(d));
+        else
+            d.release();  // records live for the program
         return raw;
     }();
     return *desc;
@@ -271,7 +274,9 @@ const TypeDesc& DescribeType(const char* name) {
 
 /// The description of a record type (a plain struct with a static Describe).
 template <class T>
-concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(TypeInfo<T>& t) { T::Describe(t); };
+concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(TypeInfo<T> & t) {
+    T::Describe(t);
+};
 
 template <class T>
 const TypeDesc& RecordDesc() {
@@ -281,7 +286,7 @@ const TypeDesc& RecordDesc() {
 }  // namespace eng
 
 /// Registers a component type under its C++ name; put it in the type's .cpp file.
-#define HE_REGISTER_COMPONENT(T)                                                        \
-    namespace {                                                                         \
+#define HE_REGISTER_COMPONENT(T)                                                            \
+    namespace {                                                                             \
     [[maybe_unused]] const ::eng::TypeDesc& he_registered_##T = ::eng::DescribeType<T>(#T); \
     }

@@ -38,7 +38,8 @@ void Codec<AnimationCurve>::Read(const json& j, AnimationCurve& v, LoadContext& 
             key.inTangent = k[2].get<float>();
             key.outTangent = k[3].get<float>();
         }
-        if (!v.keys.empty() && key.time < v.keys.back().time) return c.Fail("curve keys must be in time order");
+        if (!v.keys.empty() && key.time < v.keys.back().time)
+            return c.Fail("curve keys must be in time order");
         v.keys.push_back(key);
     }
     if (j.size() > 0 && j[0].size() == 2) {

@@ -26,7 +26,9 @@ std::coroutine_handle<> Task::await_suspend(std::coroutine_handle<promise_type> 
 }
 
 namespace {
-Routine& RoutineOf(std::coroutine_handle<Task::promise_type> h) { return *h.promise().routine; }
+Routine& RoutineOf(std::coroutine_handle<Task::promise_type> h) {
+    return *h.promise().routine;
+}
 }  // namespace
 
 void WaitSeconds::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
@@ -53,7 +55,9 @@ void WaitUntil::await_suspend(std::coroutine_handle<Task::promise_type> h) const
     r.wait = {WaitState::Kind::Until, 0, 0, predicate};
 }
 
-Scheduler::~Scheduler() { StopAll(); }
+Scheduler::~Scheduler() {
+    StopAll();
+}
 
 Routine* Scheduler::Start(const void* owner, Task task) {
     auto r = std::make_unique<Routine>();
@@ -101,11 +105,21 @@ void Scheduler::Tick() {
         if (r->stopped || r->done) continue;
         bool ready = false;
         switch (r->wait.kind) {
-            case WaitState::Kind::None: ready = true; break;
-            case WaitState::Kind::Frame: ready = time_.frameCount > r->wait.afterFrame; break;
-            case WaitState::Kind::GameTime: ready = time_.time + 1e-6 >= r->wait.until; break;
-            case WaitState::Kind::RealTime: ready = time_.unscaledTime + 1e-6 >= r->wait.until; break;
-            case WaitState::Kind::Until: ready = r->wait.predicate && r->wait.predicate(); break;
+            case WaitState::Kind::None:
+                ready = true;
+                break;
+            case WaitState::Kind::Frame:
+                ready = time_.frameCount > r->wait.afterFrame;
+                break;
+            case WaitState::Kind::GameTime:
+                ready = time_.time + 1e-6 >= r->wait.until;
+                break;
+            case WaitState::Kind::RealTime:
+                ready = time_.unscaledTime + 1e-6 >= r->wait.until;
+                break;
+            case WaitState::Kind::Until:
+                ready = r->wait.predicate && r->wait.predicate();
+                break;
         }
         if (!ready) continue;
         r->wait = {};

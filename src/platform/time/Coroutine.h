@@ -59,8 +59,8 @@ private:
 /// What a suspended routine is waiting for.
 struct WaitState {
     enum class Kind { None, Frame, GameTime, RealTime, Until } kind = Kind::None;
-    double until = 0;       // for the clocks
-    long afterFrame = 0;    // for Frame
+    double until = 0;     // for the clocks
+    long afterFrame = 0;  // for Frame
     std::function<bool()> predicate;
 };
 

@@ -11,13 +11,20 @@ namespace eng {
 float ApplyEase(Ease e, float t, const AnimationCurve* curve) {
     t = Clamp01(t);
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InQuad: return t * t;
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
-        case Ease::Curve: return curve ? curve->Evaluate(t) : t;
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::OutCubic:
+            return 1 - (1 - t) * (1 - t) * (1 - t);
+        case Ease::Curve:
+            return curve ? curve->Evaluate(t) : t;
     }
     return t;
 }
@@ -63,8 +70,10 @@ Tween MakeRot(GameObject& o, float duration, bool local, std::function<Quat(cons
     };
     s->apply = [obj, local, from, dest](float k) {
         const Quat q = k >= 1 ? *dest : k <= 0 ? *from : glm::slerp(*from, *dest, k);
-        if (local) obj->transform.SetLocalRotation(q);
-        else obj->transform.SetRotation(q);
+        if (local)
+            obj->transform.SetLocalRotation(q);
+        else
+            obj->transform.SetRotation(q);
     };
     return Tween(s);
 }
@@ -82,17 +91,22 @@ Tween MakeEulerPath(GameObject& o, Vec3 euler, float duration, bool local, bool 
     };
     s->apply = [obj, local, from, dest](float k) {
         const Vec3 e = Mix(*from, *dest, k);
-        if (local) obj->transform.SetLocalEulerAngles(e);
-        else obj->transform.SetEulerAngles(e);
+        if (local)
+            obj->transform.SetLocalEulerAngles(e);
+        else
+            obj->transform.SetEulerAngles(e);
     };
     return Tween(s);
 }
 
 Tween Rot(GameObject& o, Vec3 euler, float duration, RotateMode mode, bool local) {
     switch (mode) {
-        case RotateMode::Fast: return MakeRot(o, duration, local, [euler](const Quat&) { return EulerToQuat(euler); });
-        case RotateMode::FastBeyond360: return MakeEulerPath(o, euler, duration, local, false);
-        case RotateMode::WorldAxisAdd: return MakeEulerPath(o, euler, duration, local, true);
+        case RotateMode::Fast:
+            return MakeRot(o, duration, local, [euler](const Quat&) { return EulerToQuat(euler); });
+        case RotateMode::FastBeyond360:
+            return MakeEulerPath(o, euler, duration, local, false);
+        case RotateMode::WorldAxisAdd:
+            return MakeEulerPath(o, euler, duration, local, true);
     }
     return {};
 }
@@ -130,48 +144,68 @@ Tween& Tween::Unscaled(bool on) {
     if (s_) s_->unscaled = on;
     return *this;
 }
-bool Tween::IsActive() const { return s_ && !s_->killed && !s_->complete; }
+bool Tween::IsActive() const {
+    return s_ && !s_->killed && !s_->complete;
+}
 void Tween::Kill() {
     if (s_) s_->killed = true;
 }
 
 Tween Tween::Move(GameObject& o, Vec3 to, float d) {
     GameObject* p = &o;
-    return MakeVec(o, d, [p] { return p->transform.position(); }, [p](const Vec3& v) { p->transform.SetPosition(v); },
-                   [to](const Vec3&) { return to; });
+    return MakeVec(
+        o, d, [p] { return p->transform.position(); }, [p](const Vec3& v) { p->transform.SetPosition(v); },
+        [to](const Vec3&) { return to; });
 }
 Tween Tween::LocalMove(GameObject& o, Vec3 to, float d) {
     GameObject* p = &o;
-    return MakeVec(o, d, [p] { return p->transform.localPosition(); },
-                   [p](const Vec3& v) { p->transform.SetLocalPosition(v); }, [to](const Vec3&) { return to; });
+    return MakeVec(
+        o, d, [p] { return p->transform.localPosition(); },
+        [p](const Vec3& v) { p->transform.SetLocalPosition(v); }, [to](const Vec3&) { return to; });
 }
 Tween Tween::MoveY(GameObject& o, float to, float d) {
     GameObject* p = &o;
-    return MakeVec(o, d, [p] { return p->transform.position(); }, [p](const Vec3& v) {
-        Vec3 cur = p->transform.position();
-        cur.y = v.y;
-        p->transform.SetPosition(cur);
-    }, [to](const Vec3& f) { return Vec3(f.x, to, f.z); });
+    return MakeVec(
+        o, d, [p] { return p->transform.position(); },
+        [p](const Vec3& v) {
+            Vec3 cur = p->transform.position();
+            cur.y = v.y;
+            p->transform.SetPosition(cur);
+        },
+        [to](const Vec3& f) { return Vec3(f.x, to, f.z); });
 }
 
 static Tween LocalAxis(GameObject& o, int axis, float to, float d) {
     GameObject* p = &o;
-    return MakeVec(o, d, [p] { return p->transform.localPosition(); }, [p, axis](const Vec3& v) {
-        Vec3 cur = p->transform.localPosition();
-        cur[axis] = v[axis];
-        p->transform.SetLocalPosition(cur);
-    }, [to, axis](const Vec3& f) {
-        Vec3 r = f;
-        r[axis] = to;
-        return r;
-    });
+    return MakeVec(
+        o, d, [p] { return p->transform.localPosition(); },
+        [p, axis](const Vec3& v) {
+            Vec3 cur = p->transform.localPosition();
+            cur[axis] = v[axis];
+            p->transform.SetLocalPosition(cur);
+        },
+        [to, axis](const Vec3& f) {
+            Vec3 r = f;
+            r[axis] = to;
+            return r;
+        });
 }
-Tween Tween::LocalMoveX(GameObject& o, float to, float d) { return LocalAxis(o, 0, to, d); }
-Tween Tween::LocalMoveY(GameObject& o, float to, float d) { return LocalAxis(o, 1, to, d); }
-Tween Tween::LocalMoveZ(GameObject& o, float to, float d) { return LocalAxis(o, 2, to, d); }
+Tween Tween::LocalMoveX(GameObject& o, float to, float d) {
+    return LocalAxis(o, 0, to, d);
+}
+Tween Tween::LocalMoveY(GameObject& o, float to, float d) {
+    return LocalAxis(o, 1, to, d);
+}
+Tween Tween::LocalMoveZ(GameObject& o, float to, float d) {
+    return LocalAxis(o, 2, to, d);
+}
 
-Tween Tween::Rotate(GameObject& o, Vec3 euler, float d, RotateMode mode) { return Rot(o, euler, d, mode, false); }
-Tween Tween::LocalRotate(GameObject& o, Vec3 euler, float d, RotateMode mode) { return Rot(o, euler, d, mode, true); }
+Tween Tween::Rotate(GameObject& o, Vec3 euler, float d, RotateMode mode) {
+    return Rot(o, euler, d, mode, false);
+}
+Tween Tween::LocalRotate(GameObject& o, Vec3 euler, float d, RotateMode mode) {
+    return Rot(o, euler, d, mode, true);
+}
 
 Tween Tween::LookAt(GameObject& o, Vec3 point, float d) {
     GameObject* p = &o;
@@ -181,11 +215,14 @@ Tween Tween::LookAt(GameObject& o, Vec3 point, float d) {
     });
 }
 
-Tween Tween::Scale(GameObject& o, float to, float d) { return Scale(o, Vec3(to), d); }
+Tween Tween::Scale(GameObject& o, float to, float d) {
+    return Scale(o, Vec3(to), d);
+}
 Tween Tween::Scale(GameObject& o, Vec3 to, float d) {
     GameObject* p = &o;
-    return MakeVec(o, d, [p] { return p->transform.localScale(); }, [p](const Vec3& v) { p->transform.SetLocalScale(v); },
-                   [to](const Vec3&) { return to; });
+    return MakeVec(
+        o, d, [p] { return p->transform.localScale(); },
+        [p](const Vec3& v) { p->transform.SetLocalScale(v); }, [to](const Vec3&) { return to; });
 }
 
 Tween Tween::Value(Component& target, std::function<float()> get, std::function<void(float)> set, float to,
@@ -205,12 +242,18 @@ Tween Tween::DelayedCall(Component& target, float seconds, std::function<void()>
     return Tween(s);
 }
 
-int Tween::Kill(GameObject& target) { return target.engine().tweens.Kill(&target); }
-int Tween::Kill(Component& target) { return target.engine().tweens.Kill(&target); }
+int Tween::Kill(GameObject& target) {
+    return target.engine().tweens.Kill(&target);
+}
+int Tween::Kill(Component& target) {
+    return target.engine().tweens.Kill(&target);
+}
 
 void TweenManager::Add(std::shared_ptr<TweenState> s) {
-    if (ticking_) added_.push_back(std::move(s));
-    else tweens_.push_back(std::move(s));
+    if (ticking_)
+        added_.push_back(std::move(s));
+    else
+        tweens_.push_back(std::move(s));
 }
 
 int TweenManager::Kill(const void* target) {

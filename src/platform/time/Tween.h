@@ -15,9 +15,9 @@ class Engine;
 
 enum class Ease { Linear, OutQuad, InQuad, InOutQuad, InOutSine, OutCubic, Curve };
 enum class RotateMode {
-    Fast,            // the shortest way
-    FastBeyond360,   // by the given angles, which may exceed a full turn
-    WorldAxisAdd,    // adds the angles to the current rotation
+    Fast,           // the shortest way
+    FastBeyond360,  // by the given angles, which may exceed a full turn
+    WorldAxisAdd,   // adds the angles to the current rotation
 };
 
 /// Shared state of one running tween; the builder and the manager both hold it.
@@ -25,14 +25,14 @@ struct TweenState {
     std::weak_ptr<char> targetLife;  // the tween ends silently once its target is destroyed
     const void* target = nullptr;    // for Kill(target)
     float duration = 0, delay = 0, elapsed = 0;
-    int loops = 1;                   // -1: forever
+    int loops = 1;  // -1: forever
     int loopIndex = 0;
     Ease ease = Ease::OutQuad;
     AnimationCurve curve;
     bool started = false, killed = false, complete = false;
     bool unscaled = false;
-    std::function<void()> begin;             // captures the start value when the delay has passed
-    std::function<void(float)> apply;        // eased fraction 0..1
+    std::function<void()> begin;       // captures the start value when the delay has passed
+    std::function<void(float)> apply;  // eased fraction 0..1
     std::function<void()> onStart, onComplete;
 };
 
@@ -69,8 +69,8 @@ public:
     static Tween Scale(GameObject& o, float to, float duration);
     static Tween Scale(GameObject& o, Vec3 to, float duration);
     /// A float through a getter and setter; `target` is the object whose destruction ends it.
-    static Tween Value(Component& target, std::function<float()> get, std::function<void(float)> set, float to,
-                       float duration);
+    static Tween Value(Component& target, std::function<float()> get, std::function<void(float)> set,
+                       float to, float duration);
     /// Calls `f` after `seconds` (a tween of nothing, with only a completion).
     static Tween DelayedCall(Component& target, float seconds, std::function<void()> f);
 
