@@ -473,11 +473,16 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     // walks a short list with plain indices.
     Vec4 partPos[kMaxLights], partDir[kMaxLights];
     Vec3 partColor[kMaxLights];
+    // State changes cost the software rasteriser a revalidation: made only when a part needs another.
+    int culling = -1;
     for (const Draw& d : draws) {
-        if (d.mesh->twoSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
+        if (culling != (d.mesh->twoSided ? 0 : 1)) {
+            culling = d.mesh->twoSided ? 0 : 1;
+            if (culling)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
         const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(d.model));
         glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(nm));
