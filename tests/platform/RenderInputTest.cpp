@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/SdlInput.h"
+#include "platform/kits/Ads.h"
 #include "platform/render/AppEvents.h"
 #include "support/TestSupport.h"
 
@@ -185,6 +186,35 @@ TEST(RenderInput, WindowNotificationsAndResizes) {
     EXPECT_EQ(w, 800);
     EXPECT_EQ(hh, 600);
     EXPECT_FALSE(in.TakeResize(w, hh)) << "taken once";
+}
+
+TEST(RenderInput, TheAdsHearEachMoveToTheBackgroundAndBackOnce) {
+    test::Harness h;
+    SdlInput in(*h.engine);
+    ASSERT_EQ(h.Load(kHud), "");
+    auto* sdk = h.engine->Get<ads::AdsSdk>();
+    ASSERT_NE(sdk, nullptr);
+    std::vector<ads::AppState> heard;
+    sdk->SubscribeAppState(*h.Get<Canvas>("Hud"), [&](ads::AppState s) { heard.push_back(s); });
+    auto send = [&](std::initializer_list<SDL_Event> events) {
+        for (const SDL_Event& e : events) in.Handle(e);
+        h.Frames(1);
+    };
+    using S = ads::AppState;
+    send({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_EQ(heard, (std::vector<S>{S::Background, S::Foreground})) << "another window took the focus";
+    heard.clear();
+    // Minimising loses the focus too; on the way back the focus may come before or after the restore.
+    send({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_MINIMIZED)});
+    send({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), WindowEvent(SDL_WINDOWEVENT_RESTORED)});
+    EXPECT_EQ(heard, (std::vector<S>{S::Background, S::Foreground}));
+    heard.clear();
+    send({SDL_Event{SDL_APP_WILLENTERBACKGROUND}, WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
+    send({SDL_Event{SDL_APP_DIDENTERFOREGROUND}, WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_EQ(heard, (std::vector<S>{S::Background, S::Foreground})) << "a phone's suspend and resume";
+    heard.clear();
+    send({WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_TRUE(heard.empty()) << "already in the foreground";
 }
 
 TEST(RenderInput, HooksOfDestroyedOwnersAreDropped) {

@@ -27,9 +27,17 @@ void AppEvents::Notify(AppEvent event) {
             std::any_of(hooks_.begin(), hooks_.end(), [&](const Entry& h) { return h.id == e.id; });
         if (still && e.owner) e.hook(event);
     }
-    if (auto* sdk = engine().Get<ads::AdsSdk>()) {
-        if (event == AppEvent::WillEnterBackground) sdk->NotifyAppState(ads::AppState::Background);
-        if (event == AppEvent::DidEnterForeground) sdk->NotifyAppState(ads::AppState::Foreground);
+    // On the desktop, losing the window's focus is leaving the app. Minimising sends both a focus loss
+    // and a move to the background, so the ads hear each change of state once.
+    const bool toBackground = event == AppEvent::WillEnterBackground || event == AppEvent::FocusLost;
+    const bool toForeground = event == AppEvent::DidEnterForeground || event == AppEvent::FocusGained;
+    auto* sdk = engine().Get<ads::AdsSdk>();
+    if (sdk && toBackground && !adsInBackground_) {
+        adsInBackground_ = true;
+        sdk->NotifyAppState(ads::AppState::Background);
+    } else if (sdk && toForeground && adsInBackground_ && !background_) {
+        adsInBackground_ = false;
+        sdk->NotifyAppState(ads::AppState::Foreground);
     }
 }
 

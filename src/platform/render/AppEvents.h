@@ -11,7 +11,8 @@ namespace eng {
 enum class AppEvent { FocusLost, FocusGained, WillEnterBackground, DidEnterForeground };
 
 /// The app-state notifications from the window, for whoever needs them (the ads layer shows its app-open
-/// ad on returning to the foreground). Going to the background and coming back also reach the ads SDK.
+/// ad on returning to the foreground). Leaving the app or the window's focus, and coming back, reach the ads
+/// SDK once per change of state.
 class AppEvents final : public Subsystem {
 public:
     using Hook = std::function<void(AppEvent)>;
@@ -34,6 +35,7 @@ private:
     std::vector<AppEvent> history_;
     int nextId_ = 1;
     bool background_ = false;
+    bool adsInBackground_ = false;  // the state last told to the ads SDK
 };
 
 }  // namespace eng
