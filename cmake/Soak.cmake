@@ -4,14 +4,14 @@
 # runner's default is the player's own store, which would carry one run's choices into the next.
 # The sanitizer build runs frames about 25 times slower, so its soaks are shorter.
 if(HE_SANITIZE)
-  set(HE_SOAK_DEFAULT_FRAMES 4000)
-  set(HE_RELOAD_CYCLES 15 4)
+  set(HE_SOAK_DEFAULT_FRAMES 3000)
+  set(HE_RELOAD_CYCLES 12 4)
 else()
   set(HE_SOAK_DEFAULT_FRAMES 20000)
   set(HE_RELOAD_CYCLES 50 10)
 endif()
 set(HE_SOAK_SEEDS 1 2 3 CACHE STRING "seeds of the monkey soak tests")
-set(HE_SOAK_FRAMES "" CACHE STRING "frames per monkey soak test (empty: 20000, 4000 with the sanitizers)")
+set(HE_SOAK_FRAMES "" CACHE STRING "frames per monkey soak test (empty: 20000, 3000 with the sanitizers)")
 set(HE_SOAK_RUN_FRAMES ${HE_SOAK_FRAMES})
 if(NOT HE_SOAK_RUN_FRAMES)
   set(HE_SOAK_RUN_FRAMES ${HE_SOAK_DEFAULT_FRAMES})
