@@ -195,5 +195,41 @@ TEST_F(PrefCrash, KilledWriterLeavesTheOldOrTheNewStateWhole) {
     RecordProperty("killsBeforeAnyNewState", nothingWritten);
 }
 
+// Two games saving the same store at once: every save succeeds and the file always reads whole.
+TEST_F(PrefCrash, TwoWritersAtOnceBothSaveAndTheStoreStaysWhole) {
+    constexpr int kSaves = 150;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            PrefStore store(path_);
+            for (int i = 0; i < kSaves; ++i) {
+                SetState(store, (w + 1) * 1000 + i);
+                if (!store.Flush()) ::_exit(3);
+            }
+            ::_exit(0);
+        }
+    }
+    std::string why;
+    int reads = 0;
+    for (int alive = 2; alive > 0;) {
+        for (pid_t& p : writers) {
+            int status = 0;
+            if (p <= 0 || ::waitpid(p, &status, WNOHANG) != p) continue;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+            p = 0;
+            --alive;
+        }
+        if (fs::exists(path_)) {
+            ASSERT_NE(ReadState(path_, why), -1) << why;
+            ++reads;
+        }
+    }
+    const int last = ReadState(path_, why);
+    EXPECT_TRUE(last == 1000 + kSaves - 1 || last == 2000 + kSaves - 1) << last << " " << why;
+    RecordProperty("readsWhileWriting", reads);
+}
+
 }  // namespace
 }  // namespace eng

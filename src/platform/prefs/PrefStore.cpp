@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <bit>
@@ -227,6 +228,19 @@ bool PrefStore::WriteFile(const std::string& text, std::string& error) const {
             return false;
         }
     }
+
+    // Two games saving the same store at once would truncate and rename each other's temporary file, so
+    // writers take turns on a lock file; the kernel drops the lock of a writer that dies.
+    struct TurnLock {
+        int fd = -1;
+        ~TurnLock() {
+            if (fd >= 0) ::close(fd);
+        }
+    } turn;
+    turn.fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (turn.fd >= 0)
+        while (::flock(turn.fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
 
     std::string tmp = path_ + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
