@@ -98,10 +98,14 @@ int Main(int argc, char** argv, bool premium) {
             return 2;
         }
     }
-    if (o.prefs.empty()) o.prefs = eng::PrefStore::DefaultPath();
+    // The window is the player's game and keeps the player's settings. A headless run without --prefs
+    // keeps them in memory: a script must neither depend on nor change (with --fresh-prefs, wipe) them.
+    const bool ownPrefs = o.prefs.empty();
     if (!headless) {
+        if (ownPrefs) o.prefs = eng::PrefStore::DefaultPath();
         const int code = RunWindow(w);
         if (code != kNoWindow) return code;
+        if (ownPrefs) o.prefs.clear();
         if (!w.screenshot.empty() || w.benchFrames > 0)
             return 2;  // a picture was asked for and none can be made
         std::fprintf(stderr, "no display usable: running headless\n");

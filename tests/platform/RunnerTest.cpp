@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "app/App.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
 
 // Writes what the runner made happen into the log, where scripts can expect it.
@@ -232,6 +234,20 @@ TEST_F(Runner, TheShippedScriptsAndTheCommandLinePassTheirOptionsThrough) {
     };
     EXPECT_EQ(main(with("tests/scripts/bad/failing_expect.txt")), 1);
     EXPECT_EQ(main(with(Script("frames 1\nexpect greeting\n"))), 0);
+
+    // Without --prefs a headless run keeps its preferences in memory and leaves the player's store alone.
+    const std::string home = Temp("home");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    EXPECT_EQ(main({"--headless", "--quiet", "--fresh-prefs", "--scene", "tests/fixtures/core_runner.json",
+                    "--script", Script("pref int difficulty 2\nframes 2\n")}),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(eng::PrefStore::DefaultPath()));
+    if (oldXdg)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
