@@ -467,7 +467,7 @@ private:
          releases_ = 0, reloads_ = 0;
 };
 
-std::string RunMonkey(eng::Engine& e, const std::vector<std::string>& a) {
+eng::ScriptResult RunMonkey(eng::Engine& e, const std::vector<std::string>& a) {
     if (a.size() != 2 && !(a.size() == 3 && a[2] == "trace"))
         return "monkey takes a seed, a number of frames and optionally 'trace'";
     char* end = nullptr;
@@ -486,7 +486,7 @@ std::string RunMonkey(eng::Engine& e, const std::vector<std::string>& a) {
         "%s\nreplay: a script of the line \"monkey %s %ld trace\" played with house-escape --headless "
         "--scene 2 --fresh-prefs --prefs FILE --script SCRIPT\n",
         message.c_str(), a[0].c_str(), monkey.frame() + 1);
-    return message;
+    return eng::ScriptResult::Failed(message);
 }
 
 const eng::ScriptCommandRegistrar kMonkey("monkey", {"monkey SEED FRAMES [trace]", RunMonkey});

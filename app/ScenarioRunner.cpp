@@ -296,9 +296,10 @@ int Scenario::Run(const ScriptLine& sl, std::string& msg) {
         out << DumpText(e) << "\n";
     } else {
         const auto& cmd = eng::ScriptCommands().at(sl.verb);
-        const std::string err = cmd.run(e, a);
-        if (!err.empty()) {
-            msg = where + err + (cmd.usage.empty() ? "" : " (usage: " + cmd.usage + ")");
+        const eng::ScriptResult r = cmd.run(e, a);
+        if (r.failed) return fail(r.error);
+        if (!r.error.empty()) {
+            msg = where + r.error + (cmd.usage.empty() ? "" : " (usage: " + cmd.usage + ")");
             return 2;
         }
     }

@@ -73,7 +73,7 @@ bool ParseNumber(const std::string& s, long& out) {
 
 // reload-soak CYCLES WARMUP ALLOWANCE_MB: menu -> play settings -> game -> pause -> menu, CYCLES times. The
 // resident size after WARMUP cycles and at the end are compared; ALLOWANCE_MB 0 only reports them.
-std::string ReloadSoak(eng::Engine& e, const std::vector<std::string>& a) {
+eng::ScriptResult ReloadSoak(eng::Engine& e, const std::vector<std::string>& a) {
     long cycles = 0, warmup = 0, allowance = 0;
     if (a.size() != 3 || !ParseNumber(a[0], cycles) || !ParseNumber(a[1], warmup) ||
         !ParseNumber(a[2], allowance))
@@ -87,26 +87,29 @@ std::string ReloadSoak(eng::Engine& e, const std::vector<std::string>& a) {
                                      "HUD/Settings/MainMenuButton"};
         for (const char* step : steps)
             if (!Press(e, step, 60.0f))
-                return "reload cycle " + std::to_string(c + 1) + ": '" + step + "' never became usable";
+                return eng::ScriptResult::Failed("reload cycle " + std::to_string(c + 1) + ": '" + step +
+                                                 "' never became usable");
         if (!RunUntilUsable(e, "PlayButton", 60.0f))
-            return "reload cycle " + std::to_string(c + 1) + ": the main menu never came back";
+            return eng::ScriptResult::Failed("reload cycle " + std::to_string(c + 1) +
+                                             ": the main menu never came back");
         if (c + 1 == warmup) warm = ReadMemory();
     }
     const Memory end = ReadMemory();
     std::fprintf(stderr, "reload soak: %ld cycles, after %ld warm-up VmRSS %s, end VmRSS %s VmHWM %s\n",
                  cycles, warmup, Mb(warm.rssKb).c_str(), Mb(end.rssKb).c_str(), Mb(end.hwmKb).c_str());
     if (allowance > 0 && end.rssKb - warm.rssKb > allowance * 1024)
-        return "the resident size grew by " + Mb(end.rssKb - warm.rssKb) + " after the warm-up (allowed " +
-               std::to_string(allowance) + " MB)";
+        return eng::ScriptResult::Failed("the resident size grew by " + Mb(end.rssKb - warm.rssKb) +
+                                         " after the warm-up (allowed " + std::to_string(allowance) + " MB)");
     return {};
 }
 
-std::string WaitUsable(eng::Engine& e, const std::vector<std::string>& a) {
+eng::ScriptResult WaitUsable(eng::Engine& e, const std::vector<std::string>& a) {
     char* end = nullptr;
     const float seconds = a.size() == 2 ? std::strtof(a[1].c_str(), &end) : 0;
     if (a.size() != 2 || *end != '\0' || !(seconds > 0))
         return "wait-usable takes a control and a number of seconds";
-    if (!RunUntilUsable(e, a[0], seconds)) return "'" + a[0] + "' did not become usable";
+    if (!RunUntilUsable(e, a[0], seconds))
+        return eng::ScriptResult::Failed("'" + a[0] + "' did not become usable");
     return {};
 }
 

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/App.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ScriptCommands.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
 
@@ -187,6 +189,29 @@ TEST_F(Runner, FailingLinesExitWithOneAndBadScriptsOrScenesWithTwoNamingTheLine)
         EXPECT_EQ(r.code, c.code);
         for (auto& s : c.says) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
     }
+    // A service's command tells a bad line (2, with its usage) from a check of the game that failed (1).
+    const eng::ScriptCommandRegistrar check(
+        "probe-check", {"probe-check holds|breaks", [](eng::Engine&, const std::vector<std::string>& a) {
+                            if (a.size() != 1 || (a[0] != "holds" && a[0] != "breaks"))
+                                return eng::ScriptResult("one word");
+                            if (a[0] == "breaks") return eng::ScriptResult::Failed("the probe broke");
+                            return eng::ScriptResult();
+                        }});
+    for (const auto& [line, code, says] : std::vector<std::tuple<std::string, int, std::string>>{
+             {"probe-check holds", 0, ""},
+             {"probe-check breaks", 1, ":2: the probe broke"},
+             {"probe-check", 2, ":2: one word (usage: probe-check holds|breaks)"},
+         }) {
+        SCOPED_TRACE(line);
+        const Outcome r = Run(Options(Script("frames 1\n" + line + "\n")));
+        EXPECT_EQ(r.code, code);
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        if (code == 1) {
+            EXPECT_EQ(r.err.find("usage"), std::string::npos) << r.err;
+        }
+    }
+    eng::ScriptCommands().erase("probe-check");
+
     // The first scene itself, and a script that is not there.
     app::RunnerOptions o = Options("");
     o.sceneFile = "tests/fixtures/core_runner_broken.json";
