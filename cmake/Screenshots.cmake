@@ -10,6 +10,11 @@ target_link_libraries(screen-check PRIVATE stb)
 
 # A few rendering threads each, so that shots taken side by side do not starve one another.
 set(HE_SCREEN_ENV "SDL_VIDEODRIVER=offscreen;LIBGL_ALWAYS_SOFTWARE=1;LP_NUM_THREADS=4;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+# The software GL driver is loaded and unloaded at run time and keeps a few blocks to the end; the leak
+# check cannot even name it. Every other sanitizer check still runs over the shots.
+if(HE_SANITIZE)
+  list(APPEND HE_SCREEN_ENV "ASAN_OPTIONS=detect_leaks=0")
+endif()
 
 # he_screenshot(NAME RULE...): renders tests/screens/NAME.txt and checks it with the rules of screen-check.
 # A rule comparing with another shot names it bare ("darker-than house ..."); that shot is taken first.
