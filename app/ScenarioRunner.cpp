@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptCommands.h"
 #include "platform/core/StateDump.h"
+#include "platform/kits/TouchLookArea.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
 
@@ -19,8 +20,13 @@ using eng::json;
 
 namespace {
 
-const std::vector<std::string> kVerbs = {"pref", "scene", "wait", "frames", "key",        "click",
-                                         "set",  "aim",   "call", "expect", "expect-not", "dump"};
+const std::vector<std::string> kVerbs = {"pref", "scene", "wait", "frames",     "key",  "click",
+                                         "set",  "aim",   "call", "expect",     "dump", "expect-not",
+                                         "look", "tap",   "drag", "player-only"};
+
+// What a player cannot do: after `player-only` these lines are refused before the first frame runs.
+const std::vector<std::string> kNotAPlayer = {"call",  "aim",    "place",       "enable",     "set",
+                                              "scene", "monkey", "reload-soak", "wait-usable"};
 
 std::vector<std::string> Split(const std::string& s) {
     std::vector<std::string> out;
@@ -82,6 +88,8 @@ bool ParseScript(const std::string& text, const std::string& file, std::vector<S
     std::istringstream in(text);
     std::string raw;
     int n = 0;
+    bool playerOnly = false;
+    bool onlyPrefsSoFar = true;  // preferences before anything else are the stored state of an earlier run
     while (std::getline(in, raw)) {
         ++n;
         std::string line = Trim(raw);
@@ -102,7 +110,26 @@ bool ParseScript(const std::string& text, const std::string& file, std::vector<S
         const size_t argc = sl.args.size();
         float f;
         long l;
-        if (sl.verb == "pref") {
+        if (playerOnly && (std::find(kNotAPlayer.begin(), kNotAPlayer.end(), sl.verb) != kNotAPlayer.end() ||
+                           (sl.verb == "pref" && !onlyPrefsSoFar)))
+            return bad("'" + sl.verb + "' is not a player's input (the script is player-only)");
+        if (sl.verb != "pref" && sl.verb != "player-only") onlyPrefsSoFar = false;
+        if (sl.verb == "player-only") {
+            if (argc != 0) return bad("usage: player-only");
+            playerOnly = true;
+        } else if (sl.verb == "look") {
+            float g;
+            if (argc != 2 || !ParseFloat(sl.args[0], f) || !ParseFloat(sl.args[1], g))
+                return bad("usage: look DX DY (screen pixels)");
+        } else if (sl.verb == "tap") {
+            float g;
+            if (argc == 2 ? !ParseFloat(sl.args[0], f) || !ParseFloat(sl.args[1], g) : argc != 1)
+                return bad("usage: tap X Y | tap OBJECT");
+        } else if (sl.verb == "drag") {
+            bool ok = argc == 5;
+            for (size_t k = 0; ok && k < 5; ++k) ok = ParseFloat(sl.args[k], f);
+            if (!ok || f < 0 || f > 60) return bad("usage: drag X1 Y1 X2 Y2 SECONDS (0 to 60)");
+        } else if (sl.verb == "pref") {
             if (argc < 3 || (sl.args[0] != "int" && sl.args[0] != "float" && sl.args[0] != "string"))
                 return bad("usage: pref int|float|string KEY VALUE");
             if (sl.args[0] == "int" &&
@@ -137,6 +164,13 @@ bool ParseScript(const std::string& text, const std::string& file, std::vector<S
     return true;
 }
 
+/// A finger's path, one touch event a frame, queued exactly as the window queues SDL's touch events.
+struct Gesture {
+    int id = 0;
+    std::vector<eng::Touch> steps;
+    size_t next = 0;
+};
+
 struct Scenario::Impl {
     eng::Engine& engine;
     float dt;
@@ -144,10 +178,30 @@ struct Scenario::Impl {
     std::unique_ptr<eng::LogCapture> capture;
     size_t expectFrom = 0;
     std::vector<eng::Key> releaseAfterFrame;
+    std::vector<Gesture> gestures;
+    int nextTouchId = 1 << 21;  // apart from the window's fingers and its mouse
     Impl(eng::Engine& e, float d, std::string f) : engine(e), dt(d), file(std::move(f)) {
         capture = std::make_unique<eng::LogCapture>(engine.log);
     }
+    /// A touch from `from` to `to` over `frames` frames of movement, then lifted there.
+    void AddGesture(eng::Vec2 from, eng::Vec2 to, long frames) {
+        Gesture g;
+        g.id = nextTouchId++;
+        g.steps.push_back({g.id, from, eng::Touch::Phase::Began});
+        for (long k = 1; k <= frames; ++k)
+            g.steps.push_back({g.id, glm::mix(from, to, static_cast<float>(k) / static_cast<float>(frames)),
+                               eng::Touch::Phase::Moved});
+        g.steps.push_back({g.id, to, eng::Touch::Phase::Ended});
+        gestures.push_back(std::move(g));
+    }
     void Frame() {
+        for (Gesture& g : gestures) {
+            const eng::Touch& t = g.steps[g.next++];
+            // A finger coming down is also a press for the UI, as in the window.
+            if (t.phase == eng::Touch::Phase::Began) engine.input.QueuePress(t.position);
+            engine.input.QueueTouch(t);
+        }
+        std::erase_if(gestures, [](const Gesture& g) { return g.next >= g.steps.size(); });
         engine.Frame(dt);
         // A key press lasts one frame.
         for (eng::Key k : releaseAfterFrame) engine.input.QueueKeyUp(k);
@@ -216,6 +270,33 @@ int Scenario::Run(const ScriptLine& sl, std::string& msg) {
         const eng::Key k = eng::KeyFromName(a[0]);
         e.input.QueueKeyDown(k);
         impl_->releaseAfterFrame.push_back(k);
+    } else if (sl.verb == "player-only") {
+        // Checked when the script was read.
+    } else if (sl.verb == "look") {
+        // A drag on the look area (or, without one, on the right of the screen) over a tenth of a second.
+        eng::Vec2 from(e.screen.width * 0.7f, e.screen.height * 0.5f);
+        for (eng::Scene* s : e.scenes())
+            for (eng::GameObject* o : s->Objects())
+                if (auto* area = o->GetComponent<eng::TouchLookArea>();
+                    area && area->isActiveAndEnabled() && eng::UISystem::Reachable(*o))
+                    if (auto* r = o->GetComponent<eng::UIRect>()) from = r->ScreenRect().Center();
+        const eng::Vec2 by(std::stof(a[0]), std::stof(a[1]));
+        impl_->AddGesture(from, from + by, std::max(1L, std::lround(0.1f / impl_->dt)));
+    } else if (sl.verb == "tap") {
+        eng::Vec2 at;
+        if (a.size() == 2) {
+            at = {std::stof(a[0]), std::stof(a[1])};
+        } else {
+            eng::GameObject* o;
+            if (!findObject(a[0], o)) return 1;
+            auto* r = o->GetComponent<eng::UIRect>();
+            if (!r) return fail("object '" + a[0] + "' has no UIRect to tap");
+            at = r->ScreenRect().Center();
+        }
+        impl_->AddGesture(at, at, 0);
+    } else if (sl.verb == "drag") {
+        const eng::Vec2 from(std::stof(a[0]), std::stof(a[1])), to(std::stof(a[2]), std::stof(a[3]));
+        impl_->AddGesture(from, to, std::max(1L, std::lround(std::stof(a[4]) / impl_->dt)));
     } else if (sl.verb == "click") {
         eng::GameObject* o;
         if (!findObject(a[0], o)) return 1;
@@ -335,7 +416,8 @@ int RunHeadless(const RunnerOptions& o) {
     std::string msg;
     size_t i = 0;
     // Preferences written before anything else act as a stored state from an earlier run.
-    for (; i < lines.size() && lines[i].verb == "pref"; ++i) scenario.Run(lines[i], msg);
+    for (; i < lines.size() && (lines[i].verb == "pref" || lines[i].verb == "player-only"); ++i)
+        scenario.Run(lines[i], msg);
     std::string err;
     const int first = o.scene >= 0 ? o.scene : 0;
     if (!(o.sceneFile.empty() ? engine.LoadScene(first, &err)

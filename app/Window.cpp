@@ -178,7 +178,8 @@ int RunWindow(const WindowOptions& o) {
     std::string msg;
     size_t i = 0;
     // Preferences written before anything else act as a stored state from an earlier run.
-    for (; i < lines.size() && lines[i].verb == "pref"; ++i) scenario.Run(lines[i], msg);
+    for (; i < lines.size() && (lines[i].verb == "pref" || lines[i].verb == "player-only"); ++i)
+        scenario.Run(lines[i], msg);
     const int first = o.run.scene >= 0 ? o.run.scene : 0;
     if (!(o.run.sceneFile.empty() ? engine.LoadScene(first, &error)
                                   : engine.LoadSceneFile(o.run.sceneFile, -1, &error))) {

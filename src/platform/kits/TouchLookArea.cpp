@@ -8,12 +8,16 @@ bool TouchStartsOn(const Component& element, Vec2 point) {
     const GameObject& self = element.gameObject();
     const UIRect* rect = self.GetComponent<UIRect>();
     if (!rect || !rect->ScreenRect().Contains(point) || !UISystem::Reachable(self)) return false;
-    // A button drawn over the area takes the touch for itself.
+    // A button drawn over the area takes the touch for itself; the panel that holds the area is only its
+    // backdrop and does not.
     const UISystem* ui = element.engine().Get<UISystem>();
     const GameObject* top = ui ? ui->HitTest(point) : nullptr;
+    if (!top) return true;
     for (const GameObject* o = top; o; o = o->parent())
         if (o == &self) return true;
-    return top == nullptr;
+    for (const GameObject* o = self.parent(); o; o = o->parent())
+        if (o == top) return true;
+    return false;
 }
 
 void TouchLookArea::Sync() {

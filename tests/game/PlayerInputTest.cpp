@@ -1,0 +1,104 @@
+// A player's own inputs on the shipped gameplay house, played through the runner's touch verbs, which queue
+// the same touch events as the window does for a finger or the mouse.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameplayFixture.h"
+#include "app/ScenarioRunner.h"
+#include "platform/core/Math.h"
+#include "platform/ui/UI.h"
+
+namespace {
+
+using gameplay_test::GameplayScene;
+
+struct PlayerInput : GameplayScene {
+    std::unique_ptr<app::Scenario> scenario;
+
+    void SetUp() override {
+        std::string err;
+        ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
+        scenario = std::make_unique<app::Scenario>(*h.engine, 1.0f / 60.0f, "test");
+        RunUntilStarted();
+    }
+    void TearDown() override { scenario.reset(); }
+
+    /// Plays script lines; each must run.
+    void Play(const std::string& text) {
+        std::vector<app::ScriptLine> lines;
+        std::string err;
+        ASSERT_TRUE(app::ParseScript(text, "test", lines, err)) << err;
+        for (const auto& l : lines) ASSERT_EQ(scenario->Run(l, err), 0) << err;
+    }
+    float yaw() { return eng::WrapAngle180(h.Find("Player")->transform.localEulerAngles().y); }
+    float pitch() { return eng::WrapAngle180(h.Find("Player/PlayerCamera")->transform.localEulerAngles().x); }
+};
+
+TEST_F(PlayerInput, DragOnTheRightOfTheScreenTurnsTheView) {
+    Play("look 300 0\nframes 10");
+    EXPECT_NEAR(yaw(), 60, 1) << "a drag to the right turns the player right";
+    EXPECT_NEAR(pitch(), 0, 0.01f);
+    Play("look 0 -100\nframes 10");
+    EXPECT_NEAR(pitch(), -20, 1) << "a drag upwards looks up";
+    Play("look -300 100\nframes 10");
+    EXPECT_NEAR(yaw(), 0, 1);
+    EXPECT_NEAR(pitch(), 0, 1);
+}
+
+TEST_F(PlayerInput, ADragThatStartsOnAButtonPressesItAndDoesNotTurn) {
+    Play("drag 900 300 600 300 0.2\nframes 20");
+    EXPECT_NEAR(yaw(), -60, 1) << "a drag from a free spot of the look area turns";
+    const eng::Vec2 c =
+        h.Find("HUD/Gameplay/PauseButton")->GetComponent<eng::UIRect>()->ScreenRect().Center();
+    Play("drag " + std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.x - 300) + " " +
+         std::to_string(c.y + 200) + " 0.2\nframes 20");
+    EXPECT_NEAR(yaw(), -60, 1) << "the pause button under the finger takes the touch";
+    EXPECT_EQ(timeScale(), 0.0f) << "and is pressed";
+}
+
+TEST(PlayerOnlyScript, RefusesWhatNoPlayerHasBeforeTheFirstFrame) {
+    struct Case {
+        const char* line;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"key E", true},
+        {"hold W 1", true},
+        {"look 10 0", true},
+        {"tap 10 10", true},
+        {"tap HUD/Gameplay/DropButton", true},
+        {"drag 1 2 3 4 0.5", true},
+        {"click Menu/Play", true},
+        {"wait 1", true},
+        {"expect Player", true},
+        {"app background", true},
+        {"net off", true},
+        {"call A B C", false},
+        {"aim Key", false},
+        {"place Player 0 0 0", false},
+        {"enable Player CameraLook off", false},
+        {"set Slider 1", false},
+        {"scene 2", false},
+        {"pref int K 1", false},
+        {"monkey 1 10", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<app::ScriptLine> lines;
+        std::string err;
+        const std::string text = std::string("pref int Stored 1\nplayer-only\nwait 1\n") + c.line + "\n";
+        EXPECT_EQ(app::ParseScript(text, "s.txt", lines, err), c.allowed) << c.line << ": " << err;
+        if (!c.allowed) {
+            EXPECT_NE(err.find("s.txt:4: "), std::string::npos) << err;
+        }
+    }
+    // Without the line every verb stays available to component tests.
+    std::vector<app::ScriptLine> lines;
+    std::string err;
+    EXPECT_TRUE(app::ParseScript("wait 1\ncall A B C\naim Key\n", "s.txt", lines, err)) << err;
+    EXPECT_FALSE(app::ParseScript("look 1\n", "s.txt", lines, err));
+    EXPECT_FALSE(app::ParseScript("drag 1 2 3 4 -1\n", "s.txt", lines, err));
+}
+
+}  // namespace
