@@ -1,6 +1,7 @@
 #include "interactables/IronBarsToSawOff.h"
 
 #include "interactables/InteractionRules.h"
+#include "platform/physics/Collider.h"
 
 void IronBarsToSawOff::OnCreate() {
     audioSource = gameObject().GetComponent<eng::AudioSource>();
@@ -10,6 +11,8 @@ void IronBarsToSawOff::Interact() {
     PlayerItemHandler* hand = interaction::RegistryHand();
     if (!interaction::CarriesRequiredItem(hand, requiredPickableObject, 3)) return;
     if (ironBars) ironBars->SetActive(false);
+    // Its handle sits across the doorway at chest height: left solid, nobody could step through.
+    if (auto* handle = gameObject().GetComponent<eng::Collider>()) handle->SetEnabled(false);
     gameObject().SetLayer(interaction::kInertLayer);
     interaction::RebakeNavigation(engine());
     if (audioSource) audioSource->PlayOneShot(sfxClip);

@@ -7,8 +7,10 @@
 
 #include "GameplayFixture.h"
 #include "app/ScenarioRunner.h"
+#include "interactables/IronBarsToSawOff.h"
 #include "platform/core/Math.h"
 #include "platform/ui/UI.h"
+#include "player/PickableObjects.h"
 
 namespace {
 
@@ -56,6 +58,18 @@ TEST_F(PlayerInput, ADragThatStartsOnAButtonPressesItAndDoesNotTurn) {
          std::to_string(c.y + 200) + " 0.2\nframes 20");
     EXPECT_NEAR(yaw(), -60, 1) << "the pause button under the finger takes the touch";
     EXPECT_EQ(timeScale(), 0.0f) << "and is pressed";
+}
+
+TEST_F(PlayerInput, SawnBarsLetThePlayerWalkIntoTheBathroom) {
+    h.Get<PickableObjects>("House/Bedroom/LeftWardrobe/Saw")->Interact();
+    h.Find("House/Kitchen/Bars")->GetComponent<IronBarsToSawOff>()->Interact();
+    ASSERT_FALSE(h.Find("House/Kitchen/Bars/BarGrid")->activeInHierarchy());
+    // Walking east down the middle of the doorway, as a player lined up with it would.
+    h.Find("Player")->transform.SetPosition({2.5f, 0.01f, 7.0f});
+    h.Find("Player")->transform.SetRotation(eng::EulerToQuat({0, 90, 0}));
+    h.Frames(2);
+    Play("hold W 2\nwait 2.1");
+    EXPECT_GT(h.Find("Player")->transform.position().x, 5.0f) << "stopped in the doorway";
 }
 
 TEST(PlayerOnlyScript, RefusesWhatNoPlayerHasBeforeTheFirstFrame) {
