@@ -14,6 +14,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/StateDump.h"
 #include "platform/input/SdlInput.h"
 #include "platform/kits/Device.h"
 #include "platform/render/DevOverlay.h"
@@ -255,6 +256,15 @@ int RunWindow(const WindowOptions& o) {
         }
     }
     renderSystem->Attach(nullptr);
+    // Written however the play ended, so a real player's run can be checked like a script's.
+    if (!o.run.dumpState.empty()) {
+        std::ofstream out(o.run.dumpState);
+        out << eng::DumpState(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", o.run.dumpState.c_str());
+            if (code == 0) code = 1;
+        }
+    }
     std::fflush(stdout);
     if (printer >= 0) engine.log.RemoveSink(printer);
     return code;

@@ -23,6 +23,7 @@ inline constexpr int kNoWindow = -100;
 /// path the app renders `frames` more frames at a fixed 1/60 s step, writes the picture and exits.
 /// With benchFrames the app instead draws that many frames at a fixed 1/60 s step as fast as it can and
 /// prints their wall times' p50, p90 and p99 ("bench-frames: ...").
+/// With run.dumpState the state dump is written as the window closes (a quit, SIGTERM or a failed line).
 /// Exit codes as RunHeadless; kNoWindow when there is no display to use.
 int RunWindow(const WindowOptions& options);
 
