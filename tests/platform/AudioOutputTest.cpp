@@ -128,6 +128,57 @@ TEST_F(AudioOutputTest, AVoiceJoiningLateStartsWhereTheModelIs) {
     EXPECT_NEAR(ch->offset, 0.5f + 0.075f, 0.03f);
 }
 
+TEST_F(AudioOutputTest, ASoundToOneSideStillReachesTheFarEar) {
+    Src("Music").Stop();
+    Src("Left").Play();
+    struct Case {
+        const char* where;
+        Vec3 position;  // the listener sits at the origin facing +z
+        bool leftNear;
+    };
+    for (const Case& c :
+         {Case{"left", {-4, 0, 0}, true}, Case{"right", {4, 0, 0}, false},
+          Case{"behind on the left", {-3, 0, -3}, true}, Case{"just ahead", {-0.5f, 0, 4}, true}}) {
+        h.Find("Left")->transform.SetPosition(c.position);
+        const Levels l = Hear();
+        const float nearEar = c.leftNear ? l.left : l.right, farEar = c.leftNear ? l.right : l.left;
+        EXPECT_GT(nearEar, farEar) << c.where;
+        EXPECT_GT(farEar, 0.2f * nearEar) << c.where << ": no ear is ever left silent (-14 dB at most)";
+    }
+}
+
+TEST_F(AudioOutputTest, AClipResampledToAnotherRateLeavesNoImagesAboveItsTop) {
+    ASSERT_TRUE(audio->LoadLibraryText(
+        R"({"sampleRate": 44100, "clips": {"hiss": {"length": 2, "loop": true, "layers": [{"type": "noise"}]}}})",
+        "hiss.json"));
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "Ears", "components": [{"type": "AudioListener"}]},
+        {"name": "A", "components": [{"type": "AudioSource", "clip": "hiss", "loop": true, "playOnAwake": true}]}]})"),
+              "");
+    std::string err;
+    auto at48 = OpenALOutput::OpenLoopback(48000, err);
+    ASSERT_NE(at48, nullptr) << err;
+    at48->Apply(audio->Mix(), 1);
+    std::vector<float> buf(2 * 24000);
+    at48->Render(buf.data(), 24000);
+    // Mean power per frequency over a Hann window of the left channel: white noise up to 22.05 kHz, and
+    // what an interpolating resampler mirrors beyond it.
+    auto power = [&](double from, double to) {
+        double sum = 0;
+        int n = 0;
+        for (double f = from; f < to; f += 97, ++n) {
+            double re = 0, im = 0;
+            for (int i = 0; i < 8192; ++i) {
+                const double w = (0.5 - 0.5 * std::cos(2 * M_PI * i / 8192.0)) * buf[2 * (4800 + i)];
+                re += w * std::cos(2 * M_PI * f * i / 48000);
+                im += w * std::sin(2 * M_PI * f * i / 48000);
+            }
+            sum += re * re + im * im;
+        }
+        return sum / n;
+    };
+    EXPECT_LT(10 * std::log10(power(22600, 23900) / power(15000, 20000)), -30);
+}
+
 TEST(AudioDeviceTest, NoDeviceIsOneWarningAndSilence) {
     ASSERT_TRUE(kNullDriver);
     test::Harness h;

@@ -52,7 +52,7 @@ bool AudioSystem::LoadLibraryText(const std::string& text, const std::string& fi
     if (!j.is_object()) return fail("expected an object with 'clips'");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "sampleRate" && it.key() != "clips") return fail("unknown field '" + it.key() + "'");
-    int rate = 22050;
+    int rate = kDefaultSampleRate;
     if (auto r = j.find("sampleRate"); r != j.end()) {
         if (!r->is_number_integer() || r->get<int>() < 8000 || r->get<int>() > 96000)
             return fail("'sampleRate' must be an integer from 8000 to 96000");

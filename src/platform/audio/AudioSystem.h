@@ -36,6 +36,10 @@ public:
     AudioSystem();
     ~AudioSystem() override;
 
+    /// The rate clips are made at when the library does not say; the device mixes at it too, so a clip
+    /// at its own pitch reaches the speakers without resampling.
+    static constexpr int kDefaultSampleRate = 44100;
+
     /// 0 silences every sound, 1 is normal; values outside are clamped when applied.
     float masterVolume = 1;
 

@@ -49,6 +49,20 @@ float RadiusForBlend(float blend) {
     return 1 / (2 * std::max(blend, 1e-3f));
 }
 
+// OpenAL's stereo panning puts everything beyond about 60 degrees into one speaker alone, so a sound to
+// the side would leave the other ear silent. Heads do not hear that way: the far ear always gets some.
+// The bearing is narrowed to at most kWidestBearing either side (front or back kept, height kept), which
+// leaves the far ear about 12 dB under the near one for a sound straight to the side.
+constexpr float kWidestBearing = 0.52f;  // radians, 30 degrees
+
+Vec3 NarrowBearing(Vec3 d) {
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    if (flat < 1e-6f) return d;
+    const float side = std::asin(std::clamp(d.x / flat, -1.0f, 1.0f));  // -pi/2 .. pi/2
+    const float bearing = side * (kWidestBearing / 1.57079633f);
+    return Vec3(std::sin(bearing) * flat, d.y, std::cos(bearing) * flat * (d.z < 0 ? -1.0f : 1.0f));
+}
+
 }  // namespace
 
 std::unique_ptr<OpenALOutput> OpenALOutput::OpenDevice(const std::string& device, std::string& error) {
@@ -87,6 +101,7 @@ bool OpenALOutput::Init(void* device, bool loopback, int sampleRate, std::string
     device_ = device;
     loopback_ = loopback;
     std::vector<ALCint> attrs;
+    if (!loopback) attrs = {ALC_FREQUENCY, AudioSystem::kDefaultSampleRate};
     if (loopback) {
         attrs = {ALC_FORMAT_CHANNELS_SOFT,
                  ALC_STEREO_SOFT,
@@ -110,6 +125,13 @@ bool OpenALOutput::Init(void* device, bool loopback, int sampleRate, std::string
     // The mix already holds each voice's distance fading.
     alDistanceModel(AL_NONE);
     radius_ = alIsExtensionPresent("AL_EXT_SOURCE_RADIUS");
+    // A clip played at another rate than the mix (a pitch, a device that would not take ours) is
+    // resampled; the interpolating default leaves mirror images of the sound above its own top.
+    // OpenAL lists its resamplers from the plainest to the finest.
+    if (alIsExtensionPresent("AL_SOFT_source_resampler")) {
+        const ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+        if (count > 0) resampler_ = count - 1;
+    }
     return true;
 }
 
@@ -179,6 +201,7 @@ void OpenALOutput::Apply(const std::vector<VoiceMix>& voices, float listenerGain
             }
             alSourcei(src, AL_BUFFER, static_cast<ALint>(buf));
             alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+            if (resampler_ >= 0) alSourcei(src, AL_SOURCE_RESAMPLER_SOFT, resampler_);
             channels_[v.voiceId] = src;
         } else {
             src = it->second;
@@ -189,7 +212,8 @@ void OpenALOutput::Apply(const std::vector<VoiceMix>& voices, float listenerGain
         const float blend = Clamp01(v.spatialBlend);
         const bool inHead = blend <= 0 || glm::dot(v.direction, v.direction) < 1e-8f;
         // Our forward is +z; OpenAL's is -z.
-        const Vec3 p = inHead ? Vec3(0) : Vec3(v.direction.x, v.direction.y, -v.direction.z);
+        const Vec3 d = inHead ? Vec3(0) : NarrowBearing(v.direction);
+        const Vec3 p(d.x, d.y, -d.z);
         alSource3f(src, AL_POSITION, p.x, p.y, p.z);
         if (radius_) alSourcef(src, AL_SOURCE_RADIUS, inHead ? 0.0f : RadiusForBlend(blend));
         if (fresh) {

@@ -11,7 +11,8 @@
 namespace eng {
 
 /// Plays the mix through OpenAL: one channel per voice, one buffer per clip (synthesised and uploaded the
-/// first time the clip plays, then kept). Distance fading comes from the mix; OpenAL only pans.
+/// first time the clip plays, then kept). Distance fading comes from the mix; OpenAL only pans, and never
+/// so far that one ear hears nothing. A device mixes at the clips' rate where it can.
 class OpenALOutput {
 public:
     /// Opens a sound device ("" for the default); null with the reason in `error` when there is none.
@@ -61,6 +62,7 @@ private:
     void* context_ = nullptr;  // ALCcontext
     bool loopback_ = false;
     bool radius_ = false;  // AL_EXT_SOURCE_RADIUS: lets a partly 2D sound spread instead of pinpoint
+    int resampler_ = -1;   // AL_SOFT_source_resampler's finest, or -1 for OpenAL's default
     int sampleRate_ = 0;
     std::string deviceName_;
     std::unordered_map<const AudioClip*, std::pair<ClipRef, unsigned>> buffers_;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-/// Sound recipes (assets/audio/clips.json): {"sampleRate": 22050, "clips": {NAME: CLIP}}
+/// Sound recipes (assets/audio/clips.json): {"sampleRate": 44100, "clips": {NAME: CLIP}}
 ///   CLIP   = {"length": s, "loop"?: bool, "crossfade"?: s, "loudness"?: 0..1, "peak"?: 0..1,
 ///             "echo"?: {"delay": s, "feedback", "mix"}, "layers": [LAYER...]}
 ///   LAYER  = {"type": "noise"|"tone"|"creak"|"grains", "start"?: s, "duration"?: s (of one note),
