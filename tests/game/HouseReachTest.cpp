@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -329,7 +330,8 @@ TEST_F(HouseReach, NoItemLiesInsideAnotherColliderWhenThePlayerComesToTakeIt) {
 }
 
 // The chain opens the house step by step. After each opening the floor is walked again from the start and
-// everything usable by then is aimed at; what an opening uses must have been in the player's view by then.
+// everything usable by then is aimed at from where the player can go and come back; what an opening uses
+// must have been in the player's view by then.
 TEST_F(HouseReach, EverythingToUseIsInViewFromTheFloorTheChainHasOpenedSoFar) {
     struct State {
         bool seen = false;
@@ -343,11 +345,15 @@ TEST_F(HouseReach, EverythingToUseIsInViewFromTheFloorTheChainHasOpenedSoFar) {
         if (MustUse(*o)) objects[o];
 
     test::WalkMap walker(*body, walking);
-    std::vector<test::WalkMap::Spot> spots;
+    std::vector<test::WalkMap::Spot> walked, spots;
     auto survey = [&] {
         ASSERT_TRUE(body->isActiveAndEnabled()) << "the player cannot walk now";
-        spots = walker.Walk();
-        ASSERT_FALSE(spots.empty()) << "the player cannot stand at the start";
+        // Only where the player can also walk back from: the chain carries things from room to room.
+        walked = walker.Walk();
+        ASSERT_FALSE(walked.empty()) << "the player cannot stand at the start";
+        spots.clear();
+        std::copy_if(walked.begin(), walked.end(), std::back_inserter(spots),
+                     [](const auto& s) { return s.back; });
         for (auto& [o, s] : objects) {
             if (s.seen || !UsableNow(*o)) continue;
             if (auto boxes = BoxesOf(*o); !s.located && !boxes.empty())
@@ -380,8 +386,8 @@ TEST_F(HouseReach, EverythingToUseIsInViewFromTheFloorTheChainHasOpenedSoFar) {
         if (s.located && !s.seen && !s.reported) ADD_FAILURE() << o->Path() << ": " << s.why;
 
     // Every floor something to use stands over is walked on: wide thin slabs with a usable object above.
-    std::set<const eng::Collider*> trodden;
-    for (const auto& spot : spots) trodden.insert(spot.ground);
+    std::set<const eng::Collider*> trodden, oneWay;
+    for (const auto& spot : walked) (spot.back ? trodden : oneWay).insert(spot.ground);
     int floors = 0;
     for (eng::GameObject* o : scene().Objects())
         for (const Box& b : BoxesOf(*o)) {
@@ -396,6 +402,11 @@ TEST_F(HouseReach, EverythingToUseIsInViewFromTheFloorTheChainHasOpenedSoFar) {
             if (!needed) continue;
             ++floors;
             if (trodden.count(b.collider)) continue;
+            if (oneWay.count(b.collider)) {
+                ADD_FAILURE() << o->Path()
+                              << ": a floor the chain needs; the player gets onto it but not back";
+                continue;
+            }
             Vec3 nearest(1e9f);
             for (const auto& spot : spots)
                 if (glm::distance(spot.feet, b.centre) < glm::distance(nearest, b.centre))

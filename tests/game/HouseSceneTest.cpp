@@ -143,9 +143,10 @@ TEST_F(HouseScene, EveryKindOfUsableObjectIsPlacedOnTheUsableLayer) {
         for (const auto& c : o->components())
             if (kinds.count(c->type().name)) {
                 ++found[c->type().name];
-                // guarded items wake later; everything else is usable from the start
-                const bool guarded =
-                    o->name == "PadlockKey" || o->name == "ExitKey" || o->name == "DresserDrawer";
+                // guarded items wake later, and the study door is the bedroom panel's to open; everything
+                // else is usable from the start
+                const bool guarded = o->name == "PadlockKey" || o->name == "ExitKey" ||
+                                     o->name == "DresserDrawer" || o->name == "StudyDoor";
                 if (!guarded) {
                     EXPECT_EQ(o->layer(), 7) << o->name;
                 }

@@ -31,11 +31,13 @@ public:
     struct Spot {
         eng::Vec3 feet;                   // the character object's position there
         eng::Collider* ground = nullptr;  // what it stands on
+        bool back = false;                // it can walk back to the start from here
     };
 
     WalkMap(eng::CharacterController& cc, Options o) : cc_(cc), o_(o) {}
 
-    /// Walks from where the character stands now; returns the spots it reaches.
+    /// Walks from where the character stands now; returns the spots it reaches, each marked with whether it
+    /// can walk back.
     const std::vector<Spot>& Walk() {
         auto& world = *cc_.engine().Get<eng::PhysicsWorld>();
         Forget(Changes());
@@ -52,19 +54,42 @@ public:
 
         reached_.clear();
         if (first >= 0) {
+            std::vector<int> order;  // the spots reached, in the order reached
             std::vector<char> seen(nodes_.size(), 0);
             std::deque<int> queue{first};
             seen[first] = 1;
-            while (!queue.empty() && reached_.size() < o_.maxSpots) {
+            while (!queue.empty() && order.size() < o_.maxSpots) {
                 const int a = queue.front();
                 queue.pop_front();
-                reached_.push_back(nodes_[a].spot);
+                order.push_back(a);
                 for (int d = 0; d < 4; ++d) {
                     const int b = Step(world, a, d);
                     if (b < 0) continue;
                     if (seen.size() < nodes_.size()) seen.resize(nodes_.size(), 0);
                     if (!seen[b]) seen[b] = 1, queue.push_back(b);
                 }
+            }
+            // The way back: the same steps followed backwards from the start.
+            std::unordered_map<int, std::vector<int>> into;
+            for (int a : order)
+                for (const Edge& e : nodes_[a].edges)
+                    if (e.known && e.to >= 0) into[e.to].push_back(a);
+            // Any spot of the start's cell is back at the start, the one a way in was first walked to too.
+            std::vector<char> back(nodes_.size(), 0);
+            std::deque<int> wave{first};
+            back[first] = 1;
+            for (int i : Near(Index(start.x), Index(start.z)))
+                if (std::abs(nodes_[i].spot.feet.y - nodes_[first].spot.feet.y) < 0.5f)
+                    back[i] = 1, wave.push_back(i);
+            while (!wave.empty()) {
+                const int b = wave.front();
+                wave.pop_front();
+                for (int a : into[b])
+                    if (!back[a]) back[a] = 1, wave.push_back(a);
+            }
+            for (int a : order) {
+                reached_.push_back(nodes_[a].spot);
+                reached_.back().back = back[a];
             }
         }
         Place(start);

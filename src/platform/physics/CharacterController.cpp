@@ -166,8 +166,18 @@ CharacterController::CollisionFlags CharacterController::Move(Vec3 delta) {
 
     const float step = (grounded_ && moving) ? std::max(stepOffset, 0.0f) : 0.0f;
     SlideResult result = attempt(step);
-    // A step that lands us on a slope we cannot stand on is no step: walk on at our own height instead.
-    if (step > 0 && result.steep) result = attempt(0);
+    if (step > 0 && result.steep) {
+        // A step that lands us on a slope we cannot stand on is no step: walk on at our own height instead.
+        result = attempt(0);
+    } else if (step > 0 && (result.flags & (Above | Sides))) {
+        // Raised by the step, the head can meet an edge that our own height passes under (a low ceiling
+        // over stairs going down): whichever way got further is the move.
+        const SlideResult level = attempt(0);
+        auto across = [&](const SlideResult& r) {
+            return glm::length(Vec3(r.end.x - p.x, 0, r.end.z - p.z));
+        };
+        if (across(level) > across(result) + kSkin * 0.1f) result = level;
+    }
 
     transform().SetPosition(result.end - transform().rotation() * (center * transform().lossyScale()));
     world->PlaceCharacter(*this);

@@ -1,0 +1,21 @@
+#include "player/CrouchToggle.h"
+
+void CrouchToggle::Toggle() {
+    eng::FirstPersonController* move = playerController.get();
+    if (!move) return;
+    // The request, not the posture: under a low ceiling the player stays down until there is room, and
+    // the picture already says that standing was asked for.
+    move->crouchRequested = !move->crouchRequested;
+    if (eng::Image* image = buttonImage.get())
+        image->sprite = move->crouchRequested ? crouchingSprite : standingSprite;
+}
+
+void CrouchToggle::Describe(eng::TypeInfo<CrouchToggle>& t) {
+    t.Field("playerController", &CrouchToggle::playerController)
+        .Field("buttonImage", &CrouchToggle::buttonImage)
+        .Field("standingSprite", &CrouchToggle::standingSprite)
+        .Field("crouchingSprite", &CrouchToggle::crouchingSprite)
+        .Op("Toggle", &CrouchToggle::Toggle);
+}
+
+HE_REGISTER_COMPONENT(CrouchToggle)
