@@ -37,6 +37,7 @@ void HidingSpot::Leave() {
     if (playerSoundHandler) playerSoundHandler->StopAllSounds();
     Music(soundEventManager.get(), 7);
     playerHandler->isHiding = false;
+    playerHandler->hidingSpot.reset();
     if (eng::GameObject* player = manager ? manager->playerObject.get() : nullptr) {
         // A quick exit must not be pulled back into the spot by the entering move still running.
         eng::Tween::Kill(*player);
@@ -61,6 +62,7 @@ void HidingSpot::Enter() {
         playerHandler->UpdateHideCount();
         playerHandler->isHiding = true;
     }
+    playerHandler->hidingSpot = this;
     if (manager) manager->ToggleHide();
     if (eng::GameObject* player = manager ? manager->playerObject.get() : nullptr) {
         eng::Tween::Move(*player, gameObject().transform.position(), 0.2f);

@@ -3,6 +3,7 @@
 #include "gameplay/GameDifficultyManager.h"
 #include "platform/core/Engine.h"
 #include "player/GameplayCanvasHandler.h"
+#include "player/HidingSpot.h"
 #include "player/InteractableDisplayType.h"
 #include "player/ObjectHighlighter.h"
 
@@ -37,6 +38,12 @@ void PlayerHandler::UpdateTarget() {
     }
     if (!any) hit = {};
     eng::GameObject* hitObj = hit.gameObject;
+    if (isHiding) {
+        // Inside a wardrobe the ray starts within the spot's own box and meets the back wall or the door,
+        // or the items stored there; none of that is for a hidden player, whose one move is to leave.
+        if (!hitObj || !hitObj->GetComponent<HidingSpot>())
+            hitObj = hidingSpot ? &hidingSpot->gameObject() : nullptr;
+    }
     InteractableRef candidate = hitObj ? InteractableRef::On(*hitObj) : InteractableRef();
     if (candidate && hitObj->layer() == kInteractableLayer) {
         interactableObject = candidate;
@@ -91,6 +98,7 @@ void PlayerHandler::Describe(eng::TypeInfo<PlayerHandler>& t) {
         .Field("NoHideButton", &PlayerHandler::NoHideButton)
         .Field("HideNumberObject", &PlayerHandler::HideNumberObject)
         .Field("gameDifficultyManager", &PlayerHandler::gameDifficultyManager)
+        .Field("hidingSpot", &PlayerHandler::hidingSpot)
         .Op("InteractObject", &PlayerHandler::InteractObject)
         .Op("UpdateHideCount", &PlayerHandler::UpdateHideCount)
         .Op("GetHideCount", &PlayerHandler::GetHideCount);

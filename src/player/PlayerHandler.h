@@ -11,9 +11,12 @@
 class GameplayCanvasHandler;
 class ObjectHighlighter;
 class GameDifficultyManager;
+class HidingSpot;
 
 /// The player's view ray: picks the target among interactables on layer 7, highlights it, drives the
-/// interact button and forwards the interact action. Also keeps the hiding state and the hides left.
+/// interact button and forwards the interact action. Also keeps the hiding state and the hides left. While
+/// hidden the only target is a hiding spot: the one looked at, else the one the player is in, so the way out
+/// is there wherever the player looks.
 class PlayerHandler final : public eng::Component {
 public:
     static constexpr int kInteractableLayer = 7;
@@ -32,6 +35,8 @@ public:
     eng::Ref<eng::GameObject> NoHideButton;
     eng::Ref<eng::GameObject> HideNumberObject;
     eng::Ref<GameDifficultyManager> gameDifficultyManager;
+    /// The spot the player is hidden in; set and cleared by the spots.
+    eng::Ref<HidingSpot> hidingSpot;
 
     /// Calls Interact on the current target; nothing without one.
     void InteractObject();

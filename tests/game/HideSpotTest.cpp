@@ -3,9 +3,11 @@
 #include "GameplayFixture.h"
 #include "gameplay/GlobalSingleton.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/kits/FirstPersonController.h"
 #include "platform/kits/KillerAgent.h"
 #include "platform/kits/LocalizedText.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/ui/UI.h"
 #include "player/HidingSpot.h"
 #include "player/InteractableDisplayType.h"
 #include "player/PlayerHandler.h"
@@ -151,6 +153,116 @@ TEST_F(HidingSpots, PlayerSoundsPlayOneAtATime) {
     EXPECT_TRUE(voice().sounding()) << "an index off the list changes nothing";
     sounds.StopAllSounds();
     EXPECT_FALSE(voice().sounding());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped house's two bedroom wardrobes, used as a player uses them: the door opened with E, then E
+// on the spot behind it.
+struct HouseWardrobes : GameplayScene {
+    std::string wardrobe;
+
+    void Play(const std::string& which) {
+        wardrobe = "House/Bedroom/" + which;
+        h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", 2);
+        std::string err;
+        ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
+        RunUntilStarted();
+        // In the room, a step in front of the wardrobe, facing it.
+        eng::GameObject& player = *h.Find("Player");
+        player.transform.SetPosition(h.Find(wardrobe + "/Drop")->transform.position());
+        h.Frames(1);
+        Look(wardrobe + "/Door");
+        Press(eng::Key::E);
+        h.Seconds(1.8f);
+    }
+    void Hide() {
+        Look(wardrobe + "/HideSpot");
+        ASSERT_EQ(target(), h.Find(wardrobe + "/HideSpot"));
+        Press(eng::Key::E);
+        h.Seconds(0.3f);
+        ASSERT_TRUE(get<PlayerHandler>("Player").isHiding);
+    }
+    /// Turns the body towards the point and tilts the camera at it, as a drag on the look area would.
+    void LookAt(eng::Vec3 point) {
+        eng::GameObject& cam = *h.Find("Player/PlayerCamera");
+        const eng::Vec3 d = glm::normalize(point - cam.transform.position());
+        h.Find("Player")->transform.SetEulerAngles({0, glm::degrees(std::atan2(d.x, d.z)), 0});
+        cam.transform.SetLocalEulerAngles({glm::degrees(-std::asin(d.y)), 0, 0});
+        h.Frames(1);
+    }
+    /// A finger on the centre of an on-screen control.
+    void Tap(const std::string& control) {
+        h.engine->input.QueuePress(get<eng::UIRect>(control).ScreenRect().Center());
+        h.Frames(2);
+    }
+    void Look(const std::string& object) { LookAt(h.Find(object)->transform.position()); }
+    /// Level, straight out of the wardrobe into the room: the hidden player's usual view.
+    void FaceOut() {
+        eng::Transform& w = h.Find(wardrobe)->transform;
+        LookAt(h.Find("Player/PlayerCamera")->transform.position() + w.forward());
+    }
+    eng::GameObject* target() {
+        auto* c = get<PlayerHandler>("Player").interactableObject.component();
+        return c ? &c->gameObject() : nullptr;
+    }
+    /// The eye in the wardrobe's own frame: x across, y up from its floor, z out through the door.
+    eng::Vec3 eyeInWardrobe() {
+        return h.Find(wardrobe)->transform.InverseTransformPoint(
+            h.Find("Player/PlayerCamera")->transform.position());
+    }
+    bool free() {
+        return !get<PlayerHandler>("Player").isHiding && get<eng::CharacterController>("Player").enabled() &&
+               get<eng::FirstPersonController>("Player").enabled() && h.Find("Player")->tag() == "Player";
+    }
+};
+
+TEST_F(HouseWardrobes, TheHiddenEyeIsInsideAndEOrTheUseButtonLeavesFacingOut) {
+    struct Case {
+        const char* wardrobe;
+        bool
+            crouched;  // going in crouched: hiding stands the player up, and there is no crouch button inside
+        bool byButton;
+    };
+    const Case cases[] = {{"LeftWardrobe", false, false},
+                          {"LeftWardrobe", true, true},
+                          {"RightWardrobe", true, false},
+                          {"RightWardrobe", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.wardrobe) + (c.crouched ? " crouched" : "") +
+                     (c.byButton ? " by the use button" : " by E"));
+        Fresh();
+        Play(c.wardrobe);
+        if (c.crouched) {
+            get<eng::FirstPersonController>("Player").crouchRequested = true;  // what the crouch button asks
+            h.Seconds(0.5f);
+            ASSERT_TRUE(get<eng::FirstPersonController>("Player").crouched());
+        }
+        Hide();
+        const eng::Vec3 eye = eyeInWardrobe();
+        EXPECT_LT(std::abs(eye.x), 0.6f);
+        EXPECT_LT(std::abs(eye.z), 0.3f) << "between the back and the door";
+        EXPECT_GT(eye.y, 1.3f);
+        EXPECT_LT(eye.y, 1.9f) << "under the wardrobe's 2 m top";
+
+        FaceOut();
+        EXPECT_EQ(target(), h.Find(wardrobe + "/HideSpot"));
+        ASSERT_TRUE(h.Find("HUD/Gameplay/InteractButton")->activeInHierarchy());
+        EXPECT_EQ(get<eng::Image>("HUD/Gameplay/InteractButton").sprite.name, "icon_unhide");
+        if (c.byButton)
+            Tap("HUD/Gameplay/InteractButton");
+        else
+            Press(eng::Key::E);
+        EXPECT_TRUE(free());
+        const eng::Vec3 at = h.Find("Player")->transform.position();
+        const eng::Vec3 drop = h.Find(wardrobe + "/Drop")->transform.position();
+        EXPECT_LT(glm::distance(eng::Vec2(at.x, at.z), eng::Vec2(drop.x, drop.z)), 0.05f);
+        h.Seconds(0.5f);
+        EXPECT_NEAR(h.Find("Player/PlayerCamera")->transform.position().y - at.y, 1.6f, 0.02f)
+            << "out standing";
+    }
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ void FirstPersonController::OnEnable() {
     verticalSpeed_ = 0;
 }
 
+void FirstPersonController::OnDisable() {
+    auto* cc = gameObject().GetComponent<CharacterController>();
+    if (!cc || !crouched_ || crouchRequested || !TryStand(cc)) return;
+    crouchDrop_ = 0;
+    UpdateCamera(0, false, 0);
+}
+
 void FirstPersonController::OnUpdate() {
     const float dt = time().deltaTime;
     auto* cc = gameObject().GetComponent<CharacterController>();
@@ -67,25 +74,28 @@ void FirstPersonController::UpdateCrouch(CharacterController* cc, float dt) {
         cc->height = lowered;
         crouched_ = true;
     } else if (cc && !crouchRequested && crouched_) {
-        bool roomToStand = true;
-        if (auto* world = engine().Get<PhysicsWorld>(); world && cc->isActiveAndEnabled()) {
-            const Vec3 s = transform().lossyScale();
-            const Vec3 standCenter = transform().position() + transform().rotation() * (standingCenter_ * s);
-            // A hair narrower than the capsule, so touching a wall does not count as no room.
-            roomToStand = !world->CheckCapsule(standCenter, cc->ScaledRadius() * 0.9f,
-                                               standingHeight_ * std::abs(s.y) - 0.02f, LayerMask{}, cc);
-        }
-        if (roomToStand) {
-            // Someone else may have set the height meanwhile (a posture change); theirs stands.
-            if (cc->height == std::min(crouchHeight, standingHeight_)) cc->height = standingHeight_;
-            cc->center = standingCenter_;
-            crouched_ = false;
-        }
+        TryStand(cc);
     }
     const float target =
         crouched_ ? std::max(standingHeight_ - std::min(crouchHeight, standingHeight_), 0.0f) : 0;
     const float stepDrop = kCrouchCameraSpeed * dt;
     crouchDrop_ += std::clamp(target - crouchDrop_, -stepDrop, stepDrop);
+}
+
+bool FirstPersonController::TryStand(CharacterController* cc) {
+    if (auto* world = engine().Get<PhysicsWorld>(); world && cc->isActiveAndEnabled()) {
+        const Vec3 s = transform().lossyScale();
+        const Vec3 standCenter = transform().position() + transform().rotation() * (standingCenter_ * s);
+        // A hair narrower than the capsule, so touching a wall does not count as no room.
+        if (world->CheckCapsule(standCenter, cc->ScaledRadius() * 0.9f,
+                                standingHeight_ * std::abs(s.y) - 0.02f, LayerMask{}, cc))
+            return false;
+    }
+    // Someone else may have set the height meanwhile (a posture change); theirs stands.
+    if (cc->height == std::min(crouchHeight, standingHeight_)) cc->height = standingHeight_;
+    cc->center = standingCenter_;
+    crouched_ = false;
+    return true;
 }
 
 void FirstPersonController::UpdateCamera(float walked, bool grounded, float dt) {

@@ -9,7 +9,8 @@ class TouchStick;
 
 /// Walks the character controller on its object from the on-screen stick and the "Horizontal"/"Vertical"
 /// axes, at walkSpeed (runSpeed while LeftShift is held), under gravity; bobs the camera while walking and
-/// crouches on request. Disabled, it does nothing at all.
+/// crouches on request. Disabled, it does nothing at all; switched off with the crouch already let go (as
+/// hiding does), it stands up at once where there is room, since nothing else would until it is back on.
 class FirstPersonController final : public Component {
 public:
     float walkSpeed = 2;
@@ -38,10 +39,12 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:
     void UpdateCrouch(CharacterController* cc, float dt);
+    bool TryStand(CharacterController* cc);
     void UpdateCamera(float walked, bool grounded, float dt);
     GameObject* Camera();
 
