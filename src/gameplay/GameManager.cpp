@@ -73,6 +73,11 @@ void GameManager::GameStart(bool preStart) {
 }
 
 void GameManager::ChangeWalkSpeed(walkCondition walk) {
+    if (walk == walkCondition::Normal || walk == walkCondition::Hurt) {
+        pace_ = walk;
+        // A hurt period ending in a hiding spot would give the hidden player the collider back.
+        if (hidden_) return;
+    }
     eng::FirstPersonController* move = playerController.get();
     eng::CharacterController* body = characterController.get();
     auto speeds = [move](float v) {
@@ -135,8 +140,10 @@ void GameManager::TagPlayerForKiller() {
 
 void GameManager::ToggleHide() {
     if (!characterController) return;
-    if (characterController->enabled()) {
+    // Decided by the hiding itself: the collider also goes off and on for other reasons.
+    if (!hidden_) {
         ChangeWalkSpeed(walkCondition::Stop);
+        hidden_ = true;
         if (crouchButton) crouchButton->SetActive(false);
         if (dropItemButton) dropItemButton->SetActive(false);
         if (playerController) {
@@ -145,7 +152,8 @@ void GameManager::ToggleHide() {
         }
         if (playerObject) playerObject->SetTag("Untagged");
     } else {
-        ChangeWalkSpeed(walkCondition::Normal);
+        hidden_ = false;
+        ChangeWalkSpeed(pace_);
         if (playerController) playerController->SetEnabled(true);
         if (crouchButton) {
             if (auto* image = crouchButton->GetComponent<eng::Image>()) image->sprite = standingSprite;

@@ -49,11 +49,12 @@ public:
 
     /// true: holds the player still in the dark and starts the fade; false: hands over control and the HUD.
     void GameStart(bool preStart);
-    /// Applies one walk condition; an unknown value changes nothing.
+    /// Applies one walk condition; an unknown value changes nothing. Normal and Hurt wait while the player
+    /// hides and apply on leaving.
     void ChangeWalkSpeed(walkCondition walk);
     /// Switches movement, collider and camera look together.
     void ChangePlayerInputStatus(bool newValue);
-    /// Hides a free player (untagged, still able to look) or lets a hidden one out.
+    /// Hides a free player (untagged, still able to look) or lets a hidden one out, at the pace they had.
     void ToggleHide();
     /// Freezes a free player for the cinematic, or frees a frozen one with the killer's tag.
     void GameStartPhase();
@@ -76,6 +77,9 @@ private:
     eng::Task SlowlyDecrease();
     void TagPlayerForKiller();
     bool asddd = false;  // one fade step is waiting
+    bool hidden_ = false;
+    // The pace a free player walks at (Normal or Hurt); a hidden player takes it up on leaving.
+    walkCondition pace_ = walkCondition::Normal;
 };
 
 HE_ENUM_NAMES(GameManager::walkCondition, "Normal", "Stop", "Hurt", "NoLookAndStop");

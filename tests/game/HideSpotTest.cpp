@@ -2,10 +2,12 @@
 
 #include "GameplayFixture.h"
 #include "gameplay/GlobalSingleton.h"
+#include "gameplay/PlayerDamageHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/kits/FirstPersonController.h"
 #include "platform/kits/KillerAgent.h"
 #include "platform/kits/LocalizedText.h"
+#include "platform/kits/PlayerHealth.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/UI.h"
 #include "player/HidingSpot.h"
@@ -262,6 +264,37 @@ TEST_F(HouseWardrobes, TheHiddenEyeIsInsideAndEOrTheUseButtonLeavesFacingOut) {
         h.Seconds(0.5f);
         EXPECT_NEAR(h.Find("Player/PlayerCamera")->transform.position().y - at.y, 1.6f, 0.02f)
             << "out standing";
+    }
+}
+
+TEST_F(HouseWardrobes, AHurtPeriodEndingOrRunningInsideLeavesTheHidingAndTheWayOutAlone) {
+    struct Case {
+        const char* what;
+        float hiddenFor;       // seconds in the wardrobe, from a hit just before going in
+        float speedOnLeaving;  // the slowed walk is still due when the period runs on
+    };
+    const Case cases[] = {{"the period ends inside", 2.5f, 2.0f}, {"the period runs on after", 1.0f, 1.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Play("RightWardrobe");
+        get<eng::PlayerHealth>("Player").Damage(34);
+        ASSERT_TRUE(get<PlayerDamageHandler>("Player").isHurt);
+        Hide();
+        h.Seconds(c.hiddenFor - 0.3f);
+        auto& move = get<eng::FirstPersonController>("Player");
+        EXPECT_FALSE(get<eng::CharacterController>("Player").enabled()) << "still hidden";
+        EXPECT_FALSE(move.enabled());
+        EXPECT_EQ(move.walkSpeed, 0.0f);
+        EXPECT_EQ(h.Find("Player")->tag(), "Untagged");
+
+        FaceOut();
+        Press(eng::Key::E);
+        EXPECT_TRUE(free());
+        EXPECT_FLOAT_EQ(move.walkSpeed, c.speedOnLeaving);
+        h.Seconds(2.0f);
+        EXPECT_TRUE(free());
+        EXPECT_FLOAT_EQ(move.walkSpeed, 2.0f) << "whichever way, the walk is back once the period is over";
     }
 }
 
