@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "interactables/InteractionRules.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/KillerAgent.h"
 #include "platform/kits/PlayerHealth.h"
@@ -129,6 +131,61 @@ void BM_NavBakeFloorPlan(benchmark::State& state) {
     state.counters["corner_path_ok"] = mesh.FindPath({-19, 0, -19}, {19, 0, 19}, path) ? 1 : 0;
 }
 BENCHMARK(BM_NavBakeFloorPlan)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// The shipped house, baked, with each opening the player can make: the object leaves the walkable bake the
+// way its Interact leaves it (turned or moved, on the inert layer), then the navigation is brought up to
+// date. Only that update is timed; the way is shut again, untimed, before the next one.
+struct Opening {
+    const char* object;
+    const char* hidden;  // a child switched off by the opening, or null
+    eng::Vec3 position;  // where the object ends up (world), or NaN to stay
+    eng::Vec3 euler;     // how it ends up turned (world)
+};
+const Opening kOpenings[] = {
+    {"House/StorageDoor", nullptr, {NAN, 0, 0}, {0, 180, 0}},
+    {"House/Study/StudyDoor", nullptr, {NAN, 0, 0}, {0, 180, 0}},
+    {"House/LivingRoom/BedroomDoor", nullptr, {NAN, 0, 0}, {0, 100, 0}},
+    {"House/Kitchen/Bars", "House/Kitchen/Bars/BarGrid", {NAN, 0, 0}, {0, 0, 0}},
+    {"House/Kitchen/CellarHatch", nullptr, {0.65f, 0.6f, 10.0f}, {-80, 0, 0}},
+    {"House/Storage/Crate", nullptr, {6.4f, 0, -2.3f}, {0, 30, 0}},
+};
+
+void BM_NavOpeningGameplay(benchmark::State& state) {
+    const Opening& o = kOpenings[state.range(0)];
+    state.SetLabel(o.object);
+    eng::Engine e;
+    std::string err;
+    if (!e.LoadScene(2, &err)) return state.SkipWithError(("gameplay scene did not load: " + err).c_str());
+    auto* nav = e.Get<eng::NavMeshWorld>();
+    if (!nav->EnsureBaked()) return state.SkipWithError("gameplay scene did not bake");
+    eng::GameObject* obj = e.FindObject(o.object);
+    eng::GameObject* hidden = o.hidden ? e.FindObject(o.hidden) : nullptr;
+    if (!obj || (o.hidden && !hidden)) return state.SkipWithError("opening's object is missing");
+    // Put back exactly, so the shut object stands as it was baked.
+    const eng::Vec3 shutPos = obj->transform.localPosition();
+    const eng::Quat shutRot = obj->transform.localRotation();
+    const int shutLayer = obj->layer();
+    const int bakesBefore = nav->bakeCount();
+    bool ok = true;
+    for (auto _ : state) {
+        obj->SetLayer(shutLayer);
+        obj->transform.SetLocalPosition(shutPos);
+        obj->transform.SetLocalRotation(shutRot);
+        if (hidden) hidden->SetActive(true);
+        ok = nav->Refresh() && ok;
+
+        if (!std::isnan(o.position.x)) obj->transform.SetPosition(o.position);
+        obj->transform.SetEulerAngles(o.euler);
+        obj->SetLayer(interaction::kInertLayer);
+        if (hidden) hidden->SetActive(false);
+        const auto t0 = std::chrono::steady_clock::now();
+        ok = nav->Refresh() && ok;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (!ok) state.SkipWithError("navigation update failed");
+    state.counters["bakes"] = nav->bakeCount() - bakesBefore;
+}
+BENCHMARK(BM_NavOpeningGameplay)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FindPathAcrossTheHouse(benchmark::State& state) {
     auto e = HouseEngine();

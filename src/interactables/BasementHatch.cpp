@@ -17,7 +17,7 @@ void BasementHatch::Interact() {
         eng::Tween::Rotate(gameObject(), pose->transform.eulerAngles(), animationDuration)
             .Delay(1.0f)
             .SetEase(eng::Ease::Linear)
-            .OnComplete([e = &engine()] { interaction::RebakeNavigation(*e); });
+            .OnComplete([e = &engine()] { interaction::RefreshNavigation(*e); });
     }
     ObjectInteracted = true;
     gameObject().SetLayer(interaction::kInertLayer);

@@ -15,7 +15,7 @@ void BasicDoor::Interact() {
         .OnStart([source = audioSource, clip = sfxClip] {
             if (source) source->PlayOneShot(clip);
         })
-        .OnComplete([e = &engine()] { interaction::RebakeNavigation(*e); });
+        .OnComplete([e = &engine()] { interaction::RefreshNavigation(*e); });
     gameObject().SetLayer(interaction::kInertLayer);
     if (!wirelessDoor) interaction::UseUpCarriedItem(hand);
     ObjectInteracted = true;

@@ -17,7 +17,7 @@ void BlockedDoor::Interact() {
     if (source1) source1->PlayOneShot(doorOpen);
     if (source2) source2->PlayOneShot(woodCrack);
     eng::Tween::Rotate(gameObject(), doorRotatePos, 2.0f).OnComplete([e = &engine()] {
-        interaction::RebakeNavigation(*e);
+        interaction::RefreshNavigation(*e);
     });
     gameObject().SetLayer(interaction::kInertLayer);
     if (!tool || tool->ToolUseAmount >= ToolUseLimit) interaction::UseUpCarriedItem(playerItemHandler.get());

@@ -1,6 +1,11 @@
 #include "interactables/InteractionRules.h"
 
 #include "gameplay/GlobalSingleton.h"
+#include "interactables/BasementHatch.h"
+#include "interactables/BasicDoor.h"
+#include "interactables/BlockedDoor.h"
+#include "interactables/IronBarsToSawOff.h"
+#include "interactables/MoveableObject.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "player/PlayerItemHandler.h"
@@ -39,8 +44,20 @@ void MaybeShowAd(bool showAd) {
     if (GlobalSingleton* registry = GlobalSingleton::instance.get()) registry->ShowIntersititalGameplayAd();
 }
 
-void RebakeNavigation(eng::Engine& engine) {
-    if (auto* nav = engine.Get<eng::NavMeshWorld>()) nav->Rebake();
+void RefreshNavigation(eng::Engine& engine) {
+    if (auto* nav = engine.Get<eng::NavMeshWorld>()) nav->Refresh();
 }
+
+namespace {
+
+// What calls RefreshNavigation once it has moved out of the way.
+bool OpensAWay(const eng::GameObject& o) {
+    return o.GetComponent<BasicDoor>() || o.GetComponent<BlockedDoor>() || o.GetComponent<BasementHatch>() ||
+           o.GetComponent<IronBarsToSawOff>() || o.GetComponent<MoveableObject>();
+}
+
+[[maybe_unused]] const bool kOpeningsKnown = (eng::NavMeshWorld::AddOpeningRule(OpensAWay), true);
+
+}  // namespace
 
 }  // namespace interaction

@@ -30,9 +30,10 @@ void CountFirstUse(bool objectInteracted);
 void UseUpCarriedItem(PlayerItemHandler* hand);
 /// Asks the registry for the gameplay interstitial when `showAd` is set.
 void MaybeShowAd(bool showAd);
-/// Bakes the walkable floor again from the scene as it stands, so the killer can follow where the player
-/// has just opened a way.
-void RebakeNavigation(eng::Engine& engine);
+/// Brings the killer's walkable floor up to date with the scene as it stands, so it can follow where the
+/// player has just opened a way. The doors, the hatch, the bars and the crate are baked as openings, so
+/// their going out of the way costs no bake.
+void RefreshNavigation(eng::Engine& engine);
 /// Moves each listed object to `layer`; unset entries are skipped.
 template <class List>
 void SetLayers(const List& objects, int layer) {

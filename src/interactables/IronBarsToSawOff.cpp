@@ -14,7 +14,7 @@ void IronBarsToSawOff::Interact() {
     // Its handle sits across the doorway at chest height: left solid, nobody could step through.
     if (auto* handle = gameObject().GetComponent<eng::Collider>()) handle->SetEnabled(false);
     gameObject().SetLayer(interaction::kInertLayer);
-    interaction::RebakeNavigation(engine());
+    interaction::RefreshNavigation(engine());
     if (audioSource) audioSource->PlayOneShot(sfxClip);
     interaction::UseUpCarriedItem(hand);
 }

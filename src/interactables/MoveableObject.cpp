@@ -13,7 +13,7 @@ void MoveableObject::Interact() {
     ObjectInteracted = true;
     gameObject().SetLayer(interaction::kInertLayer);
     eng::Tween::LocalMove(gameObject(), movePos, 1.0f).SetEase(eng::Ease::Linear).OnComplete([e = &engine()] {
-        interaction::RebakeNavigation(*e);
+        interaction::RefreshNavigation(*e);
     });
     eng::Tween::LocalRotate(gameObject(), moveRot, 1.0f);
 }

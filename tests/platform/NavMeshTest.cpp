@@ -156,6 +156,56 @@ TEST(NavMeshTest, MeshTrianglesCountFromBothSidesAndBadIndicesAreDropped) {
     EXPECT_NEAR(hit.position.y, 2, 0.15f);
 }
 
+TEST(NavMeshTest, OpeningsStandInTheWayUntilOpenedAndNoBakeSwitchesThem) {
+    // A door standing in the doorway, and a lid lying over the top of a ramp down to a sunken floor east of
+    // the wall (the floor there has a hole for it).
+    struct Case {
+        const char* what;
+        Vec3 goal;
+        Vec3 center, size;  // of the opening's box
+    };
+    const Case cases[] = {
+        {"door", {2, 0, 2.6f}, {0, 1.0f, 2.6f}, {0.1f, 2, 1.2f}},
+        {"lid", {4, -1.5f, -2}, {4, 0.02f, 1.5f}, {1.6f, 0.06f, 1.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavGeometry g;
+        g.AddBox(kIdentity, {-3, -0.1f, 0}, {6, 0.2f, 8});             // west floor
+        g.AddBox(kIdentity, {0, 1.25f, -1.0f}, {0.2f, 2.5f, 6});       // wall z -4..2
+        g.AddBox(kIdentity, {0, 1.25f, 3.6f}, {0.2f, 2.5f, 0.8f});     // wall z 3.2..4
+        g.AddBox(kIdentity, {3, -0.1f, 3.05f}, {6, 0.2f, 1.9f});       // east floor z 2.1..4
+        g.AddBox(kIdentity, {1.6f, -0.1f, 1.5f}, {3.2f, 0.2f, 1.2f});  // beside the hole x 0..3.2
+        g.AddBox(kIdentity, {5.6f, -0.1f, 1.5f}, {0.8f, 0.2f, 1.2f});  // beside the hole x 5.2..6
+        g.AddBox(kIdentity, {3, -1.6f, -2}, {6, 0.2f, 4});             // sunken floor, top at -1.5
+        const float run = 3.0f, drop = 1.5f;                           // ramp under the hole, 27 degrees
+        g.AddTriangle({3.2f, 0, 2.1f}, {4.8f, 0, 2.1f}, {4.8f, -drop, 2.1f - run});
+        g.AddTriangle({3.2f, 0, 2.1f}, {4.8f, -drop, 2.1f - run}, {3.2f, -drop, 2.1f - run});
+        // Solid, the same box shuts the way.
+        NavGeometry solid = g;
+        solid.AddBox(kIdentity, c.center, c.size);
+        g.openings.emplace_back().AddPart({solid.vertices.end() - 8, solid.vertices.end()});
+        NavMesh mesh, baked;
+        std::string err;
+        ASSERT_TRUE(mesh.Build(g, NavBuildSettings{}, &err)) << err;
+        ASSERT_TRUE(baked.Build(solid, NavBuildSettings{}, &err)) << err;
+        ASSERT_EQ(mesh.openingCount(), 1);
+        const Vec3 from{-3, 0, -2};
+        NavPath path;
+        ASSERT_TRUE(baked.FindPath(from, c.goal, path));
+        EXPECT_EQ(path.status, NavPathStatus::Partial) << "the solid one shuts the way";
+        for (const bool open : {false, true, false}) {
+            mesh.SetOpeningOpen(0, open);
+            EXPECT_EQ(mesh.openingOpen(0), open);
+            ASSERT_TRUE(mesh.FindPath(from, c.goal, path));
+            EXPECT_EQ(path.status, open ? NavPathStatus::Complete : NavPathStatus::Partial) << open;
+            if (open) {
+                EXPECT_NEAR(path.corners.back().y, c.goal.y, 0.15f);
+            }
+        }
+    }
+}
+
 TEST(NavMeshTest, WideScenesBakeOnACoarserGrid) {
     NavGeometry g;
     g.AddBox(kIdentity, {0, -0.1f, 0}, {300, 0.2f, 300});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshWorld.h"
@@ -148,6 +149,64 @@ TEST(NavWorldTest, RebakeSeesADoorThatOpened) {
     ASSERT_TRUE(nav->Rebake());
     ASSERT_TRUE(nav->FindPath({5, 0, 0}, {-5, 0, 0}, path));
     EXPECT_EQ(path.status, NavPathStatus::Complete);
+}
+
+// Objects tagged so are openings here, as the game's doors are in its house.
+const bool kTestOpenings =
+    (NavMeshWorld::AddOpeningRule([](const GameObject& o) { return o.CompareTag("TestOpening"); }), true);
+
+TEST(NavWorldTest, AnOpeningOpensAndShutsWithoutABakeAndOneStandingElsewhereIsBakedAgain) {
+    ASSERT_TRUE(kTestOpenings);
+    test::Harness h;
+    // A door across the doorway, with a handle of its own.
+    const json door = json::parse(R"({"name": "Door", "tag": "TestOpening", "position": [0, 1.1, 0],
+        "components": [{"type": "BoxCollider", "size": [0.1, 2.2, 1.2]}],
+        "children": [{"name": "Handle", "position": [0.1, 0, 0.4],
+                      "components": [{"type": "BoxCollider", "size": [0.1, 0.1, 0.1]}]}]})");
+    ASSERT_EQ(h.Load(House(json::array({kSurface, door}))), "");
+    auto* nav = h.engine->Get<NavMeshWorld>();
+    ASSERT_TRUE(nav->hasMesh());
+    ASSERT_EQ(nav->openings().size(), 1u);
+    GameObject* d = h.Find("Door");
+    GameObject* handle = h.Find("Door/Handle");
+    const Vec3 doorway = d->transform.position();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool reachable;
+        int bakes;
+    };
+    const Step steps[] = {
+        {"as baked", [] {}, false, 1},
+        {"gone", [&] { d->SetActive(false); }, true, 1},
+        {"back where it was baked", [&] { d->SetActive(true); }, false, 1},
+        {"standing in the other room",
+         [&] {
+             d->transform.SetPosition({3, 1.1f, -2});
+         },
+         true, 2},
+        {"gone from there", [&] { d->SetActive(false); }, true, 2},
+        {"back in the doorway",
+         [&] {
+             d->SetActive(true);
+             d->transform.SetPosition(doorway);
+         },
+         false, 3},
+        {"its handle gone, the door still there", [&] { handle->SetActive(false); }, false, 4},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        ASSERT_TRUE(nav->Refresh());
+        NavPath path;
+        ASSERT_TRUE(nav->FindPath({5, 0, 0}, {-5, 0, 0}, path));
+        EXPECT_EQ(path.status == NavPathStatus::Complete, s.reachable);
+        EXPECT_EQ(nav->bakeCount(), s.bakes);
+    }
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Info,
+                                 "navmesh of '" + h.engine->activeScene()->name() + "': 'Door' opened"));
+    EXPECT_TRUE(h.logs->Contains(LogLevel::Info,
+                                 "navmesh of '" + h.engine->activeScene()->name() + "': 'Door' shut"));
 }
 
 TEST(NavWorldTest, SceneSettingsShapeTheBakeAndNothingWalkableIsReported) {

@@ -13,6 +13,8 @@ namespace eng {
 namespace {
 
 constexpr unsigned short kWalkFlag = 1;
+// Opening i is baked as area i + 1; plain floor keeps Recast's walkable area.
+static_assert(NavMesh::kMaxOpenings < RC_WALKABLE_AREA);
 constexpr int kMaxPathPolys = 256;
 constexpr int kMaxCorners = 64;
 constexpr int kMaxQueryNodes = 4096;
@@ -107,6 +109,36 @@ int NavGeometry::AddMesh(const glm::mat4& world, const std::vector<Vec3>& verts,
     return dropped;
 }
 
+void NavOpening::AddPart(const std::vector<Vec3>& points) {
+    if (points.empty()) return;
+    Part part;
+    part.bottom = part.top = points[0].y;
+    for (const Vec3& p : points) {
+        part.bottom = std::min(part.bottom, p.y);
+        part.top = std::max(part.top, p.y);
+    }
+    // Monotone chain over x then z.
+    std::vector<Vec3> pts = points;
+    std::sort(pts.begin(), pts.end(),
+              [](const Vec3& a, const Vec3& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    const auto cross = [](const Vec3& o, const Vec3& a, const Vec3& b) {
+        return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+    };
+    std::vector<Vec3> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    part.footprint = std::move(hull);
+    parts.push_back(std::move(part));
+}
+
 float NavPath::Length() const {
     float len = 0;
     for (size_t i = 1; i < corners.size(); ++i) len += glm::distance(corners[i - 1], corners[i]);
@@ -128,12 +160,25 @@ void NavMesh::Clear() {
     query_ = nullptr;
     mesh_ = nullptr;
     polygons_ = 0;
+    openingOpen_.clear();
+}
+
+void NavMesh::SetOpeningOpen(int index, bool open) {
+    if (!mesh_ || index < 0 || index >= openingCount()) return;
+    openingOpen_[static_cast<size_t>(index)] = open;
+    const dtNavMesh& m = *mesh_;
+    const dtMeshTile* tile = m.getTile(0);
+    const dtPolyRef base = m.getPolyRefBase(tile);
+    for (int i = 0; i < tile->header->polyCount; ++i)
+        if (tile->polys[i].getArea() == index + 1)
+            mesh_->setPolyFlags(base | static_cast<dtPolyRef>(i), open ? kWalkFlag : 0);
 }
 
 bool NavMesh::Build(const NavGeometry& geo, const NavBuildSettings& s, std::string* error) {
     Clear();
     settings_ = s;
     if (geo.empty()) return Fail(error, "no geometry");
+    if (geo.openings.size() > static_cast<size_t>(kMaxOpenings)) return Fail(error, "too many openings");
     if (s.cellSize <= 0 || s.cellHeight <= 0 || s.agentHeight <= 0 || s.agentRadius < 0)
         return Fail(error, "cell sizes and agent height must be positive");
 
@@ -193,6 +238,27 @@ bool NavMesh::Build(const NavGeometry& geo, const NavBuildSettings& s, std::stri
         return Fail(error, "compacting failed: " + ctx.firstError);
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail(error, "erosion failed");
+    for (size_t i = 0; i < geo.openings.size(); ++i) {
+        for (const NavOpening::Part& part : geo.openings[i].parts) {
+            // Grown by the radius the way erosion grows a solid; an octagon round each corner keeps it
+            // convex.
+            std::vector<Vec3> corners;
+            const float r = s.agentRadius / std::cos(kPi / 8);
+            for (const Vec3& c : part.footprint)
+                for (int k = 0; k < 8; ++k) {
+                    const float a = (static_cast<float>(k) + 0.5f) * kPi / 4;
+                    corners.push_back(c + Vec3(r * std::cos(a), 0, r * std::sin(a)));
+                }
+            NavOpening grown;
+            grown.AddPart(corners);
+            std::vector<float> verts;
+            for (const Vec3& c : grown.parts[0].footprint) verts.insert(verts.end(), {c.x, 0.0f, c.z});
+            // Floors it stands on or hangs over within head room.
+            rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(verts.size() / 3),
+                                 part.bottom - s.agentHeight, part.top, static_cast<unsigned char>(i + 1),
+                                 *chf);
+        }
+    }
     if (!rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return Fail(error, "region building failed: " + ctx.firstError);
@@ -209,8 +275,10 @@ bool NavMesh::Build(const NavGeometry& geo, const NavBuildSettings& s, std::stri
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return Fail(error, "detail mesh failed: " + ctx.firstError);
 
+    // Openings start shut.
     for (int i = 0; i < pmesh->npolys; ++i)
         pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    openingOpen_.assign(geo.openings.size(), false);
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;

@@ -23,13 +23,30 @@ struct NavBuildSettings {
     float cellSize = 0.2f;
     float cellHeight = 0.05f;
 
+    bool operator==(const NavBuildSettings&) const = default;
     static void Describe(TypeInfo<NavBuildSettings>& t);
+};
+
+/// Something that stands in a way and may be taken out of it (a door, a hatch, bars): baked not as solid but
+/// as a patch of floor of its own that is walkable only while the opening is open. Shut, it takes the floor
+/// under each of its parts (grown by the agent's radius), and within head room below them, out of the mesh.
+struct NavOpening {
+    struct Part {
+        std::vector<Vec3> footprint;  // a convex outline, in any order; only x and z count
+        float bottom = 0, top = 0;
+    };
+    std::vector<Part> parts;
+
+    /// A part outlined by the convex hull of `points` from above, as high as they reach.
+    void AddPart(const std::vector<Vec3>& points);
 };
 
 /// World-space triangles to bake from. Triangles count from both sides: a floor walks whichever way it winds.
 struct NavGeometry {
     std::vector<Vec3> vertices;
     std::vector<int> triangles;  // three vertex indices each
+    /// Baked shut; open them with NavMesh::SetOpeningOpen.
+    std::vector<NavOpening> openings;
 
     void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c);
     /// The 12 triangles of a box of `size` around `center`, in the space of `world`.
@@ -64,10 +81,17 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
+    /// Openings one bake can switch; geometry holding more is refused.
+    static constexpr int kMaxOpenings = 62;
+
     /// Replaces the mesh with one baked from `geometry`. False, with the reason in `error`, when nothing
     /// walkable came out; the old mesh is gone either way.
     bool Build(const NavGeometry& geometry, const NavBuildSettings& settings, std::string* error = nullptr);
     void Clear();
+    /// Opens or shuts opening `index` of the baked geometry: its polygons join or leave the walkable mesh.
+    void SetOpeningOpen(int index, bool open);
+    int openingCount() const { return static_cast<int>(openingOpen_.size()); }
+    bool openingOpen(int index) const { return openingOpen_.at(static_cast<size_t>(index)); }
     bool valid() const { return mesh_ != nullptr; }
     int polygonCount() const { return polygons_; }
     const NavBuildSettings& settings() const { return settings_; }
@@ -93,6 +117,7 @@ private:
     NavBuildSettings settings_;
     float cellSizeUsed_ = 0;
     int polygons_ = 0;
+    std::vector<bool> openingOpen_;
 };
 
 }  // namespace eng

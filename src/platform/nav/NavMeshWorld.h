@@ -1,24 +1,41 @@
 #pragma once
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 #include "platform/nav/NavMesh.h"
 
 namespace eng {
+
+class Collider;
 
 /// The walkable mesh of the active scene. A scene that holds a NavAgent (active or not) or a
 /// NavMeshSurface is baked once its objects are live: before the starts of its first frame, or at the first
 /// query if that comes sooner. Other scenes (menus) are never baked. The bake takes the scene's static
 /// colliders: active, enabled, not triggers, not moved by a dynamic Rigidbody, not on or under an agent;
 /// boxes as their 12 triangles and meshes as given. Capsules and character controllers are left out.
+/// The colliders of an opening (an object that an opening rule picks, and its children) are baked as a
+/// NavOpening instead, so that its going out of the way, and coming back as it was, costs no bake.
 class NavMeshWorld final : public Subsystem {
 public:
+    /// Picks the objects that open and shut a way (doors, say). The game adds its rules at start-up.
+    using OpeningRule = bool (*)(const GameObject&);
+    static void AddOpeningRule(OpeningRule rule);
+
     /// Bakes `scene` now from its colliders; false (logged) when nothing walkable came out.
     bool BakeScene(Scene& scene);
     /// Bakes from explicit world triangles, for tools and tests; no scene is remembered.
     bool Bake(const NavGeometry& geometry, const NavBuildSettings& settings = {});
-    /// Bakes the last baked scene again from its colliders as they stand now (a door swung open, say).
+    /// Bakes the last baked scene again, all of it, from its colliders as they stand now.
     bool Rebake();
+    /// Opens and shuts the baked openings by where their colliders stand now (a door swung out of the way,
+    /// say): an opening whose colliders have all left the bake opens, one whose colliders stand as they were
+    /// baked shuts, and that is all it costs. An opening that stands in the way somewhere else than where it
+    /// was baked, or changed bake settings, bake the scene again. The other colliders are not read: the mesh
+    /// keeps them as baked (Rebake reads them again). False when no mesh is left.
+    bool Refresh();
     /// Drops the mesh and any pending bake.
     void Clear();
     /// Runs a pending bake now; true when a mesh is ready.
@@ -38,6 +55,8 @@ public:
     /// Scene bakes so far (explicit Bake calls included); lets tests see that menus are skipped.
     int bakeCount() const { return bakes_; }
     double lastBakeMilliseconds() const { return lastBakeMs_; }
+    /// The objects baked as openings, in the mesh's opening order (null once destroyed).
+    const std::vector<Ref<GameObject>>& openings() const { return openingObjects_; }
 
     /// Whether a scene asks for a bake: it holds a NavAgent or a NavMeshSurface.
     static bool NeedsBake(const Scene& scene);
@@ -49,11 +68,24 @@ public:
     void PreUpdate() override;
 
 private:
+    // What the colliders of one opening give the bake, to tell at a refresh whether it stands as baked.
+    struct OpeningShape {
+        std::vector<const Collider*> colliders;
+        std::vector<size_t> ends;  // where each collider's vertices end
+        NavGeometry geometry;
+        bool operator==(const OpeningShape&) const;
+    };
+    OpeningShape CollectOpening(const GameObject& opening, LayerMask exclude) const;
+    int OpeningOf(const GameObject& object) const;
     bool BakeGeometry(const NavGeometry& geometry, const NavBuildSettings& settings, const std::string& what);
+    void Forget();
 
     NavMesh mesh_;
     Scene* pending_ = nullptr;
     Scene* baked_ = nullptr;
+    std::vector<OpeningShape> bakedOpenings_;
+    std::vector<Ref<GameObject>> openingObjects_;
+    std::unordered_map<const GameObject*, int> openingIndex_;
     int bakes_ = 0;
     double lastBakeMs_ = 0;
 };
