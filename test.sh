@@ -4,9 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
 jobs=$(nproc)
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHE_UNITY=ON >/dev/null
 cmake --build build/debug -j "$jobs"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHE_SANITIZE=ON >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHE_SANITIZE=ON -DHE_UNITY=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 status=0
 (cd build/debug && ctest --output-on-failure -j "$jobs") || status=1
