@@ -168,6 +168,35 @@ TEST_F(Tweens, ADestroyedTargetEndsItsTweensSilently) {
     EXPECT_EQ(h.engine->tweens.Count(), 0u);
 }
 
+TEST_F(Tweens, CallbacksEndWithTheComponentTheyAreBoundToWhileTheTweenPlaysOn) {
+    // The probe on Box moves the door and writes into itself from the callbacks, then is destroyed (and
+    // freed) before they are due: they must never run.
+    auto* probe = h.Get<TweenProbe>("Box");
+    Tween::Move(Obj("Door"), {4, 0, 0}, 1)
+        .Delay(0.5f)
+        .BoundTo(*probe)
+        .OnStart([probe] { probe->amount = 1; })
+        .OnComplete([probe] { probe->amount = 2; });
+    int freeCallbacks = 0;  // an unbound tween keeps its callbacks
+    Tween::LocalMoveY(Obj("Box"), 1, 1).OnComplete([&] { ++freeCallbacks; });
+    Obj("Box").scene().Destroy(probe);
+    Frames(8);
+    EXPECT_EQ(Obj("Door").transform.position(), Vec3(4, 0, 0));
+    EXPECT_EQ(freeCallbacks, 1);
+
+    // A callback that destroys its own owner ends the other one without harm.
+    auto* kid = h.Get<TweenProbe>("Parent/Kid");
+    int completions = 0;
+    Tween::Move(Obj("Door"), {0, 0, 0}, 1)
+        .BoundTo(*kid)
+        .OnStart([kid] { kid->gameObject().scene().Destroy(kid); })
+        .OnComplete([&] { ++completions; });
+    Frames(6);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(Obj("Door").transform.position(), Vec3(0, 0, 0));
+    EXPECT_EQ(h.engine->tweens.Count(), 0u);
+}
+
 TEST_F(Tweens, RotationsTurnTheShortWayUnlessAskedToGoBeyondAFullTurn) {
     struct Case {
         float fromYaw, toYaw;

@@ -114,6 +114,7 @@ void Engine::ReleaseOwned(Component& c, bool destroyed) {
     if (destroyed) {
         scheduler.StopOwnedBy(reinterpret_cast<const char*>(&c) + 1);
         tweens.Kill(&c);
+        tweens.ReleaseOwner(&c);
         // A component destroyed before its start never starts.
         c.startQueued_ = false;
     }

@@ -140,6 +140,13 @@ Tween& Tween::OnComplete(std::function<void()> f) {
     if (s_) s_->onComplete = std::move(f);
     return *this;
 }
+Tween& Tween::BoundTo(const Component& owner) {
+    if (s_) {
+        s_->owner = &owner;
+        s_->ownerLife = owner.LifeToken();
+    }
+    return *this;
+}
 Tween& Tween::Unscaled(bool on) {
     if (s_) s_->unscaled = on;
     return *this;
@@ -271,6 +278,34 @@ int TweenManager::Kill(const void* target) {
     return n;
 }
 
+namespace {
+
+bool OwnerGone(TweenState& s) {
+    if (s.owner && s.ownerLife.expired()) s.ownerGone = true;  // freed without the engine's destruction
+    return s.ownerGone;
+}
+
+void DropCallbacks(TweenState& s) {
+    s.onStart = nullptr;
+    s.onComplete = nullptr;
+    s.owner = nullptr;
+}
+
+}  // namespace
+
+void TweenManager::ReleaseOwner(const void* owner) {
+    // A callback may be what destroys its owner: while ticking, the callbacks are let go after the tick.
+    auto release = [this, owner](auto& list) {
+        for (auto& t : list)
+            if (t->owner == owner) {
+                t->ownerGone = true;
+                if (!ticking_) DropCallbacks(*t);
+            }
+    };
+    release(tweens_);
+    release(added_);
+}
+
 void TweenManager::KillAll() {
     for (auto& t : tweens_) t->killed = true;
     for (auto& t : added_) t->killed = true;
@@ -300,7 +335,7 @@ void TweenManager::Tick(float dt, float udt) {
         if (!s->started) {
             s->started = true;
             if (s->begin) s->begin();
-            if (s->onStart) s->onStart();
+            if (s->onStart && !OwnerGone(*s)) s->onStart();
             if (s->killed) continue;
         }
         s->elapsed += step;
@@ -318,11 +353,15 @@ void TweenManager::Tick(float dt, float udt) {
                 continue;
             }
             s->complete = true;
-            if (s->onComplete) s->onComplete();
+            if (s->onComplete && !OwnerGone(*s)) s->onComplete();
             break;
         }
     }
     ticking_ = false;
+    for (auto& t : tweens_)
+        if (t->ownerGone) DropCallbacks(*t);
+    for (auto& t : added_)
+        if (t->ownerGone) DropCallbacks(*t);
     std::erase_if(tweens_, [](auto& t) { return t->killed || t->complete; });
     for (auto& a : added_)
         if (!a->killed) tweens_.push_back(std::move(a));

@@ -24,6 +24,9 @@ enum class RotateMode {
 struct TweenState {
     std::weak_ptr<char> targetLife;  // the tween ends silently once its target is destroyed
     const void* target = nullptr;    // for Kill(target)
+    std::weak_ptr<char> ownerLife;   // the component whose callbacks these are (BoundTo)
+    const void* owner = nullptr;
+    bool ownerGone = false;  // the owner was destroyed: the callbacks never run again
     float duration = 0, delay = 0, elapsed = 0;
     int loops = 1;  // -1: forever
     int loopIndex = 0;
@@ -49,6 +52,10 @@ public:
     Tween& Loops(int count);
     Tween& OnStart(std::function<void()> f);
     Tween& OnComplete(std::function<void()> f);
+    /// The callbacks belong to `owner`: once it is destroyed they never run (and what they hold is let go),
+    /// while the tween itself plays on. A component that starts a tween of another object binds it to
+    /// itself, so its callbacks may use the component freely.
+    Tween& BoundTo(const Component& owner);
     /// Runs on real time instead of game time.
     Tween& Unscaled(bool on = true);
     bool IsActive() const;
@@ -92,6 +99,8 @@ public:
     void Add(std::shared_ptr<TweenState> s);
     void Tick(float deltaTime, float unscaledDeltaTime);
     int Kill(const void* target);
+    /// Drops the callbacks of the tweens bound to `owner`.
+    void ReleaseOwner(const void* owner);
     void KillAll();
     size_t Count() const { return tweens_.size() + added_.size(); }
 
