@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Turns a route (where to walk, what to look at) into a player-only runner script of looks, walks and taps.
+
+A route is a runner script with three extra lines:
+    @walk X,Z                 turn level towards the floor point X,Z and hold W until there
+    @aim OBJECT|X,Y,Z [NAME]  turn the view onto an object (or a point) and check that the view ray then
+                              targets NAME (the object itself by default)
+    @include FILE             the lines of another route, relative to this one
+Every other line is copied as it is. Each @ line plays the script written so far in the headless runner,
+reads where the player stands and looks from its state dump, and writes the drag and the hold a player's
+hand would make from there, so the script itself holds nothing but a player's inputs.
+
+    tools/route.py tools/routes/house_escape.route tests/scripts/house_escape.txt [--bin build/debug/house-escape]
+
+Rerun it after the house changes; it fails, naming the line, when a walk ends short of its point or a look
+targets something else, which is where the route needs a new way.
+"""
+import argparse
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+LOOK_DEGREES_PER_PIXEL = 0.2  # the look area's drag scale times the camera look's sensitivity
+WALK_SPEED = 2.0
+MISS_TOLERANCE = 0.5
+
+
+def read_route(path, out):
+    base = os.path.dirname(path)
+    with open(path) as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.rstrip("\n")
+            if line.startswith("@include "):
+                read_route(os.path.join(base, line.split(None, 1)[1].strip()), out)
+            else:
+                out.append((path, number, line))
+    return out
+
+
+class Runner:
+    def __init__(self, binary, workdir):
+        self.binary = binary
+        self.workdir = workdir
+        self.tmp = tempfile.mkdtemp(prefix="route-")
+
+    def state(self, lines):
+        script = os.path.join(self.tmp, "probe.txt")
+        dump = os.path.join(self.tmp, "probe.json")
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        r = subprocess.run([self.binary, "--headless", "--quiet", "--script", script, "--fresh-prefs",
+                            "--prefs", os.path.join(self.tmp, "probe.prefs"), "--dump-state", dump],
+                           cwd=self.workdir, capture_output=True, text=True)
+        if r.returncode != 0:
+            raise RuntimeError(r.stderr.strip())
+        with open(dump) as f:
+            d = json.load(f)
+        objects = {}
+
+        def walk(objs):
+            for o in objs:
+                objects[o["path"]] = o
+                walk(o.get("children", []))
+
+        for scene in d["scenes"]:
+            walk(scene["objects"])
+        return objects
+
+
+def pose(objects):
+    body, eye = objects["Player"], objects["Player/PlayerCamera"]
+    pitch = eye["rotation"][0]
+    return body["position"], body["rotation"][1], pitch - 360 if pitch > 180 else pitch, eye["position"]
+
+
+def field(obj, component, name):
+    for c in obj["components"]:
+        if c["type"] == component:
+            return c["fields"].get(name)
+    return None
+
+
+def turn(yaw_from, yaw_to):
+    return (yaw_to - yaw_from + 540) % 360 - 180
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("route")
+    ap.add_argument("out")
+    ap.add_argument("--bin", default="build/debug/house-escape")
+    args = ap.parse_args()
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    runner = Runner(os.path.abspath(args.bin), root)
+    rel = os.path.relpath(args.route, root)
+    lines = ["# Made by tools/route.py from " + rel + "; edit the route and run it again rather than this file."]
+    for path, number, line in read_route(args.route, []):
+        where = f"{os.path.relpath(path, root)}:{number}"
+        words = line.split()
+        if not line.startswith("@"):
+            lines.append(line)
+            continue
+        try:
+            objects = runner.state(lines)
+        except RuntimeError as e:
+            sys.exit(f"{where}: the script up to here failed: {e}")
+        at, yaw, pitch, eye = pose(objects)
+        if words[0] == "@walk":
+            x, z = map(float, words[1].split(","))
+            dist = math.hypot(x - at[0], z - at[2])
+            heading = math.degrees(math.atan2(x - at[0], z - at[2]))
+            seconds = dist / WALK_SPEED
+            lines += [f"look {round(turn(yaw, heading) / LOOK_DEGREES_PER_PIXEL)} {round(-pitch / LOOK_DEGREES_PER_PIXEL)}",
+                      "frames 10", f"hold W {seconds:.2f}", f"wait {seconds + 0.15:.2f}"]
+            end = pose(runner.state(lines))[0]
+            miss = math.hypot(end[0] - x, end[2] - z)
+            if miss > MISS_TOLERANCE:
+                sys.exit(f"{where}: the walk to {x},{z} ends at {end[0]:.2f},{end[2]:.2f}, {miss:.2f} m short")
+        elif words[0] == "@aim":
+            target = words[1]
+            if target in objects:
+                tx, ty, tz = objects[target]["position"]
+                expected = target
+            else:
+                tx, ty, tz = map(float, target.split(","))
+                expected = None
+            if len(words) > 2:
+                expected = words[2]
+            dx, dy, dz = tx - eye[0], ty - eye[1], tz - eye[2]
+            heading = math.degrees(math.atan2(dx, dz))
+            down = math.degrees(-math.atan2(dy, math.hypot(dx, dz)))
+            lines += [f"look {round(turn(yaw, heading) / LOOK_DEGREES_PER_PIXEL)} "
+                      f"{round((down - pitch) / LOOK_DEGREES_PER_PIXEL)}", "frames 10"]
+            got = field(runner.state(lines)["Player"], "PlayerHandler", "interactableObject")
+            if expected and got != expected:
+                sys.exit(f"{where}: looking at {target} targets {got}, not {expected}")
+        else:
+            sys.exit(f"{where}: unknown route line '{words[0]}'")
+    with open(args.out, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    try:
+        runner.state(lines)
+    except RuntimeError as e:
+        sys.exit(f"the whole script fails: {e}")
+    print(f"wrote {args.out}: {len(lines)} lines")
+
+
+if __name__ == "__main__":
+    main()
