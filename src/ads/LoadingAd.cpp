@@ -1,5 +1,7 @@
 #include "ads/LoadingAd.h"
 
+#include <utility>
+
 #include "ads/AdEvents.h"
 #include "ui/SceneHandler.h"
 
@@ -7,12 +9,34 @@ using eng::ads::AdError;
 using eng::ads::AdHandle;
 using eng::ads::AdsSdk;
 
+void LoadingAd::OnCreate() {
+    // The premium edition shows no ads: its unit neither listens nor asks.
+    if (engine().options().premiumEdition) {
+        retired_ = true;
+        return;
+    }
+    // The loading scene lasts a few frames, far less than the SDK's start-up, and comes back with every
+    // return to the menu. The first unit stays for the whole run, so the app's returns to the
+    // foreground reach it in every scene; later copies retire at once.
+    for (eng::GameObject* o : engine().persistentScene().Objects())
+        if (auto* unit = o->GetComponent<LoadingAd>(); unit && unit != this && unit->IsAlive()) {
+            retired_ = true;
+            gameObject().scene().Destroy(&gameObject());
+            return;
+        }
+}
+
 void LoadingAd::OnStart() {
+    if (retired_) return;
+    // Kept from the start on: a loading scene replaced before its first frame (a staged run) never
+    // launched the app.
+    engine().DontDestroyOnLoad(gameObject());
     AdsSdk* sdk = engine().Get<AdsSdk>();
     subscription_ = sdk->SubscribeAppState(*this, [this](eng::ads::AppState s) { OnAppStateChanged(s); });
     sdk->Initialize(*this, [this](eng::ads::InitializationStatus) {
+        // The launch's ad goes up as soon as it has loaded; asking to show it before then only fails.
+        showWhenLoaded_ = true;
         LoadAppOpenAd();
-        ShowAppOpenAd();
     });
 }
 
@@ -27,9 +51,12 @@ void LoadingAd::LoadAppOpenAd() {
         appOpenAd.reset();
     }
     log().Info("Loading the app open ad.");
+    loading_ = true;
     engine().Get<AdsSdk>()->LoadAppOpen(
         *this, _adUnitId, eng::ads::ScreenOrientation::Portrait, eng::ads::AdRequest{},
         [this](AdHandle ad, std::optional<AdError> error) {
+            loading_ = false;
+            const bool show = std::exchange(showWhenLoaded_, false);
             if (!ad || error) {
                 log().Error("app open ad failed to load an ad with error : " +
                             (error ? error->ToString() : std::string()));
@@ -38,10 +65,13 @@ void LoadingAd::LoadAppOpenAd() {
             log().Info("App open ad loaded with response : " + ad->GetResponseInfo());
             appOpenAd = ad;
             RegisterEventHandlers(ad);
+            if (show) ShowAppOpenAd();
         });
 }
 
 void LoadingAd::RegisterEventHandlers(const AdHandle& ad) {
+    // Closing the ad moves on to the menu only while the loading scene that leads there is still up;
+    // over the menu or a game the player gets back the scene the ad covered.
     RegisterLoggedAdEvents(
         *this, ad, "App open ad",
         [this] {
@@ -54,6 +84,9 @@ void LoadingAd::RegisterEventHandlers(const AdHandle& ad) {
 void LoadingAd::ShowAppOpenAd() {
     if (!appOpenAd || !appOpenAd->CanShowAd()) {
         log().Error("App open ad is not ready yet.");
+        // A load that failed is not retried by itself; the unit lives for the whole run, so the next
+        // return asks again.
+        if (!appOpenAd && !loading_) LoadAppOpenAd();
         return;
     }
     log().Info("Showing app open ad.");
@@ -66,7 +99,8 @@ void LoadingAd::OnAppStateChanged(eng::ads::AppState state) {
 }
 
 eng::Task LoadingAd::ShowAppOpenAdWithDelay() {
-    co_await eng::WaitSeconds{0.2f};
+    // Real time: the return to the app is the same whether or not a pause holds the game.
+    co_await eng::WaitSecondsRealtime{0.2f};
     ShowAppOpenAd();
 }
 

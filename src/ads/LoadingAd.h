@@ -6,8 +6,10 @@
 
 class SceneHandler;
 
-/// The app-open unit: shows its ad on each return to the foreground; closing it
-/// moves on to scene 1.
+/// The app-open unit: shows its ad once it has loaded at launch and on each
+/// return to the foreground, in any scene (the first unit survives scene loads,
+/// later ones retire). Closing it moves on to scene 1 only from the loading
+/// scene. The premium edition's unit does nothing.
 class LoadingAd final : public eng::Component {
 public:
     eng::ads::AdHandle appOpenAd;
@@ -17,11 +19,12 @@ public:
     /// Loads a new ad, replacing the held one (no premium check).
     void LoadAppOpenAd();
     /// Shows the held ad if the SDK says it can be shown; logs an error
-    /// otherwise.
+    /// otherwise (and, with no ad held or coming, asks for one).
     void ShowAppOpenAd();
     static void Describe(eng::TypeInfo<LoadingAd>& t);
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
 
@@ -30,4 +33,7 @@ private:
     eng::Task ShowAppOpenAdWithDelay();
     void RegisterEventHandlers(const eng::ads::AdHandle& ad);
     int subscription_ = 0;
+    bool retired_ = false;
+    bool loading_ = false;
+    bool showWhenLoaded_ = false;
 };

@@ -33,7 +33,10 @@ void RewardedAdUnit::LoadRewardedAd() {
             }
             log().Info("Rewarded ad loaded with response : " + ad->GetResponseInfo());
             rewardedAd = ad;
-            RegisterLoggedAdEvents(
-                *this, ad, "Rewarded ad", [this] { LoadRewardedAd(); }, [this] { LoadRewardedAd(); });
+            auto ended = [this] {
+                OnShowEnded();
+                LoadRewardedAd();
+            };
+            RegisterLoggedAdEvents(*this, ad, "Rewarded ad", ended, ended);
         });
 }

@@ -21,4 +21,6 @@ protected:
     void StartUnit(bool loadAtOnce);
     bool Showable() const { return rewardedAd && rewardedAd->CanShowAd(); }
     static bool Premium();
+    /// The shown ad closed or failed to open; the next ad is asked for right after.
+    virtual void OnShowEnded() {}
 };

@@ -6,6 +6,7 @@
 #include "gameplay/PlayerPrefsHandler.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/Device.h"
+#include "ui/GameFreeze.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ void GameSettingsHandler::OnStart() {
     SetFogSetting();
 }
 
+void GameSettingsHandler::OnDestroy() {
+    // A pause that leaves with its scene does not hold the next scene frozen.
+    GameFreeze& freeze = GameFreeze::Of(engine());
+    if (freeze.Held(GameFreeze::Holder::Panels)) freeze.Release(GameFreeze::Holder::Panels);
+}
+
 void GameSettingsHandler::SetFogSetting() {
     if (auto* device = engine().Get<eng::Device>())
         device->fogEnabled = prefs().GetInt(PlayerPrefsHandler::PKEY_SETTINGS_FOG) != 0;
@@ -39,13 +46,13 @@ void GameSettingsHandler::ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bo
     GlobalSingleton* registry = GlobalSingleton::instance.get();
     if (panel->alpha == 0.0f) {
         SetShown(*panel, true);
-        if (freezeGame) time().timeScale = 0.0f;
+        if (freezeGame) GameFreeze::Of(engine()).Hold(GameFreeze::Holder::Panels);
         const bool wantsPointer = canvasGroup == Settings || canvasGroup == RewardedTip ||
                                   canvasGroup == Tips || canvasGroup == Gameover;
         if (wantsPointer && registry) registry->ChangeCursor(true);
     } else {
         SetShown(*panel, false);
-        if (!freezeGame) time().timeScale = 1.0f;
+        if (!freezeGame) GameFreeze::Of(engine()).Release(GameFreeze::Holder::Panels);
         if (registry) registry->ChangeCursor(false);
     }
     if (canvasGroup == Gameover) {
@@ -70,7 +77,16 @@ void GameSettingsHandler::OnUpdate() {
     if (input().GetKeyDown(eng::Key::Escape)) {
         if (Settings) ToggleCanvasGroup(Settings, Settings->alpha != 1.0f);
     } else if (input().GetKeyDown(eng::Key::F1)) {
-        if (RewardedTip) ToggleCanvasGroup(RewardedTip, RewardedTip->alpha != 1.0f);
+        if (!RewardedTip || !Gameplay) return;
+        // The key works as the bulb and the offer's Back button do: only where they could be pressed
+        // (the HUD alone, or the offer on top), and the HUD gives way to the offer and comes back with
+        // its close, or the player would be left with neither.
+        for (const eng::Ref<eng::Panel>* p : {&Settings, &Loading, &Tips, &Cinematic, &Gameover})
+            if (*p && (*p)->alpha != 0.0f) return;
+        const bool opening = RewardedTip->alpha == 0.0f;
+        if (opening && Gameplay->alpha == 0.0f) return;
+        ToggleCanvasGroup(RewardedTip, RewardedTip->alpha != 1.0f);
+        SetShown(*Gameplay, !opening);
     }
 }
 

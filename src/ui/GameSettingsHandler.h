@@ -18,8 +18,9 @@ public:
     eng::Ref<eng::Panel> RewardedTip;
 
     /// Shows a hidden panel (alpha exactly 0), freezing game time when `freezeGame`; hides any other,
-    /// resuming game time unless `freezeGame`. The game-over panel also asks for the game-over
-    /// interstitial (outside premium) and stores "FinishedGameOneTime".
+    /// resuming game time unless `freezeGame` (or unless the gate or an ad still holds it frozen). The
+    /// game-over panel also asks for the game-over interstitial (outside premium) and stores
+    /// "FinishedGameOneTime".
     void ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bool freezeGame);
     /// Opens the pause panel with a freeze, or closes a fully shown one with a resume.
     void ToggleSettings();
@@ -32,6 +33,7 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
     void SetFogSetting();

@@ -3,15 +3,29 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/Device.h"
+#include "ui/GameFreeze.h"
 
 void InternetRequired::OnCreate() {
     if (engine().options().premiumEdition) isPremiumEdition = true;
-    if (!isPremiumEdition) engine().DontDestroyOnLoad(gameObject());
+    if (isPremiumEdition) return;
+    // Each return to the menu loads the gate's scene again; the gate already surviving does all that a
+    // second one would, so the newcomer goes with its scene's object instead of piling up.
+    for (eng::GameObject* o : engine().persistentScene().Objects())
+        if (auto* gate = o->GetComponent<InternetRequired>(); gate && gate != this && gate->IsAlive()) {
+            retired_ = true;
+            gameObject().scene().Destroy(&gameObject());
+            return;
+        }
+    engine().DontDestroyOnLoad(gameObject());
 }
 
 void InternetRequired::OnStart() {
-    if (isPremiumEdition) return;
+    if (isPremiumEdition || retired_) return;
     InvokeRepeating([this] { InternetChecker(); }, 0.0f, kCheckInterval);
+}
+
+void InternetRequired::OnDestroy() {
+    if (blocked_ && !retired_) GameFreeze::Of(engine()).Release(GameFreeze::Holder::Gate);
 }
 
 void InternetRequired::InternetChecker() {
@@ -19,7 +33,12 @@ void InternetRequired::InternetChecker() {
     auto* audio = engine().Get<eng::AudioSystem>();
     const bool reachable = device && device->internetReachability() != eng::NetworkReachability::NotReachable;
     blocked_ = !reachable;
-    time().timeScale = reachable ? 1.0f : 0.0f;
+    // The gate lets go of its own freeze only: a pause or an ad that also holds the game keeps it frozen.
+    GameFreeze& freeze = GameFreeze::Of(engine());
+    if (reachable)
+        freeze.Release(GameFreeze::Holder::Gate);
+    else
+        freeze.Hold(GameFreeze::Holder::Gate);
     if (audio) audio->masterVolume = reachable ? 1.0f : 0.0f;
     if (ScreenBlock) ScreenBlock->SetActive(!reachable);
     log().Info(reachable ? "Internet Connected!" : "Error. Check internet connection!");
@@ -28,8 +47,8 @@ void InternetRequired::InternetChecker() {
 
 eng::Task InternetRequired::WatchWhileBlocked() {
     // The repeating check runs on game time, which the block itself has frozen; this one keeps looking on
-    // real time so a returning route lifts the block. While the game runs again (another panel resumed it
-    // without a route) the repeating check is back and this one stays quiet, so checks are never doubled.
+    // real time so a returning route lifts the block. While the game runs again the repeating check is
+    // back and this one stays quiet, so checks are never doubled.
     watching_ = true;
     while (blocked_) {
         co_await eng::WaitSecondsRealtime{kCheckInterval};

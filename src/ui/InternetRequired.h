@@ -4,7 +4,8 @@
 #include "platform/time/Coroutine.h"
 
 /// The connectivity gate of the edition with ads: without a network route the game is frozen, silenced
-/// and covered; with one, all three are lifted. It survives scene loads; the premium edition skips it.
+/// and covered; with one, all three are lifted (game time only where nothing else holds it frozen). The
+/// first gate survives scene loads and later ones retire at once; the premium edition skips it.
 class InternetRequired final : public eng::Component {
 public:
     static constexpr float kCheckInterval = 2.5f;
@@ -21,6 +22,7 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDisable() override { watching_ = false; }  // deactivation stopped the watcher
+    void OnDestroy() override;
 
 private:
     void InternetChecker();
@@ -28,4 +30,5 @@ private:
 
     bool blocked_ = false;
     bool watching_ = false;
+    bool retired_ = false;
 };

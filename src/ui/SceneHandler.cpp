@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "ui/GameFreeze.h"
 
 void SceneHandler::OnStart() {
     if (firstScene) StartCoroutine(LoadScene(1));
@@ -15,7 +16,8 @@ void SceneHandler::ChangeScene(int sceneNumber) {
 }
 
 void SceneHandler::GoToMainMenu() {
-    time().timeScale = 1;
+    // The pause that led here ends; a missing route still keeps the menu frozen under its blocker.
+    GameFreeze::Of(engine()).Release(GameFreeze::Holder::Panels);
     StartCoroutine(LoadScene(0));
 }
 

@@ -14,7 +14,8 @@ public:
 
     /// Starts loading `sceneNumber`; the current scene stays until the new one replaces it.
     void ChangeScene(int sceneNumber);
-    /// Resumes game time, then loads the loading scene (0), which leads on to the main menu.
+    /// Resumes game time (unless the connectivity gate holds it), then loads the loading scene (0), which
+    /// leads on to the main menu.
     void GoToMainMenu();
 
     /// The whole-number percentage shown for a load progress of 0..1 (the fraction is dropped).

@@ -89,7 +89,7 @@ TEST_F(Gate, AGameFrozenByAPanelIsNotChecked) {
     EXPECT_EQ(timeScale(), 0.0f);
 }
 
-TEST_F(Gate, SurvivesSceneLoadsAndEachLoadAddsAGate) {
+TEST_F(Gate, SurvivesSceneLoadsAndALaterGateRetires) {
     Start();
     ASSERT_EQ(h.Load(kOtherScene, 1), "");
     h.Frames(1);
@@ -102,7 +102,11 @@ TEST_F(Gate, SurvivesSceneLoadsAndEachLoadAddsAGate) {
     h.Seconds(2.5f);
     ASSERT_EQ(h.LoadFixture("menu_gate.json", 0), "");
     h.Frames(1);
-    EXPECT_EQ(h.engine->persistentScene().Roots().size(), 2u);
+    EXPECT_EQ(h.engine->persistentScene().Roots().size(), 1u) << "one gate does all that two would";
+    EXPECT_EQ(h.Find("Gate"), h.engine->persistentScene().Roots()[0]);
+    h.logs->Clear();
+    h.Seconds(5.0f);
+    EXPECT_EQ(h.logs->Count(kOnline), 2);
 }
 
 struct PremiumGate : Gate {

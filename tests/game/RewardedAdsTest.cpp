@@ -83,9 +83,11 @@ TEST_F(Rewarded, RewardOnlyForAFullWatchAndAReloadAfterEveryShow) {
 
         const bool rewarded = c.end == End::Watched;
         if (c.tipUnit) {
-            EXPECT_EQ(alpha("RewardedTip"), 1.0f) << "the offer panel is toggled before the ad";
-            EXPECT_EQ(alpha("Gameplay"), 0.0f);
+            // The offer panel is toggled open before the ad; without the reward it is toggled back.
+            EXPECT_EQ(alpha("RewardedTip"), rewarded ? 1.0f : 0.0f);
+            EXPECT_EQ(alpha("Gameplay"), rewarded ? 0.0f : 1.0f);
             EXPECT_EQ(alpha("TipsPanel"), rewarded ? 1.0f : 0.0f);
+            EXPECT_EQ(h->engine->time.timeScale, rewarded ? 0.0f : 1.0f);
             EXPECT_EQ(tipPicture(), rewarded ? "vent" : "");
         } else {
             EXPECT_EQ(player().HideCount, rewarded ? 5 : 2) << "the count becomes 5, it is not added to";

@@ -50,7 +50,7 @@ void Ad::Show(std::function<void(Reward)> onReward) {
 void Ad::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    if (sdk_ && sdk_->showing_.get() == this) sdk_->showing_.reset();
+    if (sdk_ && sdk_->showing_.get() == this) sdk_->Uncover();
 }
 
 std::string Ad::GetResponseInfo() const {
@@ -207,6 +207,7 @@ void AdsSdk::BeginShow(const AdHandle& ad) {
     showStarted_ = engine().time.unscaledTime;
     rewardGiven_ = false;
     rewardLeft_ = ad->format_ == AdFormat::Rewarded ? settings.rewardSeconds : 0;
+    if (onCoverChanged) onCoverChanged(true);
     const int64_t micros = std::uniform_int_distribution<int64_t>(1000, 90000)(engine().rng);
     Emit(ad, [ad] {
         if (ad->OnAdFullScreenContentOpened) ad->OnAdFullScreenContentOpened();
@@ -219,10 +220,15 @@ void AdsSdk::BeginShow(const AdHandle& ad) {
     });
 }
 
-void AdsSdk::FinishShow(bool) {
-    AdHandle ad = std::move(showing_);
+void AdsSdk::Uncover() {
     showing_.reset();
+    if (onCoverChanged) onCoverChanged(false);
+}
+
+void AdsSdk::FinishShow(bool) {
+    AdHandle ad = showing_;
     if (!ad) return;
+    Uncover();
     if (ad->format_ == AdFormat::Rewarded && rewardGiven_ && ad->onReward_) {
         auto r = ad->onReward_;
         Emit(ad, [r] { r(Reward{}); });

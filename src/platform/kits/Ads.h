@@ -153,6 +153,8 @@ public:
     float rewardCountdown() const { return rewardLeft_; }
     /// The player closes the ad on screen (skipping a rewarded ad before its end forfeits the reward).
     void Close();
+    /// Told at once when a full-screen ad starts covering the screen (true) and when it stops (false).
+    std::function<void(bool covering)> onCoverChanged;
     const std::vector<std::shared_ptr<BannerView>>& banners() const { return banners_; }
     /// The latest requests, oldest first (a bounded history, for tests and the state of a run).
     const std::vector<RequestRecord>& requests() const { return requests_; }
@@ -177,6 +179,7 @@ private:
     void Record(RequestRecord request);
     void BeginShow(const AdHandle& ad);
     void FinishShow(bool closedByPlayer);
+    void Uncover();
     void Emit(const AdHandle& ad, std::function<void()> f);
     std::shared_ptr<Ad> FindShared(const Ad* ad) const;
 
