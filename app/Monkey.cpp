@@ -1,6 +1,7 @@
 // The runner's "monkey SEED FRAMES": a seeded random player on the gameplay scene, with ad-network and
 // connectivity faults thrown in, checking the game's invariants after every frame.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -13,18 +14,24 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/ScriptCommands.h"
+#include "platform/kits/Ads.h"
 #include "platform/kits/CameraLook.h"
 #include "platform/kits/FirstPersonController.h"
 #include "platform/kits/KeyHold.h"
+#include "platform/kits/TouchStick.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
+#include "player/GameplayCanvasHandler.h"
 #include "player/InteractableDisplayType.h"
 #include "player/PickableObjects.h"
 #include "player/PlayerHandler.h"
 #include "player/PlayerItemHandler.h"
+#include "ui/GameFreeze.h"
+#include "ui/GameSettingsHandler.h"
+#include "ui/InternetRequired.h"
 
 namespace {
 
@@ -65,7 +72,13 @@ public:
             RestoreFaults();
             KeepInGameplay();
             if (InGameplay()) Act();
+            const bool devKey = std::find(release_.begin(), release_.end(), eng::Key::H) != release_.end();
+            const float before = e_.time.timeScale;
             e_.Frame(kDt);
+            // The developer's H key stops and starts game time over whatever holds it; its say lasts until
+            // the time scale is again what the holds make it.
+            if (devKey && e_.time.timeScale != before) devTime_ = true;
+            if (e_.time.timeScale == (GameFreeze::Of(e_).HeldByAnyone() ? 0.0f : 1.0f)) devTime_ = false;
             for (eng::Key k : release_) e_.input.QueueKeyUp(k);
             release_.clear();
             if (std::string broken = Check(); !broken.empty()) return broken;
@@ -423,6 +436,7 @@ private:
                 }
             if (carried > 1) return std::to_string(carried) + " items in hand";
         }
+        if (std::string stuck = HudCheck(); !stuck.empty()) return stuck;
         // The view ray keeps plain pointers; they must never outlive what they point at.
         std::set<const void*> live;
         for (eng::Scene* s : e_.scenes())
@@ -436,6 +450,48 @@ private:
                 (hit.collider && !live.count(hit.collider)) || (hit.rigidbody && !live.count(hit.rigidbody)))
                 return "the view ray holds a destroyed object";
         }
+        return {};
+    }
+
+    // The control is what a finger at its centre would press.
+    bool OnTop(eng::GameObject& o) const {
+        auto* r = o.GetComponent<eng::UIRect>();
+        auto* ui = e_.Get<eng::UISystem>();
+        return r && ui && eng::UISystem::Reachable(o) && ui->HitTest(r->ScreenRect().Center()) == &o;
+    }
+
+    // Whenever no full-screen ad and no panel is up in a play, the player can play: the HUD is shown with
+    // the stick (and the use button, when it is up) on top, and game time runs. Outside that are the
+    // opening fade, the way out once the exit door has opened, and the developer's time key. What covers
+    // the whole screen (a full-screen ad, the gate's blocker) holds the game frozen.
+    std::string HudCheck() const {
+        if (!InGameplay() || devTime_) return {};
+        const bool running = e_.time.timeScale != 0.0f;
+        if (auto* sdk = e_.Get<eng::ads::AdsSdk>(); sdk && sdk->showing())
+            return running ? "game time runs under a full-screen ad" : std::string();
+        for (InternetRequired* gate : All<InternetRequired>())
+            if (gate->blocked() || (gate->ScreenBlock && gate->ScreenBlock->activeInHierarchy()))
+                return running ? "game time runs under the connectivity blocker" : std::string();
+        GameManager* gm = nullptr;
+        for (GameManager* g : All<GameManager>()) gm = g;
+        if (!gm || !gm->gameStarted) return {};
+        if (gm->endingEnemyObject && gm->endingEnemyObject->activeSelf()) return {};
+        GameSettingsHandler* panels = nullptr;
+        for (GameSettingsHandler* p : All<GameSettingsHandler>()) panels = p;
+        if (!panels || !panels->Gameplay) return {};
+        for (eng::Panel* p : All<eng::Panel>())
+            if (p != panels->Gameplay.get() && p->alpha != 0.0f) return {};
+        const eng::Panel& hud = *panels->Gameplay;
+        const std::string when = " with no ad and no panel up";
+        if (hud.alpha != 1.0f || !hud.blocksInput) return "the HUD is hidden" + when;
+        if (e_.time.timeScale != 1.0f) return "game time is frozen" + when;
+        for (eng::TouchStick* stick : All<eng::TouchStick>())
+            if (!OnTop(stick->gameObject()))
+                return "the stick '" + stick->gameObject().Path() + "' is off" + when;
+        for (GameplayCanvasHandler* c : All<GameplayCanvasHandler>())
+            if (eng::GameObject* use = c->interactButton.get();
+                use && use->activeInHierarchy() && !OnTop(*use))
+                return "the use button is covered" + when;
         return {};
     }
 
@@ -461,6 +517,7 @@ private:
         int stuck = 0;
     } walk_;
     bool trace_ = false;
+    bool devTime_ = false;
     bool released_ = false;
     long releaseAt_ = 0;
     long actions_ = 0, presses_ = 0, walks_ = 0, arrivals_ = 0, picks_ = 0, hides_ = 0, faults_ = 0,
