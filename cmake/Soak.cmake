@@ -8,7 +8,7 @@ if(HE_SANITIZE)
   set(HE_RELOAD_CYCLES 12 4)
 else()
   set(HE_SOAK_DEFAULT_FRAMES 20000)
-  set(HE_RELOAD_CYCLES 50 10)
+  set(HE_RELOAD_CYCLES 100 20)
 endif()
 set(HE_SOAK_SEEDS 1 2 3 CACHE STRING "seeds of the monkey soak tests")
 set(HE_SOAK_FRAMES "" CACHE STRING "frames per monkey soak test (empty: 20000, 3000 with the sanitizers)")
@@ -38,25 +38,22 @@ add_test(NAME soak.monkey_premium
 set_tests_properties(soak.monkey_premium PROPERTIES LABELS soak TIMEOUT 600)
 
 # The sanitizers' allocator keeps freed memory in quarantine, so the resident size says nothing there: the
-# sanitizer build runs the same loops for what ASan and UBSan see, without the size check. The premium
-# edition has no connectivity gate; the edition with ads keeps one more surviving gate (and its checks'
-# log lines) per return to the menu, so its bound is looser but still catches a leaked scene.
+# sanitizer build runs the same loops for what ASan and UBSan see, without the size check. Both editions
+# keep one connectivity gate and one app-open unit however often the menu comes back, so both are held to
+# the same bound.
 if(HE_SANITIZE)
   set(HE_RELOAD_MB 0)
-  set(HE_RELOAD_ADS_MB 0)
 else()
   set(HE_RELOAD_MB 1)
-  set(HE_RELOAD_ADS_MB 3)
 endif()
 list(JOIN HE_RELOAD_CYCLES " " HE_RELOAD_CYCLE_ARGS)
 file(WRITE ${HE_SOAK_DIR}/reload.txt "reload-soak ${HE_RELOAD_CYCLE_ARGS} ${HE_RELOAD_MB}\n")
-file(WRITE ${HE_SOAK_DIR}/reload_ads.txt "reload-soak ${HE_RELOAD_CYCLE_ARGS} ${HE_RELOAD_ADS_MB}\n")
 add_test(NAME soak.reload_premium
   COMMAND house-escape-premium --headless --quiet --fresh-prefs --prefs ${HE_SOAK_DIR}/reload.prefs
           --script ${HE_SOAK_DIR}/reload.txt
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_test(NAME soak.reload_ads
   COMMAND house-escape --headless --quiet --fresh-prefs --prefs ${HE_SOAK_DIR}/reload_ads.prefs
-          --script ${HE_SOAK_DIR}/reload_ads.txt
+          --script ${HE_SOAK_DIR}/reload.txt
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(soak.reload_premium soak.reload_ads PROPERTIES LABELS soak TIMEOUT 600)
