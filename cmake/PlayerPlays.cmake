@@ -1,0 +1,16 @@
+# The player-only plays of the shipped game from launch, played in the window as well as headless: the escape
+# ends on the game-over interstitial's test card, the death on the game-over panel. The sanitizer build plays
+# them headless only; in its window they would take most of a CI run on two cores.
+if(NOT HE_SANITIZE AND COMMAND he_screenshot)
+  set(HE_SCREEN_SIZE 640x360)
+  set(HE_SCREEN_SCRIPT ${CMAKE_SOURCE_DIR}/tests/scripts/house_escape.txt)
+  he_screenshot(house_escape
+    bright 0.93 0.02 0.05 0.09         # the card's close control
+    detail 0.3 0.45 0.4 0.1 10)        # and its caption
+  set(HE_SCREEN_SCRIPT ${CMAKE_SOURCE_DIR}/tests/scripts/house_death.txt)
+  he_screenshot(house_death
+    detail 0.33 0.26 0.34 0.14 12      # "Game over"
+    bright 0.36 0.56 0.28 0.1)         # the main-menu button's text
+  unset(HE_SCREEN_SCRIPT)
+  unset(HE_SCREEN_SIZE)
+endif()
