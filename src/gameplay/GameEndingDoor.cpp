@@ -9,6 +9,24 @@
 
 namespace {
 constexpr int kLockedTip = 6;
+// How far from the player's eye the ending killer stands: its kill reaches forward about this far, so the
+// blow lands on the view rather than on the air beside it.
+constexpr float kKillReach = 0.7f;
+}  // namespace
+
+void GameEndingDoor::StageEndingKiller() {
+    eng::GameObject* killer = gameManager ? gameManager->endingEnemyObject.get() : nullptr;
+    if (!killer || !playerCamera) return;
+    const eng::Vec3 eye = playerCamera->transform.position();
+    const eng::Vec3 spot = killer->transform.position();
+    // It comes from the side of the hall where the scene put it, up to the player, and faces them.
+    eng::Vec3 way(spot.x - eye.x, 0.0f, spot.z - eye.z);
+    if (glm::length(way) < 1e-3f) way = -playerCamera->transform.forward();
+    way.y = 0.0f;
+    if (glm::length(way) < 1e-3f) way = eng::Vec3(0, 0, 1);
+    way = glm::normalize(way);
+    killer->transform.SetPosition(eng::Vec3(eye.x + way.x * kKillReach, spot.y, eye.z + way.z * kKillReach));
+    killer->transform.LookAt(eng::Vec3(eye.x, spot.y, eye.z));
 }
 
 void GameEndingDoor::CheckTheLockSlots() {
@@ -29,6 +47,7 @@ void GameEndingDoor::Interact() {
         gameManager->GameOver();
         gameManager->ChangeWalkSpeed(GameManager::walkCondition::NoLookAndStop);
     }
+    StageEndingKiller();
     if (playerCamera && enemyLookAtPoint)
         // The tween lives on the camera: a door destroyed meanwhile must not be called back.
         eng::Tween::LookAt(*playerCamera, enemyLookAtPoint->transform.position(), 2.0f)

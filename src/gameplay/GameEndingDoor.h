@@ -21,13 +21,14 @@ public:
     int insertedSlotCount = 0;
     bool doorUnlocked = false;
 
-    /// Locked: only asks for tip 6. Unlocked: freezes the player facing the ending killer, which kills 4 s
-    /// on.
+    /// Locked: only asks for tip 6. Unlocked: brings the ending killer face to face with the player, within
+    /// reach of the view, turns the view to it and has it kill 4 s on.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<GameEndingDoor>& t);
 
 private:
     void CheckTheLockSlots();
+    void StageEndingKiller();
     eng::Task waitForKill();
 };
