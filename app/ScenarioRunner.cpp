@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptCommands.h"
 #include "platform/core/StateDump.h"
+#include "platform/kits/Ads.h"
 #include "platform/kits/TouchLookArea.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
@@ -195,10 +196,19 @@ struct Scenario::Impl {
         gestures.push_back(std::move(g));
     }
     void Frame() {
+        auto* sdk = engine.Get<eng::ads::AdsSdk>();
         for (Gesture& g : gestures) {
             const eng::Touch& t = g.steps[g.next++];
-            // A finger coming down is also a press for the UI, as in the window.
-            if (t.phase == eng::Touch::Phase::Began) engine.input.QueuePress(t.position);
+            if (t.phase == eng::Touch::Phase::Began) {
+                // As in the window: a finger put down on a full-screen ad closes it and goes no further.
+                if (sdk && sdk->showing()) {
+                    sdk->Close();
+                    g.next = g.steps.size();
+                    continue;
+                }
+                // A finger coming down is also a press for the UI.
+                engine.input.QueuePress(t.position);
+            }
             engine.input.QueueTouch(t);
         }
         std::erase_if(gestures, [](const Gesture& g) { return g.next >= g.steps.size(); });

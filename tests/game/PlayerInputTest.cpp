@@ -7,8 +7,10 @@
 
 #include "GameplayFixture.h"
 #include "app/ScenarioRunner.h"
+#include "gameplay/GlobalSingleton.h"
 #include "interactables/IronBarsToSawOff.h"
 #include "platform/core/Math.h"
+#include "platform/kits/Ads.h"
 #include "platform/ui/UI.h"
 #include "player/PickableObjects.h"
 
@@ -70,6 +72,21 @@ TEST_F(PlayerInput, SawnBarsLetThePlayerWalkIntoTheBathroom) {
     h.Frames(2);
     Play("hold W 2\nwait 2.1");
     EXPECT_GT(h.Find("Player")->transform.position().x, 5.0f) << "stopped in the doorway";
+}
+
+TEST_F(PlayerInput, AFingerOnAFullScreenAdClosesItAndPressesNothingUnderIt) {
+    auto* sdk = h.engine->Get<eng::ads::AdsSdk>();
+    ASSERT_NE(sdk, nullptr);
+    GlobalSingleton::instance->ShowIntersititalGameplayAd();
+    h.Frames(2);
+    ASSERT_TRUE(sdk->showing()) << "the gameplay interstitial is loaded by now";
+    const eng::Vec2 pause =
+        h.Find("HUD/Gameplay/PauseButton")->GetComponent<eng::UIRect>()->ScreenRect().Center();
+    Play("tap " + std::to_string(pause.x) + " " + std::to_string(pause.y) + "\nframes 3");
+    EXPECT_FALSE(sdk->showing());
+    EXPECT_EQ(h.Find("HUD/Settings")->GetComponent<eng::Panel>()->alpha, 0.0f) << "the pause under the ad";
+    Play("look 300 0\nframes 10");
+    EXPECT_NEAR(yaw(), 60, 1) << "with the ad gone the next drag turns";
 }
 
 TEST(PlayerOnlyScript, RefusesWhatNoPlayerHasBeforeTheFirstFrame) {
