@@ -1,7 +1,11 @@
 #include "interactables/Paper.h"
 
+#include <algorithm>
+
 #include "interactables/InteractionRules.h"
+#include "platform/core/Engine.h"
 #include "platform/time/Tween.h"
+#include "platform/ui/UI.h"
 #include "player/GameplayCanvasHandler.h"
 
 namespace {
@@ -15,6 +19,31 @@ void SnapTo(eng::GameObject& copy, const eng::GameObject& pose) {
 
 void Paper::OnCreate() {
     if (CloseButton) CloseButton->SetActive(false);
+    if (Sheet) Sheet->SetActive(false);
+}
+
+void Paper::OnLateUpdate() {
+    // Fitted every frame it shows, so a turned or resized window keeps the whole page on screen.
+    if (Sheet && Sheet->activeSelf()) FitSheet();
+}
+
+void Paper::FitSheet() {
+    auto* rect = Sheet->GetComponent<eng::UIRect>();
+    const auto* canvas = Sheet->GetComponentInParent<eng::Canvas>();
+    if (!rect || !canvas || canvas->ScaleFactor() <= 0) return;
+    // Sized in screen pixels, not the canvas's: a phone held upright shrinks the canvas, not the eye.
+    const float sw = static_cast<float>(engine().screen.width),
+                sh = static_cast<float>(engine().screen.height);
+    const float em = std::clamp(std::min(sw, sh) * kSheetTextShare, kSheetTextMin, kSheetTextMax);
+    const float k = canvas->ScaleFactor();
+    rect->sizeDelta.x = std::max(0.0f, std::min(sw - 2 * em, em * kSheetEms)) / k;
+    for (eng::GameObject* child : Sheet->children()) {
+        auto* label = child->GetComponent<eng::Label>();
+        auto* box = child->GetComponent<eng::UIRect>();
+        if (!label || !box) continue;
+        box->sizeDelta = eng::Vec2(-2 * em / k);
+        if (const float scale = box->ScreenScale().y; scale > 0) label->fontSize = em / scale;
+    }
 }
 
 void Paper::Interact() {
@@ -48,6 +77,10 @@ void Paper::Open() {
             if (!paper) return;
             if (paper->paperEnd) SnapTo(*copy, *paper->paperEnd);
             if (paper->CloseButton) paper->CloseButton->SetActive(true);
+            if (paper->Sheet) {
+                paper->Sheet->SetActive(true);
+                paper->FitSheet();
+            }
         });
 }
 
@@ -65,6 +98,7 @@ void Paper::Close() {
             if (paper->gameplayCanvasHandler) paper->gameplayCanvasHandler->ToggleInteractableButton(true);
             paper->isPaperClosed = false;
             if (paper->CloseButton) paper->CloseButton->SetActive(false);
+            if (paper->Sheet) paper->Sheet->SetActive(false);
             if (paper->Crosshair) paper->Crosshair->SetActive(true);
         })
         .OnComplete([self, copy] {
@@ -83,6 +117,7 @@ void Paper::Describe(eng::TypeInfo<Paper>& t) {
         .Field("CloseButton", &Paper::CloseButton)
         .Field("Crosshair", &Paper::Crosshair)
         .Field("Particle", &Paper::Particle)
+        .Field("Sheet", &Paper::Sheet)
         .Field("isPaperClosed", &Paper::isPaperClosed)
         .Field("gameplayCanvasHandler", &Paper::gameplayCanvasHandler)
         .Op("Interact", &Paper::Interact);

@@ -15,6 +15,9 @@ public:
     eng::Ref<eng::GameObject> CloseButton;
     eng::Ref<eng::GameObject> Crosshair;
     eng::Ref<eng::GameObject> Particle;
+    /// The HUD's sheet with the note's text, shown once the copy has arrived: the copy itself is drawn at
+    /// the scene's low resolution and under the flashlight, where no handwriting survives.
+    eng::Ref<eng::GameObject> Sheet;
     bool isPaperClosed = false;  // true while the paper is open for reading
     eng::Ref<GameplayCanvasHandler> gameplayCanvasHandler;
 
@@ -25,10 +28,18 @@ public:
 
     static void Describe(eng::TypeInfo<Paper>& t);
 
+    /// The sheet's text size as a share of the screen's shorter side, in screen pixels between the bounds;
+    /// the sheet is at most that many text sizes wide (about sixty letters a line) and keeps one as margin.
+    static constexpr float kSheetTextShare = 0.04f;
+    static constexpr float kSheetTextMin = 16, kSheetTextMax = 44;
+    static constexpr float kSheetEms = 30;
+
 protected:
     void OnCreate() override;
+    void OnLateUpdate() override;
 
 private:
     void Open();
     void Close();
+    void FitSheet();
 };
