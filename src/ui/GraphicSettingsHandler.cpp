@@ -2,10 +2,26 @@
 
 #include "gameplay/PlayerPrefsHandler.h"
 #include "platform/kits/Device.h"
+#include "ui/UIText.h"
 
 using Keys = PlayerPrefsHandler;
 
+namespace {
+
+// The three names are shown in the player's language; any other stored name is shown as it is.
+std::string QualityEntry(const std::string& name) {
+    return name == "High" || name == "Medium" || name == "Low" ? "Settings_" + name : "";
+}
+
+}  // namespace
+
 void GraphicSettingsHandler::OnStart() {
+    if (currentSettingsTXT) {
+        // With no stored name the label keeps the name its scene gave it, in the player's language.
+        const std::string& text = currentSettingsTXT->text;
+        const auto colon = text.find(": ");
+        sceneQualityName_ = colon == std::string::npos ? text : text.substr(colon + 2);
+    }
     GetData();
     GetAllOldData();
     auto* device = engine().Get<eng::Device>();
@@ -16,6 +32,24 @@ void GraphicSettingsHandler::OnStart() {
         ChangeParticlesState(0);
         ChangeFrameRate(60);
     }
+    StartCoroutine(ShowInPlayersLanguage());
+}
+
+eng::Task GraphicSettingsHandler::ShowInPlayersLanguage() {
+    co_await ui::UntilTablesIn(engine());
+    SetQualityText(currentQualitySettingName.empty() ? sceneQualityName_ : currentQualitySettingName);
+    SetFrameRateText(shownFrameRate_);
+    SetParticleText(shownParticles_);
+}
+
+std::string GraphicSettingsHandler::Current(const std::string& value) {
+    return ui::Text(engine(), "Settings_Current", "Current") + ": " + value;
+}
+
+void GraphicSettingsHandler::SetQualityText(const std::string& name) {
+    const std::string entry = QualityEntry(name);
+    if (currentSettingsTXT)
+        currentSettingsTXT->SetText(Current(entry.empty() ? name : ui::Text(engine(), entry, name)));
 }
 
 void GraphicSettingsHandler::GetData() {
@@ -52,7 +86,7 @@ void GraphicSettingsHandler::ChangeGraphicSettings(std::string newGraphicValue) 
         log().Warning("Change Quality Settings, Case out of reach!");
     }
     currentQualitySettingName = newGraphicValue;
-    if (currentSettingsTXT) currentSettingsTXT->SetText("Current: " + newGraphicValue);
+    SetQualityText(newGraphicValue);
     prefs().SetString(Keys::PKE_SETTINGS_GRAPHIC, newGraphicValue);
 }
 
@@ -96,9 +130,11 @@ void GraphicSettingsHandler::ChangeFrameRate(int newValue) {
 }
 
 void GraphicSettingsHandler::SetFrameRateText(int newValue) {
+    shownFrameRate_ = newValue;
+    // The same words as the button that chose it.
     if (currentFrameRateTXT)
-        currentFrameRateTXT->SetText(newValue == -1 ? "Current: Infinite"
-                                                    : "Current: " + std::to_string(newValue));
+        currentFrameRateTXT->SetText(Current(newValue == -1 ? ui::Text(engine(), "Settings_NoCap", "No cap")
+                                                            : std::to_string(newValue)));
 }
 
 void GraphicSettingsHandler::ChangeParticlesState(int newValue) {
@@ -107,10 +143,11 @@ void GraphicSettingsHandler::ChangeParticlesState(int newValue) {
 }
 
 void GraphicSettingsHandler::SetParticleText(int newValue) {
+    shownParticles_ = newValue;
     if (!currentParticleTXT) return;
-    currentParticleTXT->SetText(newValue == 0   ? "Current: Off"
-                                : newValue == 1 ? "Current: On"
-                                                : "Current: ERROR!");
+    currentParticleTXT->SetText(Current(newValue == 0   ? ui::Text(engine(), "Settings_Off", "Off")
+                                        : newValue == 1 ? ui::Text(engine(), "Settings_On", "On")
+                                                        : ui::Text(engine(), "Settings_Error", "ERROR!")));
 }
 
 void GraphicSettingsHandler::Describe(eng::TypeInfo<GraphicSettingsHandler>& t) {

@@ -7,7 +7,7 @@
 
 /// The graphics settings: quality name (quality level and resolution, applied at once), frame-rate cap and
 /// particles (stored for the gameplay scene), each shown on a label; devices with little memory are held
-/// to low settings.
+/// to low settings. The labels are in the player's language once the string tables are in.
 class GraphicSettingsHandler final : public eng::Component {
 public:
     static constexpr int kLowMemoryMB = 2048;
@@ -40,4 +40,11 @@ private:
     void ChangeRes(const std::string& newResValue);
     void SetParticleText(int newValue);
     void SetFrameRateText(int newValue);
+    void SetQualityText(const std::string& name);
+    std::string Current(const std::string& value);
+    eng::Task ShowInPlayersLanguage();
+
+    std::string sceneQualityName_;
+    int shownFrameRate_ = 60;
+    int shownParticles_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "ui/LoadingHandler.h"
 
 #include "platform/time/Tween.h"
+#include "ui/UIText.h"
 
 void LoadingHandler::FakeFinishLoading() {
     if (loadingSlider) {
@@ -12,7 +13,13 @@ void LoadingHandler::FakeFinishLoading() {
             },
             100.0f, 1.0f);
     }
-    if (loadingTxt) loadingTxt->SetText("Loading Menu...");
+    if (loadingTxt) loadingTxt->SetText(ui::Text(engine(), "Menu_LoadingMenu", "Loading Menu..."));
+    StartCoroutine(ShowInPlayersLanguage());
+}
+
+eng::Task LoadingHandler::ShowInPlayersLanguage() {
+    co_await ui::UntilTablesIn(engine());
+    if (loadingTxt) loadingTxt->SetText(ui::Text(engine(), "Menu_LoadingMenu", "Loading Menu..."));
 }
 
 void LoadingHandler::Describe(eng::TypeInfo<LoadingHandler>& t) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
+#include "platform/time/Coroutine.h"
 #include "platform/ui/UI.h"
 
 /// The main menu's loading bar while the menu prepares its texts.
@@ -13,4 +14,7 @@ public:
     void FakeFinishLoading();
 
     static void Describe(eng::TypeInfo<LoadingHandler>& t);
+
+private:
+    eng::Task ShowInPlayersLanguage();
 };

@@ -38,7 +38,19 @@ void MenuHandler::ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup) {
     canvasGroup->blocksInput = wasHidden;
 }
 
+void MenuHandler::OnStart() {
+    ShowStoredFog();
+}
+
+void MenuHandler::ShowStoredFog() {
+    // Two switches write the one fog choice; each shows what is stored, not what it last wrote.
+    if (fogToggle && prefs().HasKey(PlayerPrefsHandler::PKEY_SETTINGS_FOG))
+        fogToggle->SetIsOn(prefs().GetInt(PlayerPrefsHandler::PKEY_SETTINGS_FOG) != 0);
+    if (playSettingsHandler) playSettingsHandler->ShowStoredFog();
+}
+
 void MenuHandler::ToggleSettings(bool newValue) {
+    if (newValue) ShowStoredFog();
     if (Settings) {
         Settings->alpha = newValue ? 1.0f : 0.0f;
         Settings->blocksInput = newValue;
@@ -52,6 +64,7 @@ void MenuHandler::PlayButton() {
         ToggleCanvasGroup(Loading);
         if (sceneHandler) sceneHandler->ChangeScene(2);
     } else {
+        ShowStoredFog();
         ToggleCanvasGroup(PlaySettings);
     }
 }
@@ -80,6 +93,8 @@ void MenuHandler::Describe(eng::TypeInfo<MenuHandler>& t) {
         .Field("PlaySettings", &MenuHandler::PlaySettings)
         .Field("sceneHandler", &MenuHandler::sceneHandler)
         .Field("loadingHandler", &MenuHandler::loadingHandler)
+        .Field("fogToggle", &MenuHandler::fogToggle)
+        .Field("playSettingsHandler", &MenuHandler::playSettingsHandler)
         .Op("ToggleSettings", &MenuHandler::ToggleSettings)
         .Op("PlayButton", &MenuHandler::PlayButton)
         .Op("PlayGame", &MenuHandler::PlayGame)

@@ -5,6 +5,7 @@
 #include "platform/time/Coroutine.h"
 #include "platform/ui/UI.h"
 #include "ui/LoadingHandler.h"
+#include "ui/PlaySettingsHandler.h"
 #include "ui/SceneHandler.h"
 
 /// The main menu's panels (loading, settings, play settings), the play and quit actions and the fog switch.
@@ -19,6 +20,8 @@ public:
     eng::Ref<eng::Panel> PlaySettings;
     eng::Ref<SceneHandler> sceneHandler;
     eng::Ref<LoadingHandler> loadingHandler;
+    eng::Ref<eng::Toggle> fogToggle;                    // shows the stored fog choice whenever settings open
+    eng::Ref<PlaySettingsHandler> playSettingsHandler;  // its lighter-mode switch shares that choice
 
     /// Shows (true) or hides (false) the settings panel with its opening or closing sound.
     void ToggleSettings(bool newValue);
@@ -37,7 +40,9 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
 
 private:
     eng::Task LocalizationSet();
+    void ShowStoredFog();
 };

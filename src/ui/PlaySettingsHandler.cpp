@@ -1,10 +1,22 @@
 #include "ui/PlaySettingsHandler.h"
 
 #include "gameplay/PlayerPrefsHandler.h"
+#include "ui/UIText.h"
 
 void PlaySettingsHandler::OnStart() {
     GetLastGameDifficulty();
     SetFirstStart();
+    StartCoroutine(ShowInPlayersLanguage());
+}
+
+eng::Task PlaySettingsHandler::ShowInPlayersLanguage() {
+    co_await ui::UntilTablesIn(engine());
+    ShowDifficultyName(difficultyCount);
+}
+
+void PlaySettingsHandler::ShowStoredFog() {
+    if (LighterMode && prefs().HasKey(PlayerPrefsHandler::PKEY_SETTINGS_FOG))
+        LighterMode->SetIsOn(prefs().GetInt(PlayerPrefsHandler::PKEY_SETTINGS_FOG) != 0);
 }
 
 void PlaySettingsHandler::GetLastGameDifficulty() {
@@ -41,7 +53,10 @@ void PlaySettingsHandler::ShowDifficultyName(int level) {
         log().Warning("Difficulty level without a name: " + std::to_string(level));
         return;
     }
-    if (selectedDifficultyTXT) selectedDifficultyTXT->SetText(difficultyList[static_cast<size_t>(level)]);
+    // The list's names are the words until the tables are in, and where a table has no entry for the level.
+    if (selectedDifficultyTXT)
+        selectedDifficultyTXT->SetText(ui::Text(engine(), "Difficulty_" + std::to_string(level),
+                                                difficultyList[static_cast<size_t>(level)]));
 }
 
 void PlaySettingsHandler::ChangeGameRulesViaDifficulty(int diffNumber) {
@@ -85,7 +100,8 @@ void PlaySettingsHandler::Describe(eng::TypeInfo<PlaySettingsHandler>& t) {
         .Field("gameRulesList", &PlaySettingsHandler::gameRulesList)
         .Op("ChangeDifficulty", &PlaySettingsHandler::ChangeDifficulty)
         .Op("ToggleLighterMode", &PlaySettingsHandler::ToggleLighterMode)
-        .Op("ToggleTipsSystem", &PlaySettingsHandler::ToggleTipsSystem);
+        .Op("ToggleTipsSystem", &PlaySettingsHandler::ToggleTipsSystem)
+        .Op("ShowStoredFog", &PlaySettingsHandler::ShowStoredFog);
 }
 
 HE_REGISTER_COMPONENT(PlaySettingsHandler)

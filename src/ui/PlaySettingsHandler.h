@@ -4,6 +4,7 @@
 
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
+#include "platform/time/Coroutine.h"
 #include "platform/ui/UI.h"
 
 /// The play-settings panel: difficulty selector with rules, lighter mode, tips and remove ads; every change
@@ -24,6 +25,8 @@ public:
     void ToggleLighterMode();
     /// Stores the tips switch (1 on, 0 off).
     void ToggleTipsSystem();
+    /// Puts the lighter-mode switch on the stored fog choice, which the settings' fog switch also writes.
+    void ShowStoredFog();
 
     static void Describe(eng::TypeInfo<PlaySettingsHandler>& t);
 
@@ -36,4 +39,5 @@ private:
     void ShowDifficultyName(int level);
     void GetLastGameDifficulty();
     void SetFirstStart();
+    eng::Task ShowInPlayersLanguage();
 };

@@ -113,7 +113,7 @@ TEST(GraphicSettingsHandler, LowMemoryDevicesAreHeldToLowSettingsAtEveryStart) {
         SCOPED_TRACE(c.memoryMB);
         EXPECT_EQ(r.label("QualityText"), c.forced ? "Current: Low" : "Current: High");
         EXPECT_EQ(r.label("ParticleText"), c.forced ? "Current: Off" : "Current: On");
-        EXPECT_EQ(r.label("FrameRateText"), c.forced ? "Current: 60" : "Current: Infinite");
+        EXPECT_EQ(r.label("FrameRateText"), c.forced ? "Current: 60" : "Current: No cap");
         EXPECT_EQ(r.prefs().GetString("Settings_GraphicQuality"), c.forced ? "Low" : "High");
         EXPECT_EQ(r.prefs().GetInt("Settings_Particle"), c.forced ? 0 : 1);
         EXPECT_EQ(r.prefs().GetInt("Settings_FrameRate"), c.forced ? 60 : -1);
@@ -127,7 +127,7 @@ TEST_F(GraphicSettingsHandlerTest, FrameRateAndParticleChoices) {
         int value;
         bool stored;
         const char* text;
-    } rates[] = {{-1, true, "Current: Infinite"},
+    } rates[] = {{-1, true, "Current: No cap"},
                  {30, true, "Current: 30"},
                  {45, false, "Current: 45"},
                  {60, true, "Current: 60"},

@@ -60,7 +60,7 @@ TEST_F(App, SettingsControlsReachTheGraphicsAndFogSettings) {
         {"QualityHigh", "QualityText", "Current: High"},
         {"QualityMedium", "QualityText", "Current: Medium"},
         {"FrameRate30", "FrameRateText", "Current: 30"},
-        {"FrameRateNone", "FrameRateText", "Current: Infinite"},
+        {"FrameRateNone", "FrameRateText", "Current: No cap"},
         {"FrameRate60", "FrameRateText", "Current: 60"},
         {"ParticlesOff", "ParticleText", "Current: Off"},
         {"ParticlesOn", "ParticleText", "Current: On"},
@@ -76,6 +76,27 @@ TEST_F(App, SettingsControlsReachTheGraphicsAndFogSettings) {
     EXPECT_EQ(h.engine->prefs.GetInt("Settings_FOG"), fog ? 0 : 1);
     Click("CloseSettings");
     EXPECT_EQ(Alpha("MenuCanvas/Settings"), 0.0f);
+}
+
+// The fog choice has two switches, the settings' fog and the play settings' lighter mode; each opens on
+// what is stored, including what the other one just changed.
+TEST_F(App, BothFogSwitchesOpenOnTheStoredChoice) {
+    h.engine->prefs.SetInt("Settings_FOG", 0);
+    Launch();
+    auto isOn = [&](const char* toggle) { return h.Get<eng::Toggle>(toggle)->isOn; };
+    Click("SettingsButton");
+    EXPECT_FALSE(isOn("FogToggle")) << "fog 0 was stored";
+    EXPECT_FALSE(h.engine->Get<eng::Device>()->fogEnabled);
+    Click("FogToggle");
+    EXPECT_EQ(h.engine->prefs.GetInt("Settings_FOG"), 1);
+    Click("CloseSettings");
+    Click("PlayButton");
+    EXPECT_TRUE(isOn("LighterModeToggle")) << "the fog switch turned the stored choice on";
+    Click("LighterModeToggle");
+    EXPECT_EQ(h.engine->prefs.GetInt("Settings_FOG"), 0);
+    Click("BackButton");
+    Click("SettingsButton");
+    EXPECT_FALSE(isOn("FogToggle")) << "lighter mode turned the stored choice off";
 }
 
 TEST_F(App, VolumeSlidersStoreAndApplyTheirCategory) {

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/kits/Localization.h"
+
+namespace ui {
+
+/// The entry's text from the "UI Text" table in the current language; `fallback` until the tables are in,
+/// so a label written in a component's first frame never shows a bare entry key.
+inline std::string Text(eng::Engine& engine, const std::string& entry, const std::string& fallback) {
+    auto* loc = engine.Get<eng::Localization>();
+    if (!loc || !loc->ready()) return fallback;
+    return loc->GetString("UI Text", entry);
+}
+
+/// Waits until the string tables are in (at once when they are, or when there are none).
+inline eng::Task UntilTablesIn(eng::Engine& engine) {
+    if (auto* loc = engine.Get<eng::Localization>()) {
+        auto* init = loc->InitializationOperation();
+        co_await eng::WaitUntil{[init] { return init->isDone; }};
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/kits/LocalizedText.h"
+#include "platform/ui/UI.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+nlohmann::json Table(const std::string& lang) {
+    std::ifstream in(std::string(HE_SOURCE_DIR) + "/assets/localization/" + lang + ".json");
+    return nlohmann::json::parse(in)["tables"]["UI Text"];
+}
+
+// A word is two letters or more: "x3" on the hide counter or "30" on a button need no translation.
+bool HasWord(const std::string& s) {
+    static const std::regex word("[A-Za-z\x80-\xFF]{2,}");
+    return std::regex_search(s, word);
+}
+
+// What is left of a label's text once every text of the table is taken out of it, longest first, so that
+// a text built from entries ("Actual: Media") leaves only its punctuation.
+std::string Untranslated(std::string text, const nlohmann::json& table) {
+    std::vector<std::string> values;
+    for (const auto& [key, value] : table.items()) values.push_back(value.get<std::string>());
+    std::sort(values.begin(), values.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
+    for (const auto& v : values) {
+        if (v.empty()) continue;
+        for (size_t at; (at = text.find(v)) != std::string::npos;) text.replace(at, v.size(), " ");
+    }
+    return text;
+}
+
+struct Shipped : ::testing::TestWithParam<const char*> {
+    test::Harness h;
+    nlohmann::json table = Table(GetParam());
+
+    // Every label of the loaded scenes, shown or not: what it says, or will say once shown, is in the
+    // player's language.
+    void ExpectEveryLabelInTheTables(const char* moment) {
+        SCOPED_TRACE(moment);
+        int labels = 0;
+        for (eng::Scene* scene : {h.engine->activeScene(), &h.engine->persistentScene()}) {
+            for (eng::GameObject* o : scene->Objects()) {
+                auto* label = o->GetComponent<eng::Label>();
+                if (!label) continue;
+                ++labels;
+                auto* lt = o->GetComponent<eng::LocalizedText>();
+                if (lt && !lt->entry.empty()) {
+                    EXPECT_TRUE(table.contains(lt->entry)) << o->Path() << ": no entry " << lt->entry;
+                    // A hidden object's binding writes its label when it is shown.
+                    if (!o->activeInHierarchy()) continue;
+                }
+                EXPECT_FALSE(HasWord(Untranslated(label->text, table)))
+                    << o->Path() << " says \"" << label->text << "\", which is not in the " << GetParam()
+                    << " table";
+            }
+        }
+        EXPECT_GT(labels, 0);
+    }
+};
+
+TEST_P(Shipped, EveryLabelOfTheMenusAndTheHouseComesFromTheTables) {
+    h.engine->prefs.SetString("Language", GetParam());
+    ASSERT_TRUE(h.engine->LoadScene(0));
+    h.Frames(3);
+    ExpectEveryLabelInTheTables("loading");
+    for (int i = 0; i < 120 && h.engine->activeScene()->buildIndex() != 1; ++i) h.Frames(1);
+    ASSERT_EQ(h.engine->activeScene()->buildIndex(), 1);
+    h.Frames(5);
+    ExpectEveryLabelInTheTables("main menu");
+    ASSERT_TRUE(h.engine->LoadScene(2));
+    h.Seconds(3);
+    ExpectEveryLabelInTheTables("house");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Shipped, ::testing::Values("en", "es"));
+
+TEST(ShippedTables, BothLanguagesHaveEveryEntry) {
+    const auto en = Table("en"), es = Table("es");
+    for (const auto& [a, b, name] : {std::tuple{&en, &es, "es"}, std::tuple{&es, &en, "en"}})
+        for (const auto& [key, value] : a->items()) {
+            EXPECT_TRUE(b->contains(key)) << name << " has no " << key;
+            EXPECT_FALSE(value.get<std::string>().empty()) << key;
+        }
+}
+
+TEST(ShippedTables, TheFireplaceTipSendsThePlayerWhereTheMatchesLie) {
+    test::Harness h;
+    ASSERT_TRUE(h.engine->LoadScene(2));
+    auto* matches = h.Find("Matches");
+    auto* bench = h.Find("Workbench");
+    ASSERT_TRUE(matches && bench);
+    const eng::Vec3 d = matches->transform.position() - bench->transform.position();
+    ASSERT_LT(std::hypot(d.x, d.z), 1.0f) << "the matches were moved off the workbench";
+    EXPECT_NE(Table("en")["Tip_Rewarded_Fireplace"].get<std::string>().find("workbench"), std::string::npos);
+    EXPECT_NE(Table("es")["Tip_Rewarded_Fireplace"].get<std::string>().find("banco de trabajo"),
+              std::string::npos);
+}
+
+}  // namespace
