@@ -65,7 +65,7 @@ he_screenshot(house
   detail 0.05 0.58 0.2 0.32 12       # the touch stick, bottom left
   bright 0.92 0.03 0.07 0.11         # the pause control, top right
   bright 0.02 0.03 0.13 0.11         # the hide counter, top left
-  dark 0.3 0.6 0.4 0.3 12)           # nothing over the floor between the stick and the crouch button
+  dark 0.3 0.6 0.4 0.3 32)           # nothing over the floor between the stick and the crouch button
 he_screenshot(opening_fade
   darker-than house 0.2 0.3 0.6 0.6) # the house still rising out of black
 he_screenshot(highlight
@@ -79,7 +79,7 @@ he_screenshot(cinematic
   dark 0.8 0 0.2 0.1 1
   dark 0 0.9 1 0.1 1
   bright 0.44 0.7 0.12 0.16          # the fire burning between them
-  darker-than house 0.05 0.58 0.2 0.32)  # no touch stick while it plays
+  flat 0.05 0.58 0.2 0.32 12)        # no touch stick while it plays
 he_screenshot(chase
   not-black
   detail 0.44 0.38 0.12 0.4 6        # the killer in the middle of the hall
@@ -88,6 +88,31 @@ he_screenshot(gameover
   not-black
   detail 0.33 0.26 0.34 0.14 12      # "Game over"
   bright 0.36 0.56 0.28 0.1)         # the main-menu button's text
+
+# Dark but readable: a player's own way into the house at each quality, a note read, the key in hand and the
+# middle of the fireplace cinematic, each with a floor on the mean brightness (lit) and on its contrast
+# (detail) where the player has to make something out.
+foreach(quality low medium high)
+  he_screenshot(start_${quality}
+    lit 0.25 0.4 0.5 0.3 25          # the hall ahead in the flashlight, under the tip
+    detail 0.25 0.4 0.5 0.3 7)       # walls, doorways and floor told apart
+endforeach()
+he_screenshot(note
+  lit 0.3 0.3 0.4 0.4 140            # the sheet, paper-pale over the dark room
+  detail 0.3 0.3 0.4 0.4 25)         # and its lines of text
+set(HE_SCREEN_SIZE 540x1170)
+set(HE_SCREEN_SCRIPT ${CMAKE_SOURCE_DIR}/tests/screens/note.txt)
+he_screenshot(note_portrait
+  lit 0.15 0.3 0.7 0.4 140
+  detail 0.15 0.3 0.7 0.4 25)
+unset(HE_SCREEN_SCRIPT)
+unset(HE_SCREEN_SIZE)
+he_screenshot(held
+  lit 0.63 0.64 0.2 0.18 20          # the key in hand, lit by the spill of the flashlight
+  detail 0.63 0.64 0.2 0.18 7)
+he_screenshot(cinematic_mid
+  lit 0.2 0.3 0.6 0.5 10             # the living room and the porch door as the killer comes out
+  detail 0.2 0.3 0.6 0.5 5)
 
 # Both endings played to the end in the window, each ending on the game-over interstitial's test card. A
 # small window keeps the minute of play quick to draw.

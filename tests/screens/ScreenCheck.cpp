@@ -6,6 +6,8 @@
 //                                      something is drawn, not an empty wall
 //     bright X Y W H                   at least 0.5% of the region is bright (a pale icon or text is there)
 //     dark X Y W H MAX                 the mean brightness there is at most MAX
+//     flat X Y W H MAX                 the brightness varies by at most MAX there: nothing is drawn over it
+//     lit X Y W H MIN                  the mean brightness there is at least MIN: a scene a player can read
 //     darker-than OTHER.png X Y W H    the region is clearly darker than the same region of OTHER
 //     brighter-than OTHER.png X Y W H  the region is clearly brighter than the same region of OTHER
 // Exit code 0 when every rule holds, 1 when one fails, 2 for bad arguments or an unreadable picture.
@@ -142,6 +144,14 @@ int main(int argc, char** argv) {
             const Stats s = Measure(*shot, r);
             std::snprintf(buf, sizeof buf, "mean %.1f, at most %.1f", s.mean, limit);
             report(s.mean <= limit, rule, buf);
+        } else if (rule == "flat" && a.Area(r) && a.Number(limit)) {
+            const Stats s = Measure(*shot, r);
+            std::snprintf(buf, sizeof buf, "deviation %.1f, at most %.1f", s.deviation, limit);
+            report(s.deviation <= limit, rule, buf);
+        } else if (rule == "lit" && a.Area(r) && a.Number(limit)) {
+            const Stats s = Measure(*shot, r);
+            std::snprintf(buf, sizeof buf, "mean %.1f, at least %.1f", s.mean, limit);
+            report(s.mean >= limit, rule, buf);
         } else if ((rule == "darker-than" || rule == "brighter-than") && a.Word(other) && a.Area(r)) {
             const Picture* o = picture(other);
             if (!o) return 2;

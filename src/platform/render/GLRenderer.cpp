@@ -144,6 +144,9 @@ Vec4 FireColor(float t) {
     return {c, (1 - t) * 0.9f};
 }
 
+// The post pass's exponent on the lit picture (1 leaves it as lit).
+constexpr float kShadowLift = 0.72f;
+
 }  // namespace
 
 GLRenderer::GLRenderer() = default;
@@ -459,7 +462,7 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     glFrontFace(GL_CW);
     glUniformMatrix4fv(p["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform2f(p["u_snapGrid"], size.width * 0.5f, size.height * 0.5f);
-    glUniform3f(p["u_ambient"], 0.03f, 0.03f, 0.04f);
+    glUniform3f(p["u_ambient"], 0.045f, 0.045f, 0.055f);
     glUniform3fv(p["u_cameraPos"], 1, glm::value_ptr(eye));
     glUniform4f(p["u_fog"], clear.x, clear.y, clear.z, fog ? std::max(device->fogDensity, 0.0f) : 0.0f);
     glUniform1i(p["u_texture"], 0);
@@ -607,6 +610,7 @@ void GLRenderer::DrawPost(Engine& engine, const Rect& vp, Size2 size) {
     glUniform1f(p["u_fade"], FadeFactor(fade));
     glUniform1f(p["u_red"], red);
     glUniform1f(p["u_levels"], 32.0f);
+    glUniform1f(p["u_gamma"], kShadowLift);
     glUniform1f(p["u_time"], static_cast<float>(std::fmod(engine.time.unscaledTime, 100.0)));
     glBindVertexArray(postVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

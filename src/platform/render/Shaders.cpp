@@ -75,7 +75,8 @@ void main() {
     vec4 albedo = texture(u_texture, v_uv) * u_color;
     vec3 colour;
     if (u_unlit > 0.5) {
-        colour = albedo.rgb * 1.1 + u_emissive;
+        // Full-bright, and brighter than the flashlight makes a surface, so that a highlight stands out.
+        colour = albedo.rgb * 1.6 + u_emissive;
     } else {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
@@ -89,7 +90,9 @@ void main() {
             if (u_lightDir[i].w > -1.5) {
                 float c = dot(-l, u_lightDir[i].xyz);
                 float inner = mix(u_lightDir[i].w, 1.0, 0.35);
-                k *= smoothstep(u_lightDir[i].w, inner, c);
+                // A torch spills a little light around its cone: what the player holds and the walls
+                // beside the beam stay shapes, not cut-outs.
+                k *= mix(0.2, 1.0, smoothstep(u_lightDir[i].w, inner, c));
             }
             // Slightly wrapped diffuse keeps the unlit side from going flat black next to a candle.
             float diffuse = clamp((dot(n, l) + 0.2) / 1.2, 0.0, 1.0);
@@ -160,6 +163,7 @@ uniform float u_fade;        // remaining brightness, 1 normal .. 0 black
 uniform float u_red;         // 0..3
 uniform float u_levels;      // colour steps per channel
 uniform float u_time;
+uniform float u_gamma;       // below 1 lifts the shadows
 out vec4 o_color;
 
 // The 4x4 Bayer matrix by bit interleaving, cheaper than a table on software rasterisers.
@@ -177,6 +181,9 @@ void main() {
     vec3 c = texelFetch(u_scene, px, 0).rgb;
     vec2 q = v_uv - 0.5;
     c *= 1.0 - dot(q, q) * 1.1;  // the corners sink into the dark
+    // The scene is lit in linear terms; this lift gives the shadows the few levels an eye needs to read
+    // shapes in them, while black stays black.
+    c = pow(max(c, vec3(0.0)), vec3(u_gamma));
     float k = clamp(u_red / 3.0, 0.0, 1.0);
     float lum = dot(c, vec3(0.3, 0.59, 0.11));
     c = mix(c, vec3(min(1.0, lum * 1.7), lum * 0.22, lum * 0.18), k * 0.8);
