@@ -172,6 +172,21 @@ TEST_F(HousePhysics, MovedAndScaledStaticsAreHitWhereTheyAre) {
     EXPECT_NEAR(RayHeight({2.5f, 3, -2}), 0.0f, 2e-3f);
 }
 
+TEST_F(HousePhysics, AStaticCarriedByItsNewParentStopsAFallingCrate) {
+    LoadHouse();
+    GameObject* ledge = h.Find("Ledge");
+    ledge->SetParent(h.Find("RoomA"), true);
+    EXPECT_NEAR(RayHeight({4.5f, 3, -2}), 0.6f, 2e-3f);
+    h.Seconds(1);  // the house at rest for a while
+    // Room A carries the ledge under the crate, which is dropped onto it.
+    h.Find("RoomA")->transform.SetPosition({-1, 0, 3.8f});
+    h.Find("Crate")->transform.SetPosition({3.5f, 2, 1.8f});
+    EXPECT_NEAR(RayHeight({4.5f, 3, -2}), 0.0f, 2e-3f);
+    EXPECT_NEAR(RayHeight({3.5f, 3, 1.4f}), 0.6f, 2e-3f);
+    h.Seconds(3);
+    EXPECT_NEAR(Pos("Crate").y, 0.85f, 0.01f);
+}
+
 TEST_F(HousePhysics, ADroppedCrateComesToRestOnTheFloor) {
     LoadHouse();
     GameObject* crate = h.Find("Crate");

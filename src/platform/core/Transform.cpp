@@ -12,8 +12,19 @@ namespace {
 unsigned long g_clock = 1;
 }  // namespace
 
+// A move of this transform moves everything below it; stamping the subtree here keeps Version() a plain
+// read, which physics does for every collider on every query.
 void Transform::Touch() {
-    version_ = ++g_clock;
+    const unsigned long v = ++g_clock;
+    auto stamp = [v](auto&& self, GameObject& o) -> void {
+        o.transform.version_ = v;
+        for (GameObject* c : o.children()) self(self, *c);
+    };
+    stamp(stamp, owner_);
+}
+
+unsigned long Transform::Clock() {
+    return g_clock;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -80,12 +91,6 @@ void Transform::LookAt(const Vec3& target) {
     const Vec3 d = target - position();
     if (glm::dot(d, d) < 1e-12f) return;
     SetRotation(LookRotation(d));
-}
-
-unsigned long Transform::Version() const {
-    unsigned long v = version_;
-    for (const GameObject* p = owner_.parent(); p; p = p->parent()) v = std::max(v, p->transform.version_);
-    return v;
 }
 
 Quat LookRotation(const Vec3& dirIn, const Vec3& upIn) {

@@ -40,7 +40,9 @@ public:
     void LookAt(const Vec3& target);
 
     /// Grows whenever this transform or an ancestor's changes; lets physics and rendering skip still objects.
-    unsigned long Version() const;
+    unsigned long Version() const { return version_; }
+    /// The latest version given to any transform: unchanged means nothing anywhere has moved.
+    static unsigned long Clock();
 
     GameObject& gameObject() const { return owner_; }
 

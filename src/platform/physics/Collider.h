@@ -36,6 +36,8 @@ public:
 
     /// The shape as the fields describe it now, unscaled.
     virtual ShapeDesc Shape() const = 0;
+    /// Same as `Shape() == d`, without building a description: physics asks every collider on every query.
+    bool ShapeIs(const ShapeDesc& d) const;
     /// The Rigidbody that moves this collider, or null for a static one.
     Rigidbody* attachedRigidbody() const;
     /// Rebuilds the shape at the next physics update (after editing mesh data in place).

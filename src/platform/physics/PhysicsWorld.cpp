@@ -120,6 +120,7 @@ struct PhysicsWorld::Impl {
     std::deque<Component*> pending;
     std::unordered_set<const Component*> pendingSet;
     std::unordered_set<const Collider*> warned;
+    unsigned long refreshedClock = 0;  // Transform::Clock() at the last Refresh
 
     void Enqueue(Component* c) {
         if (pendingSet.insert(c).second) pending.push_back(c);
@@ -455,26 +456,32 @@ struct PhysicsWorld::Impl {
     }
 
     /// Notices what changed in the scene since the last look: placements, scales, shapes and body settings.
+    /// Placements are only compared when some transform moved since the last look; shapes always are (their
+    /// fields are plain members, edited in place).
     void Refresh() {
+        const unsigned long clock = Transform::Clock();
+        const bool moved = clock != refreshedClock;
+        refreshedClock = clock;
         for (size_t i = 0; i < entries.size(); ++i) {
             Entry& e = *entries[i];
             switch (e.kind) {
                 case Entry::Kind::Static:
-                    RefreshStatic(e);
+                    RefreshStatic(e, moved);
                     break;
                 case Entry::Kind::Character:
-                    RefreshCharacter(e);
+                    RefreshCharacter(e, moved);
                     break;
                 case Entry::Kind::Body:
-                    RefreshBody(e);
+                    RefreshBody(e, moved);
                     break;
             }
         }
     }
 
-    void RefreshStatic(Entry& e) {
+    void RefreshStatic(Entry& e, bool moved) {
         Collider* c = e.colliders[0];
-        if (!(c->Shape() == e.descs[0])) return Enqueue(c);
+        if (!c->ShapeIs(e.descs[0])) return Enqueue(c);
+        if (!moved) return;
         const unsigned long v = e.owner->transform.Version();
         if (v == e.version) return;
         if (!SameVec(e.owner->transform.lossyScale(), e.scale)) return Enqueue(c);
@@ -486,8 +493,9 @@ struct PhysicsWorld::Impl {
         e.version = v;
     }
 
-    void RefreshCharacter(Entry& e) {
+    void RefreshCharacter(Entry& e, bool moved) {
         if (!(e.cc->Shape() == e.descs[0])) return Enqueue(e.cc);
+        if (!moved) return;
         const unsigned long v = e.owner->transform.Version();
         if (v == e.version) return;
         if (!SameVec(e.owner->transform.lossyScale(), e.scale)) return Enqueue(e.cc);
@@ -500,7 +508,7 @@ struct PhysicsWorld::Impl {
         e.version = e.owner->transform.Version();
     }
 
-    void RefreshBody(Entry& e) {
+    void RefreshBody(Entry& e, bool moved) {
         Rigidbody& rb = *e.rb;
         if (rb.isKinematic != e.kinematic || rb.useGravity != e.gravityOn ||
             rb.collisionDetection != e.detection || (!e.kinematic && rb.mass != e.mass))
@@ -508,41 +516,9 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < e.colliders.size(); ++i) {
             Collider* c = e.colliders[i];
             if (!c) return Enqueue(&rb);
-            if (!(c->Shape() == e.descs[i])) return Enqueue(c);
+            if (!c->ShapeIs(e.descs[i])) return Enqueue(c);
         }
-        const Transform& t = e.owner->transform;
-        const Vec3 bodyPos = t.position();
-        const Quat inv = glm::inverse(t.rotation());
-        // Colliders on child objects that moved relative to the body reshape it.
-        for (size_t i = 0; i < e.colliders.size(); ++i) {
-            Collider* c = e.colliders[i];
-            if (&c->gameObject() == e.owner) continue;
-            const unsigned long cv = c->transform().Version();
-            if (cv == e.colliderVersions[i]) continue;
-            e.colliderVersions[i] = cv;
-            if (c->attachedRigidbody() != &rb) return Enqueue(c);  // taken out from under the body
-            const Vec3 rp = inv * (c->transform().position() - bodyPos);
-            const Quat rr = inv * c->transform().rotation();
-            if (!SameVec(rp, e.relPos[i], 1e-5f) || std::abs(glm::dot(rr, e.relRot[i])) < 1 - 1e-6f ||
-                !SameVec(c->transform().lossyScale(), e.scales[i]))
-                return Enqueue(&rb);
-        }
-        const unsigned long v = t.Version();
-        if (v != e.version) {
-            if (!SameVec(t.lossyScale(), e.scale)) return Enqueue(&rb);
-            const btTransform bt = MakeTransform(bodyPos, t.rotation()) * e.offset;
-            btRigidBody* b = e.body();
-            if (e.kinematic) {
-                e.motion->setWorldTransform(bt);
-            } else {
-                b->setWorldTransform(bt);
-                b->setInterpolationWorldTransform(bt);
-                e.motion->setWorldTransform(bt);
-                b->activate(true);
-            }
-            world.updateSingleAabb(b);
-            e.version = v;
-        }
+        if (moved && !RefreshBodyPlacement(e)) return;
         if (!e.kinematic) {
             btRigidBody* b = e.body();
             if (!SameVec(rb.velocity, rb.syncedVelocity_)) {
@@ -556,6 +532,63 @@ struct PhysicsWorld::Impl {
                 b->activate(true);
             }
         }
+    }
+
+    /// Follows the body's object and the colliders below it; false when the body has to be rebuilt.
+    bool RefreshBodyPlacement(Entry& e) {
+        Rigidbody& rb = *e.rb;
+        const Transform& t = e.owner->transform;
+        // World placements walk the parents; they are only worked out for what moved.
+        bool placed = false;
+        Vec3 bodyPos(0);
+        Quat inv(1, 0, 0, 0);
+        auto place = [&] {
+            if (placed) return;
+            placed = true;
+            bodyPos = t.position();
+            inv = glm::inverse(t.rotation());
+        };
+        // Colliders on child objects that moved relative to the body reshape it.
+        for (size_t i = 0; i < e.colliders.size(); ++i) {
+            Collider* c = e.colliders[i];
+            if (&c->gameObject() == e.owner) continue;
+            const unsigned long cv = c->transform().Version();
+            if (cv == e.colliderVersions[i]) continue;
+            e.colliderVersions[i] = cv;
+            if (c->attachedRigidbody() != &rb) {  // taken out from under the body
+                Enqueue(c);
+                return false;
+            }
+            place();
+            const Vec3 rp = inv * (c->transform().position() - bodyPos);
+            const Quat rr = inv * c->transform().rotation();
+            if (!SameVec(rp, e.relPos[i], 1e-5f) || std::abs(glm::dot(rr, e.relRot[i])) < 1 - 1e-6f ||
+                !SameVec(c->transform().lossyScale(), e.scales[i])) {
+                Enqueue(&rb);
+                return false;
+            }
+        }
+        const unsigned long v = t.Version();
+        if (v != e.version) {
+            if (!SameVec(t.lossyScale(), e.scale)) {
+                Enqueue(&rb);
+                return false;
+            }
+            place();
+            const btTransform bt = MakeTransform(bodyPos, t.rotation()) * e.offset;
+            btRigidBody* b = e.body();
+            if (e.kinematic) {
+                e.motion->setWorldTransform(bt);
+            } else {
+                b->setWorldTransform(bt);
+                b->setInterpolationWorldTransform(bt);
+                e.motion->setWorldTransform(bt);
+                b->activate(true);
+            }
+            world.updateSingleAabb(b);
+            e.version = v;
+        }
+        return true;
     }
 
     void Sync() {
