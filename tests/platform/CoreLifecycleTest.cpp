@@ -280,6 +280,30 @@ TEST_F(Lifecycle, AFrameRunsStartsUpdatesSequencesTweensAndLateUpdatesInThatOrde
     EXPECT_EQ(Take(), (Journal{"o.update", "o.sequence", "o.tween", "o.late"}));
 }
 
+TEST_F(Lifecycle, EachHookRunsEveryFrameForTheComponentsWhoseTypeHasIt) {
+    struct UpdateOnly final : eng::Component {
+        void OnUpdate() override { LifeProbe::Journal().push_back("u.update"); }
+    };
+    struct LateOnly final : eng::Component {
+        void OnLateUpdate() override { LifeProbe::Journal().push_back("l.late"); }
+    };
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "O"}, {"name": "P"}]})"), "");
+    auto* late = h.Find("O")->AddComponent<LateOnly>();
+    h.Find("P")->AddComponent<UpdateOnly>();
+    Take();
+    for (int frame = 0; frame < 3; ++frame) {
+        h.Frames(1);
+        EXPECT_EQ(Take(), (Journal{"u.update", "l.late"})) << "frame " << frame;
+    }
+    // Switched off and on again, it takes its hook back.
+    late->SetEnabled(false);
+    h.Frames(1);
+    EXPECT_EQ(Take(), Journal{"u.update"});
+    late->SetEnabled(true);
+    h.Frames(2);
+    EXPECT_EQ(Take(), (Journal{"u.update", "l.late", "u.update", "l.late"}));
+}
+
 }  // namespace
 
 namespace {

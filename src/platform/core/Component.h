@@ -59,8 +59,9 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The empty base hooks mark the component, so its scene stops calling a hook its type leaves empty.
+    virtual void OnUpdate() { baseHooks_ |= 1; }
+    virtual void OnLateUpdate() { baseHooks_ |= 2; }
     virtual void OnDestroy() {}
 
 private:
@@ -79,6 +80,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyCalled_ = false;
+    unsigned char baseHooks_ = 0;  // bit 0 OnUpdate, bit 1 OnLateUpdate: the type keeps the empty hook
 };
 
 }  // namespace eng

@@ -106,6 +106,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
         if (const TypeDesc* d = TypeRegistry::Get().Find(typeid(*raw))) TypeRegistry::Stamp(*raw, *d);
     }
     components_.push_back(std::move(c));
+    scene_->hooksStale_ = true;
     if (scene_->activated() && activeInHierarchy()) {
         raw->created_ = true;
         raw->OnCreate();

@@ -19,6 +19,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
     objects_.push_back(std::move(obj));
+    hooksStale_ = true;
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
@@ -133,27 +134,44 @@ void Scene::Activate() {
         }
 }
 
-void Scene::RunUpdates(bool late) {
-    // Objects created during the walk are appended; they are not started yet and are skipped.
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->IsAlive()) continue;
-        auto& comps = o->components_;
-        for (size_t k = 0; k < comps.size(); ++k) {
-            Component* c = comps[k].get();
-            if (!c->live_ || !c->started_ || !c->IsAlive()) continue;
-            if (late)
-                c->OnLateUpdate();
-            else
-                c->OnUpdate();
-        }
+void Scene::RebuildHooks() {
+    hooksStale_ = false;
+    for (unsigned late = 0; late < 2; ++late) {
+        auto& list = hooks_[late];
+        list.clear();
+        for (auto& o : objects_)
+            if (o->IsAlive())
+                for (auto& c : o->components_)
+                    if (c->IsAlive() && !(c->baseHooks_ & (1u << late))) list.push_back(c.get());
     }
+}
+
+void Scene::RunUpdates(bool late) {
+    // Objects and components added during the walk are not started yet; they join the list afterwards.
+    if (hooksStale_) RebuildHooks();
+    const auto& list = hooks_[late];
+    const unsigned bit = late ? 2 : 1;
+    const unsigned long freed = freed_;
+    bool unused = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        const GameObject* o = c->owner_;
+        if (!c->live_ || !c->started_ || !c->IsAlive() || !o->IsAlive()) continue;
+        if (late)
+            c->OnLateUpdate();
+        else
+            c->OnUpdate();
+        if (freed_ != freed) return;  // the rest of the list may be gone
+        unused = unused || (c->baseHooks_ & bit);
+    }
+    if (unused) std::erase_if(hooks_[late], [bit](const Component* c) { return c->baseHooks_ & bit; });
 }
 
 size_t Scene::FlushDestroyed() {
     if (!hasDestroyed_) return 0;
     hasDestroyed_ = false;
+    hooksStale_ = true;
+    ++freed_;
     size_t freed = 0;
     for (auto& o : objects_) {
         if (!o->IsAlive()) continue;
@@ -175,6 +193,8 @@ void Scene::Unload() {
     for (auto roots = Roots(); !roots.empty(); roots = Roots())
         for (GameObject* r : roots) DestroyRecursive(r);
     objects_.clear();
+    hooksStale_ = true;
+    ++freed_;
     activated_ = false;
 }
 
@@ -197,6 +217,7 @@ void Scene::MoveSubtreeTo(GameObject* top, Scene& to) {
         to.objects_.push_back(std::move(*it));
         objects_.erase(it);
     }
+    hooksStale_ = to.hooksStale_ = true;
     // Anything destroyed among them this frame is freed by its new scene.
     to.hasDestroyed_ = to.hasDestroyed_ || hasDestroyed_;
 }

@@ -57,6 +57,7 @@ private:
     void DestroyRecursive(GameObject* obj);
     void RunDestroyHooks(Component& c);
     void MoveSubtreeTo(GameObject* top, Scene& to);
+    void RebuildHooks();
 
     Engine& engine_;
     std::string name_;
@@ -65,6 +66,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // in creation order; parents precede children
     std::vector<Component*> pendingComponentDestroy_;
     bool hasDestroyed_ = false;
+    // The components whose OnUpdate / OnLateUpdate may do something, in walk order; rebuilt after objects or
+    // components come or go.
+    std::vector<Component*> hooks_[2];
+    bool hooksStale_ = true;
+    unsigned long freed_ = 0;  // grows whenever objects or components are freed
 };
 
 }  // namespace eng
