@@ -4,6 +4,7 @@
 
 #include "interactables/InteractionRules.h"
 #include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/time/Tween.h"
 #include "platform/ui/UI.h"
 #include "player/GameplayCanvasHandler.h"
@@ -80,6 +81,8 @@ void Paper::Open() {
             if (paper->Sheet) {
                 paper->Sheet->SetActive(true);
                 paper->FitSheet();
+                // The sheet is the page now; the copy behind it would only show round its edges.
+                if (auto* r = copy->GetComponent<eng::MeshRenderer>()) r->SetEnabled(false);
             }
         });
 }
@@ -92,13 +95,14 @@ void Paper::Close() {
     eng::Ref<Paper> self = this;
     eng::Tween::LocalMove(*copy, pose->transform.localPosition(), 1.0f);
     eng::Tween::LocalRotate(*copy, pose->transform.localEulerAngles(), 1.0f)
-        .OnStart([self] {
+        .OnStart([self, copy] {
             Paper* paper = self.get();
             if (!paper) return;
             if (paper->gameplayCanvasHandler) paper->gameplayCanvasHandler->ToggleInteractableButton(true);
             paper->isPaperClosed = false;
             if (paper->CloseButton) paper->CloseButton->SetActive(false);
             if (paper->Sheet) paper->Sheet->SetActive(false);
+            if (auto* r = copy->GetComponent<eng::MeshRenderer>()) r->SetEnabled(true);
             if (paper->Crosshair) paper->Crosshair->SetActive(true);
         })
         .OnComplete([self, copy] {

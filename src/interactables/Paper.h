@@ -29,10 +29,10 @@ public:
     static void Describe(eng::TypeInfo<Paper>& t);
 
     /// The sheet's text size as a share of the screen's shorter side, in screen pixels between the bounds;
-    /// the sheet is at most that many text sizes wide (about sixty letters a line) and keeps one as margin.
+    /// the sheet is at most that many text sizes wide (some fifty letters a line) and keeps one as margin.
     static constexpr float kSheetTextShare = 0.04f;
     static constexpr float kSheetTextMin = 16, kSheetTextMax = 44;
-    static constexpr float kSheetEms = 30;
+    static constexpr float kSheetEms = 24;
 
 protected:
     void OnCreate() override;

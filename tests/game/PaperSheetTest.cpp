@@ -5,6 +5,7 @@
 #include "GameplayFixture.h"
 #include "interactables/Paper.h"
 #include "platform/kits/LocalizedText.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UI.h"
 
 namespace {
@@ -64,9 +65,14 @@ TEST_F(HousePapers, EveryNoteShowsItsTextOnScreenWhileRead) {
             const eng::Rect close = paper.CloseButton->GetComponent<eng::UIRect>()->ScreenRect();
             EXPECT_LE(r.y + r.h, close.y) << "the close button below the sheet, not on it";
 
+            const auto* copy = paper.paperTransform->GetComponent<eng::MeshRenderer>();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_FALSE(copy->enabled()) << "no edge of the copy round the sheet";
+
             paper.Interact();
             h.Frames(1);
             EXPECT_FALSE(paper.Sheet->activeSelf()) << "closing takes the sheet away at once";
+            EXPECT_TRUE(copy->enabled()) << "and the copy flies back in sight";
             h.Seconds(1.1f);
         }
 }
