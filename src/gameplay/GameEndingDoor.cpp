@@ -9,9 +9,9 @@
 
 namespace {
 constexpr int kLockedTip = 6;
-// How far from the player's eye the ending killer stands: its kill reaches forward about this far, so the
-// blow lands on the view rather than on the air beside it.
-constexpr float kKillReach = 0.7f;
+// How far from the player's eye the ending killer stands: near enough that the kill's lunge reaches the
+// view, far enough that the figure is seen whole before it strikes.
+constexpr float kKillReach = 0.95f;
 }  // namespace
 
 void GameEndingDoor::StageEndingKiller() {

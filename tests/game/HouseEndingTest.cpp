@@ -53,8 +53,9 @@ TEST(HouseEnding, TheEndingKillerFacesTheTurnedViewAndItsKillReachesIt) {
                   0.98f)
             << "it faces the player, not the side";
         const float apart = glm::length(eng::Vec3(eye.x, 0, eye.z) - eng::Vec3(face.x, 0, face.z));
-        EXPECT_LT(apart, 0.9f) << "its reach ends short of the view";
-        EXPECT_GT(apart, 0.4f) << "it stands inside the player";
+        // Its arms reach about a metre ahead of it in the kill.
+        EXPECT_LT(apart, 1.0f) << "its reach ends short of the view";
+        EXPECT_GT(apart, 0.6f) << "it stands inside the player's face";
     }
 }
 
