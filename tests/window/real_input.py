@@ -306,8 +306,17 @@ def play(s):
     # The menu: Play, then Start on the play settings.
     s.wait_for("the main menu's Play button", lambda p: reddish(p, (500, 290, 780, 350)), 40)
     s.grab("menu")
-    s.click(PLAY)
-    s.wait_for("the play settings' Start button", lambda p: reddish(p, (700, 575, 925, 625)), 20)
+    # The app-open ad may come up over the menu just then; the click that lands on it only closes it, so a
+    # player clicks Play again.
+    for attempt in range(3):
+        s.click(PLAY)
+        try:
+            s.wait_for("the play settings' Start button", lambda p: reddish(p, (700, 575, 925, 625)),
+                       20 if attempt == 2 else 5)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
     s.grab("play_settings")
     s.click(START)
     # The house rises out of black; when the opening tip is written across the top the player has control.
