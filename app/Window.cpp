@@ -110,6 +110,18 @@ void DrawableSize(SDL_Window* w, int& width, int& height) {
     if (width <= 0 || height <= 0) SDL_GetWindowSize(w, &width, &height);
 }
 
+// The window is the device's native screen. The quality settings size the game's picture as a share of
+// the native size stored under these keys, so they follow the window: a stored size from another window
+// (an earlier run, or before a resize) would give the picture the wrong shape on the next scene.
+void KeepNativeSize(eng::Engine& engine, int width, int height) {
+    engine.screen.nativeWidth = width;
+    engine.screen.nativeHeight = height;
+    if (engine.prefs.HasKey("screenWidth") || engine.prefs.HasKey("screenHeight")) {
+        engine.prefs.SetInt("screenWidth", width);
+        engine.prefs.SetInt("screenHeight", height);
+    }
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& o) {
@@ -181,6 +193,7 @@ int RunWindow(const WindowOptions& o) {
     // Preferences written before anything else act as a stored state from an earlier run.
     for (; i < lines.size() && (lines[i].verb == "pref" || lines[i].verb == "player-only"); ++i)
         scenario.Run(lines[i], msg);
+    KeepNativeSize(engine, outW, outH);
     const int first = o.run.scene >= 0 ? o.run.scene : 0;
     if (!(o.run.sceneFile.empty() ? engine.LoadScene(first, &error)
                                   : engine.LoadSceneFile(o.run.sceneFile, -1, &error))) {
@@ -213,6 +226,7 @@ int RunWindow(const WindowOptions& o) {
             outH = h;
             engine.screen.width = std::max(1, static_cast<int>(std::lround(outW * kx)));
             engine.screen.height = std::max(1, static_cast<int>(std::lround(outH * ky)));
+            KeepNativeSize(engine, outW, outH);
             renderer.SetOutputSize(outW, outH);
             input.SetWindowSize(outW, outH);
         }

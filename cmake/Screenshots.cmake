@@ -127,3 +127,16 @@ foreach(play house_walkthrough house_caught)
 endforeach()
 unset(HE_SCREEN_SCRIPT)
 unset(HE_SCREEN_SIZE)
+
+# The menus, the HUD and the panels at a landscape window, a wide phone held sideways and a phone held
+# upright: every control on screen and readable. That none overlaps another or leaves the screen is checked
+# on the laid-out rects by the game suite's UILayout test; these pictures are for the eye.
+foreach(size 1280x720 1170x540 540x1170)
+  set(HE_SCREEN_SIZE ${size})
+  foreach(view menu settings play_settings hud pause gameover)
+    set(HE_SCREEN_SCRIPT ${CMAKE_SOURCE_DIR}/tests/screens/layout_${view}.txt)
+    he_screenshot(layout_${view}_${size} not-black)
+  endforeach()
+endforeach()
+unset(HE_SCREEN_SCRIPT)
+unset(HE_SCREEN_SIZE)

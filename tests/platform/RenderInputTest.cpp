@@ -303,5 +303,40 @@ TEST(RenderInput, GamepadButtonsPlayAndTheDpadDrivesTheMenu) {
     EXPECT_EQ(in.focused(), nullptr) << "a control that went away loses the focus";
 }
 
+TEST(RenderInput, ADpadHeldOnAFocusedSliderDragsItUntilReleased) {
+    struct Case {
+        const char* slider;
+        float afterStep, afterHold;
+    };
+    // Held 1.1 s: the first step, a pause of 0.35 s, then 0.75 s of a track crossed in 1.5 s.
+    const Case cases[] = {
+        {R"({"type": "Slider", "value": 0.2})", 0.3f, 0.8f},
+        {R"({"type": "Slider", "minValue": 0, "maxValue": 10, "wholeNumbers": true, "value": 2})", 3, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        test::Harness h;
+        ASSERT_EQ(h.Load(std::string(R"({"objects": [{"name": "Menu", "components": [{"type": "Canvas"}],
+            "children": [{"name": "Volume", "components": [{"type": "UIRect", "sizeDelta": [400, 40]}, )") +
+                         c.slider + "]}]}]}"),
+                  "");
+        SdlInput in(*h.engine);
+        Slider& s = *h.Get<Slider>("Menu/Volume");
+        const float start = s.value;
+        in.Handle(Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));
+        in.Handle(Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false));
+        ASSERT_NE(in.focused(), nullptr);
+        EXPECT_EQ(s.value, start) << "the first move only focuses it";
+        in.Handle(Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));
+        EXPECT_NEAR(s.value, c.afterStep, 1e-4f);
+        for (int i = 0; i < 66; ++i) in.BeginFrame(1 / 60.f);
+        EXPECT_NEAR(s.value, c.afterHold, 0.02f * (s.maxValue - s.minValue));
+        in.Handle(Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false));
+        const float released = s.value;
+        for (int i = 0; i < 30; ++i) in.BeginFrame(1 / 60.f);
+        EXPECT_EQ(s.value, released) << "it stops with the button";
+    }
+}
+
 }  // namespace
 }  // namespace eng

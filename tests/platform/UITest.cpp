@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/kits/Ads.h"
 #include "platform/render/UIDraw.h"
 #include "platform/ui/UI.h"
 #include "support/TestSupport.h"
@@ -180,6 +181,107 @@ TEST(UIRectLayout, LocalScaleShrinksAboutThePivotCarriesToChildrenAndTheirText) 
             if (d.kind == eng::UIDrawCmd::Kind::Text) drawn = d.fontSize;
         EXPECT_FLOAT_EQ(drawn, c.fontSize) << "text shrinks with its element and vanishes at scale 0";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A finger put down on the 1280x720 fixture's volume slider (x 506.7 to 773.3, y 576) and dragged.
+TEST_F(Presses, AFingerDownOnASliderDragsItUntilLiftedAndOnlyThatFinger) {
+    const float x0 = 640 - 400.0f / 3, w = 800.0f / 3;
+    auto& volume = *h.Get<eng::Slider>("Canvas/Volume");
+    auto touch = [&](int id, float fraction, float y, eng::Touch::Phase phase) {
+        const Vec2 p{x0 + w * fraction, y};
+        if (phase == eng::Touch::Phase::Began) h.engine->input.QueuePress(p);
+        h.engine->input.QueueTouch({id, p, phase});
+        h.Frames(1);
+    };
+    touch(1, 0.25f, 576, eng::Touch::Phase::Began);
+    EXPECT_NEAR(volume.value, 0.25f, 1e-4f);
+    touch(1, 0.6f, 576, eng::Touch::Phase::Moved);
+    EXPECT_NEAR(volume.value, 0.6f, 1e-4f);
+    touch(1, 1.4f, 650, eng::Touch::Phase::Moved);  // off the slider's end and below it: held at the end
+    EXPECT_NEAR(volume.value, 1.0f, 1e-4f);
+    touch(2, 0.1f, 300, eng::Touch::Phase::Began);  // another finger elsewhere does not take it
+    touch(2, 0.1f, 576, eng::Touch::Phase::Moved);
+    EXPECT_NEAR(volume.value, 1.0f, 1e-4f);
+    touch(1, 0.5f, 576, eng::Touch::Phase::Ended);
+    touch(1, 0.3f, 576, eng::Touch::Phase::Moved);  // after the lift the same id is a stranger
+    EXPECT_NEAR(volume.value, 1.0f, 1e-4f);
+}
+
+TEST(UIRectLayout, TheReferenceFrameFitsTheScreenInEitherOrientation) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    const Case cases[] = {{1920, 1080, 1},
+                          {1280, 720, 2.0f / 3},
+                          {1170, 540, 0.5f},
+                          {540, 1170, 540.0f / 1920},
+                          {1000, 1000, 1000.0f / 1920}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        test::Harness h;
+        h.engine->screen.width = c.w;
+        h.engine->screen.height = c.h;
+        // A button pinned 40 reference pixels in from the bottom-right corner and one 800 wide in the middle.
+        ASSERT_EQ(h.Load(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Corner", "components": [{"type": "UIRect", "anchorMin": [1, 0], "anchorMax": [1, 0],
+                "pivot": [1, 0], "anchoredPosition": [-40, 40], "sizeDelta": [200, 100]}]},
+            {"name": "Wide", "components": [{"type": "UIRect", "sizeDelta": [1800, 100]}]}]}]})"),
+                  "");
+        EXPECT_FLOAT_EQ(h.Get<eng::Canvas>("C")->ScaleFactor(), c.scale);
+        const eng::Rect corner = h.Get<eng::UIRect>("C/Corner")->ScreenRect();
+        EXPECT_NEAR(corner.x + corner.w, c.w - 40 * c.scale, 1e-3f);
+        EXPECT_NEAR(corner.y + corner.h, c.h - 40 * c.scale, 1e-3f);
+        const eng::Rect wide = h.Get<eng::UIRect>("C/Wide")->ScreenRect();
+        EXPECT_GE(wide.x, 0);
+        EXPECT_LE(wide.x + wide.w, c.w);
+    }
+}
+
+TEST(UIRectLayout, ABannerFitsThePortraitScreenAndTheSafeAreaStopsAtIt) {
+    struct Case {
+        float w, h;
+        eng::ads::AdPosition at;
+        eng::Rect banner;
+    };
+    const Case cases[] = {
+        {1280, 720, eng::ads::AdPosition::Top, {320, 0, 640, 100}},
+        {1170, 540, eng::ads::AdPosition::Bottom, {345, 465, 480, 75}},
+        {540, 1170, eng::ads::AdPosition::Top, {0, 0, 540, 540.0f / 320 * 50}},  // narrowed to the width
+    };
+    for (const Case& c : cases) {
+        const eng::Rect r = eng::BannerRect(c.w, c.h, eng::ads::AdSize::Banner(), c.at);
+        EXPECT_FLOAT_EQ(r.x, c.banner.x);
+        EXPECT_FLOAT_EQ(r.y, c.banner.y);
+        EXPECT_FLOAT_EQ(r.w, c.banner.w);
+        EXPECT_FLOAT_EQ(r.h, c.banner.h);
+    }
+
+    // A banner shown at the top of the 1280x720 screen: what is pinned to the top edge moves below it, what
+    // ignores the safe area (the crosshair) stays on the centre of the view.
+    test::Harness h;
+    ASSERT_EQ(h.Load(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"},
+        {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], "children": [
+        {"name": "Title", "components": [{"type": "UIRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+            "pivot": [0.5, 1], "sizeDelta": [600, 90]}]},
+        {"name": "Cross", "components": [{"type": "UIRect", "sizeDelta": [30, 30], "safeArea": false}]}]}]})"),
+              "");
+    auto& sdk = *h.engine->Get<eng::ads::AdsSdk>();
+    EXPECT_FLOAT_EQ(h.Get<eng::UIRect>("C/Title")->ScreenRect().y, 0) << "no banner yet";
+    sdk.settings.fillRate = 1;
+    sdk.settings.loadLatency = 0;
+    sdk.CreateBanner("unit", eng::ads::AdSize::Banner(), eng::ads::AdPosition::Top)->LoadAd({});
+    h.Frames(2);
+    const eng::Rect safe = eng::SafeArea(*h.engine);
+    EXPECT_FLOAT_EQ(safe.y, 100);
+    EXPECT_FLOAT_EQ(safe.h, 620);
+    EXPECT_FLOAT_EQ(h.Get<eng::UIRect>("C/Title")->ScreenRect().y, 100);
+    EXPECT_EQ(h.Get<eng::UIRect>("C/Cross")->ScreenRect().Center().x, 640);
+    EXPECT_EQ(h.Get<eng::UIRect>("C/Cross")->ScreenRect().Center().y, 360);
 }
 
 }  // namespace

@@ -296,7 +296,10 @@ void SdlInput::Button(SDL_GameControllerButton b, bool down) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
-            if (!down) break;
+            if (!down) {
+                sliderHold_ = 0;
+                break;
+            }
             const Vec2 dir = b == SDL_CONTROLLER_BUTTON_DPAD_UP     ? Vec2(0, -1)
                              : b == SDL_CONTROLLER_BUTTON_DPAD_DOWN ? Vec2(0, 1)
                              : b == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? Vec2(-1, 0)
@@ -305,6 +308,9 @@ void SdlInput::Button(SDL_GameControllerButton b, bool down) {
                 if (Slider* s = f->GetComponent<Slider>()) {
                     const float step = s->wholeNumbers ? 1.0f : (s->maxValue - s->minValue) / 10;
                     s->SetValue(s->value + step * dir.x);
+                    sliderHold_ = dir.x;
+                    sliderHeld_ = 0;
+                    sliderTarget_ = s->value;
                     break;
                 }
             MoveFocus(dir);
@@ -385,12 +391,30 @@ void SdlInput::BeginFrame(float dt) {
         if (move != Vec2(0) || look != Vec2(0)) focused_.reset();  // back to playing
     }
     if (GameObject* f = focused_.get(); f && !UISystem::Reachable(*f)) focused_.reset();
+    SlideHeld(dt);
 
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         const SDL_bool rel = in.cursorLocked ? SDL_TRUE : SDL_FALSE;
         if (SDL_GetRelativeMouseMode() != rel) SDL_SetRelativeMouseMode(rel);
         SDL_ShowCursor(in.cursorVisible && !in.cursorLocked ? SDL_ENABLE : SDL_DISABLE);
     }
+}
+
+void SdlInput::SlideHeld(float dt) {
+    GameObject* f = focused_.get();
+    Slider* s = f ? f->GetComponent<Slider>() : nullptr;
+    if (sliderHold_ == 0 || !s || !s->interactable) {
+        sliderHold_ = 0;
+        return;
+    }
+    // A d-pad held on a slider drags it after a short pause, the whole track in a second and a half; the
+    // unrounded target carries a slider of whole numbers past its rounding.
+    sliderHeld_ += dt;
+    if (sliderHeld_ < kSlideDelay) return;
+    sliderTarget_ += sliderHold_ * (s->maxValue - s->minValue) * dt / kSlideSeconds;
+    sliderTarget_ =
+        std::clamp(sliderTarget_, std::min(s->minValue, s->maxValue), std::max(s->minValue, s->maxValue));
+    s->SetValue(sliderTarget_);
 }
 
 }  // namespace eng

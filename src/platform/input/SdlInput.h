@@ -45,6 +45,9 @@ private:
     std::vector<GameObject*> FocusableControls() const;
     void PressFocused();
     GameObject* FindIconButton(const char* icon) const;
+    void SlideHeld(float dt);
+
+    static constexpr float kSlideDelay = 0.35f, kSlideSeconds = 1.5f;
 
     Engine& engine_;
     int windowW_ = 1280, windowH_ = 720;
@@ -55,6 +58,9 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     Ref<GameObject> focused_;
     bool mouseDown_ = false;
+    float sliderHold_ = 0;    // -1 or 1 while a d-pad direction is held on the focused slider
+    float sliderHeld_ = 0;    // seconds it has been held
+    float sliderTarget_ = 0;  // where the held d-pad has dragged it, unrounded
 };
 
 }  // namespace eng

@@ -643,8 +643,8 @@ void GLRenderer::DrawUI(Engine& engine, const Rect& vp) {
         const float k = sh / 1080.0f;
         for (const auto& b : sdk->banners()) {
             if (!b || !b->loaded() || b->destroyed()) continue;
-            const float w = b->size().width * 3 * k, h = b->size().height * 3 * k;
-            const Rect r{(sw - w) / 2, b->position() == ads::AdPosition::Top ? 0 : sh - h, w, h};
+            const Rect r = BannerRect(sw, sh, b->size(), b->position());
+            const float h = r.h;
             cmds.push_back({UIDrawCmd::Kind::Rect, r, {0.9f, 0.9f, 0.88f, 1}, {}, {}, 0, {}, nullptr});
             cmds.push_back({UIDrawCmd::Kind::Text,
                             r,

@@ -62,8 +62,12 @@ void Element(std::vector<UIDrawCmd>& out, const GameObject& o, float scale, cons
         const Rect track{r.x, r.y + (r.h - th) / 2, r.w, th};
         rect(track, {0.12f, 0.11f, 0.11f, 0.9f});
         rect({track.x, track.y, track.w * f, track.h}, {0.62f, 0.1f, 0.08f, 1});
-        const float knob = std::max(r.h * 0.8f, 4.0f);
-        rect({r.x + r.w * f - knob / 4, r.y + (r.h - knob) / 2, knob / 2, knob}, {0.85f, 0.82f, 0.76f, 1});
+        // Only a slider the player can move has a knob to take hold of; a progress bar is a plain bar.
+        if (s->interactable) {
+            const float knob = std::max(r.h * 0.8f, 4.0f);
+            rect({r.x + r.w * f - knob / 4, r.y + (r.h - knob) / 2, knob / 2, knob},
+                 {0.85f, 0.82f, 0.76f, 1});
+        }
     }
     if (const Toggle* t = o.GetComponent<Toggle>(); t && t->isActiveAndEnabled()) {
         const float side = std::min(r.h, r.w);

@@ -5,9 +5,82 @@
 
 namespace eng {
 
+Rect BannerRect(float sw, float sh, ads::AdSize size, ads::AdPosition position) {
+    const float w0 = static_cast<float>(std::max(size.width, 1)),
+                h0 = static_cast<float>(std::max(size.height, 0));
+    // Three design pixels per banner pixel on a 1080-high screen; never wider than the screen.
+    const float k = std::min(sh / 1080.0f * 3, sw / w0);
+    const float w = w0 * k, h = h0 * k;
+    return {(sw - w) / 2, position == ads::AdPosition::Top ? 0 : sh - h, w, h};
+}
+
+namespace {
+
+// A banner across most of the screen's width (a portrait phone) leaves no corner free: the UI is laid out
+// below it. A narrower one (landscape) only moves what it would cover.
+bool BannerSpansTheWidth(const Engine& engine, const Rect& safe) {
+    return safe.h < static_cast<float>(engine.screen.height) && [&] {
+        const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>();
+        const float sw = static_cast<float>(engine.screen.width),
+                    sh = static_cast<float>(engine.screen.height);
+        for (const auto& b : sdk->banners())
+            if (b && b->loaded() && !b->destroyed() &&
+                BannerRect(sw, sh, b->size(), b->position()).w > sw * 0.6f)
+                return true;
+        return false;
+    }();
+}
+
+}  // namespace
+
+Rect SafeArea(const Engine& engine) {
+    const float sw = static_cast<float>(engine.screen.width), sh = static_cast<float>(engine.screen.height);
+    float top = 0, bottom = sh;
+    if (const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>())
+        for (const auto& b : sdk->banners()) {
+            if (!b || !b->loaded() || b->destroyed()) continue;
+            const Rect r = BannerRect(sw, sh, b->size(), b->position());
+            if (b->position() == ads::AdPosition::Top)
+                top = std::max(top, r.y + r.h);
+            else
+                bottom = std::min(bottom, r.y);
+        }
+    if (bottom <= top) return {0, 0, sw, sh};
+    return {0, top, sw, bottom - top};
+}
+
+namespace {
+
+void KeepClearOfBanners(const Engine& engine, Rect& r) {
+    const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>();
+    if (!sdk) return;
+    const Rect safe = SafeArea(engine);
+    const float sw = static_cast<float>(engine.screen.width), sh = static_cast<float>(engine.screen.height);
+    for (const auto& b : sdk->banners()) {
+        if (!b || !b->loaded() || b->destroyed()) continue;
+        const Rect br = BannerRect(sw, sh, b->size(), b->position());
+        const bool meets = r.x < br.x + br.w && br.x < r.x + r.w && r.y < br.y + br.h && br.y < r.y + r.h;
+        if (!meets) continue;
+        if (b->position() == ads::AdPosition::Top)
+            r.y = std::max(r.y, safe.y);
+        else
+            r.y = std::min(r.y, safe.y + safe.h - r.h);
+    }
+}
+
+}  // namespace
+
 float Canvas::ScaleFactor() const {
+    const float refW = referenceResolution.x > 0 ? referenceResolution.x : 1920.0f;
     const float refH = referenceResolution.y > 0 ? referenceResolution.y : 1080.0f;
-    return static_cast<float>(engine().screen.height) / refH;
+    // The whole reference frame fits, whichever side is the short one: a portrait phone or a narrowed
+    // window shrinks the UI instead of cutting off its sides.
+    const Rect safe = SafeArea(engine());
+    const Rect area = BannerSpansTheWidth(engine(), safe)
+                          ? safe
+                          : Rect{0, 0, static_cast<float>(engine().screen.width),
+                                 static_cast<float>(engine().screen.height)};
+    return std::min(area.w / refW, area.h / refH);
 }
 
 void Canvas::Describe(TypeInfo<Canvas>& t) {
@@ -40,9 +113,14 @@ Rect UIRect::Layout(Vec2& scale) const {
     } else {
         const Canvas* canvas = o.GetComponentInParent<Canvas>();
         k = Vec2(canvas ? canvas->ScaleFactor() : 1.0f);
+        parent = SafeArea(engine());
+        if (!BannerSpansTheWidth(engine(), parent))
+            parent = {0, 0, static_cast<float>(engine().screen.width),
+                      static_cast<float>(engine().screen.height)};
+    }
+    if (!safeArea)
         parent = {0, 0, static_cast<float>(engine().screen.width),
                   static_cast<float>(engine().screen.height)};
-    }
     // Anchors measure from the parent's bottom-left, as in the scene files; the screen's y runs down.
     const float ax0 = parent.x + anchorMin.x * parent.w;
     const float ax1 = parent.x + anchorMax.x * parent.w;
@@ -54,7 +132,11 @@ Rect UIRect::Layout(Vec2& scale) const {
     const float pivotX = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * k.x;
     const float pivotY = ay0 - (ay0 - ay1) * pivot.y - anchoredPosition.y * k.y;
     scale = {k.x * std::abs(own.x), k.y * std::abs(own.y)};
-    return Rect{pivotX - w * pivot.x, pivotY - h * (1 - pivot.y), w, h};
+    Rect r{pivotX - w * pivot.x, pivotY - h * (1 - pivot.y), w, h};
+    // A placed element (not one stretched over its parent) that a banner would cover moves off it, into
+    // the safe area; its children move with it. What the banner leaves clear stays where it was designed.
+    if (safeArea && anchorMin == anchorMax) KeepClearOfBanners(engine(), r);
+    return r;
 }
 
 void UIRect::Describe(TypeInfo<UIRect>& t) {
@@ -62,13 +144,15 @@ void UIRect::Describe(TypeInfo<UIRect>& t) {
         .Field("anchorMax", &UIRect::anchorMax)
         .Field("pivot", &UIRect::pivot)
         .Field("anchoredPosition", &UIRect::anchoredPosition)
-        .Field("sizeDelta", &UIRect::sizeDelta);
+        .Field("sizeDelta", &UIRect::sizeDelta)
+        .Field("safeArea", &UIRect::safeArea);
 }
 
 void Panel::Describe(TypeInfo<Panel>& t) {
     t.Field("alpha", &Panel::alpha)
         .Field("blocksInput", &Panel::blocksInput)
-        .Field("interactable", &Panel::interactable);
+        .Field("interactable", &Panel::interactable)
+        .Op("SetShown", &Panel::SetShown);
 }
 
 void Image::Describe(TypeInfo<Image>& t) {
@@ -170,6 +254,12 @@ bool TakesPresses(const GameObject& o) {
     return false;
 }
 
+float SliderFraction(const GameObject& o, Vec2 point) {
+    const UIRect* ui = o.GetComponent<UIRect>();
+    const Rect r = ui ? ui->ScreenRect() : Rect{};
+    return r.w > 0 ? (point.x - r.x) / r.w : 0.5f;
+}
+
 }  // namespace
 
 bool UISystem::Reachable(const GameObject& o) {
@@ -216,8 +306,7 @@ Component* UISystem::Press(Vec2 point) {
             return t;
         }
         if (auto* s = o->GetComponent<Slider>(); s && s->isActiveAndEnabled() && s->interactable) {
-            const Rect r = o->GetComponent<UIRect>() ? o->GetComponent<UIRect>()->ScreenRect() : Rect{};
-            s->PressAt(r.w > 0 ? (point.x - r.x) / r.w : 0.5f);
+            s->PressAt(SliderFraction(*o, point));
             return s;
         }
         return nullptr;
@@ -226,7 +315,27 @@ Component* UISystem::Press(Vec2 point) {
 }
 
 void UISystem::PreUpdate() {
-    for (const Vec2& p : engine().input.presses()) Press(p);
+    const Input& in = engine().input;
+    for (const Vec2& p : in.presses()) {
+        Component* took = Press(p);
+        if (auto* s = dynamic_cast<Slider*>(took)) {
+            // The finger (or mouse) that went down on a slider keeps it until lifted, wherever it moves.
+            for (const Touch& t : in.touches())
+                if (t.phase == Touch::Phase::Began && t.position.x == p.x && t.position.y == p.y)
+                    dragged_[t.id] = Ref<Slider>(s);
+        }
+    }
+    for (const Touch& t : in.touches()) {
+        auto it = dragged_.find(t.id);
+        if (it == dragged_.end()) continue;
+        Slider* s = it->second.get();
+        if (t.phase == Touch::Phase::Ended || !s || !s->isActiveAndEnabled() || !s->interactable ||
+            !Reachable(s->gameObject())) {
+            dragged_.erase(it);
+            continue;
+        }
+        if (t.phase == Touch::Phase::Moved) s->PressAt(SliderFraction(s->gameObject(), t.position));
+    }
 }
 
 HE_REGISTER_COMPONENT(Canvas)

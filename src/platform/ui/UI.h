@@ -1,10 +1,12 @@
 #pragma once
+#include <map>
 #include <string>
 
 #include "platform/core/Binding.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/kits/Ads.h"
 
 namespace eng {
 
@@ -33,13 +35,21 @@ struct Rect {
     Vec2 Center() const { return {x + w / 2, y + h / 2}; }
 };
 
+/// The strip a banner ad of `size` takes at the top or bottom edge of a `screenW` x `screenH` screen:
+/// centred, at its designed size scaled with the screen's height, narrowed to fit a portrait screen.
+Rect BannerRect(float screenW, float screenH, ads::AdSize size, ads::AdPosition position);
+
+/// The part of the screen clear of banners: the screen less the strip of any banner on show. Placed UI
+/// elements that a banner would cover are moved into it.
+Rect SafeArea(const Engine& engine);
+
 /// The root of a UI tree: lays its children out on the screen, scaled from a reference resolution.
 class Canvas final : public Component {
 public:
     Vec2 referenceResolution{1920, 1080};
     /// Higher draws on top and takes presses first.
     int sortOrder = 0;
-    /// The scale from reference pixels to screen pixels (matches the screen height).
+    /// The scale from reference pixels to screen pixels: the whole reference frame fits the screen.
     float ScaleFactor() const;
     static void Describe(TypeInfo<Canvas>& t);
 };
@@ -53,6 +63,9 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
+    /// Moved off a banner that would cover it (false: kept where it is, for what belongs to the view or the
+    /// whole screen, such as the crosshair, a shade or the letterbox bars).
+    bool safeArea = true;
     /// The element's rectangle on the screen, grown or shrunk about its pivot by its own and its parents'
     /// localScale (x, y).
     Rect ScreenRect() const;
@@ -71,6 +84,11 @@ public:
     float alpha = 1;
     bool blocksInput = true;
     bool interactable = true;
+    /// Shown at full alpha taking presses, or hidden letting them through (for scene events).
+    void SetShown(bool shown) {
+        alpha = shown ? 1.0f : 0.0f;
+        blocksInput = shown;
+    }
     static void Describe(TypeInfo<Panel>& t);
 };
 
@@ -148,6 +166,9 @@ public:
     /// True when nothing hides the object's controls from presses (for the runner's click).
     static bool Reachable(const GameObject& o);
     int Order() const override { return -10; }
+
+private:
+    std::map<int, Ref<Slider>> dragged_;  // touch id -> the slider it went down on
 };
 
 }  // namespace eng
