@@ -22,28 +22,9 @@
 namespace {
 
 using eng::Vec3;
-using gameplay_test::GameplayScene;
+using gameplay_test::ShippedHouseByScript;
 
-struct HousePlay : GameplayScene {
-    std::unique_ptr<app::Scenario> scenario;
-
-    void SetUp() override {
-        h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", 2);
-        h.engine->prefs.SetInt("PlaySettings_TipSystem", 1);
-        std::string err;
-        ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
-        scenario = std::make_unique<app::Scenario>(*h.engine, 1.0f / 60.0f, "test");
-        RunUntilStarted();
-    }
-    void TearDown() override { scenario.reset(); }
-
-    /// Plays script lines of player input; each must run.
-    void Play(const std::string& text) {
-        std::vector<app::ScriptLine> lines;
-        std::string err;
-        ASSERT_TRUE(app::ParseScript(text, "test", lines, err)) << err;
-        for (const auto& l : lines) ASSERT_EQ(scenario->Run(l, err), 0) << err;
-    }
+struct HousePlay : ShippedHouseByScript {
     eng::GameObject& player() { return *h.Find("Player"); }
     eng::GameObject& camera() { return *h.Find("Player/PlayerCamera"); }
     Vec3 feet() { return player().transform.position(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameplayFixture.h"
+#include "ads/IntersititalAd2.h"
 #include "app/ScenarioRunner.h"
 #include "gameplay/GlobalSingleton.h"
 #include "interactables/IronBarsToSawOff.h"
@@ -16,26 +17,9 @@
 
 namespace {
 
-using gameplay_test::GameplayScene;
+using gameplay_test::ShippedHouseByScript;
 
-struct PlayerInput : GameplayScene {
-    std::unique_ptr<app::Scenario> scenario;
-
-    void SetUp() override {
-        std::string err;
-        ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
-        scenario = std::make_unique<app::Scenario>(*h.engine, 1.0f / 60.0f, "test");
-        RunUntilStarted();
-    }
-    void TearDown() override { scenario.reset(); }
-
-    /// Plays script lines; each must run.
-    void Play(const std::string& text) {
-        std::vector<app::ScriptLine> lines;
-        std::string err;
-        ASSERT_TRUE(app::ParseScript(text, "test", lines, err)) << err;
-        for (const auto& l : lines) ASSERT_EQ(scenario->Run(l, err), 0) << err;
-    }
+struct PlayerInput : ShippedHouseByScript {
     float yaw() { return eng::WrapAngle180(h.Find("Player")->transform.localEulerAngles().y); }
     float pitch() { return eng::WrapAngle180(h.Find("Player/PlayerCamera")->transform.localEulerAngles().x); }
 };
@@ -77,7 +61,8 @@ TEST_F(PlayerInput, SawnBarsLetThePlayerWalkIntoTheBathroom) {
 TEST_F(PlayerInput, AFingerOnAFullScreenAdClosesItAndPressesNothingUnderIt) {
     auto* sdk = h.engine->Get<eng::ads::AdsSdk>();
     ASSERT_NE(sdk, nullptr);
-    GlobalSingleton::instance->ShowIntersititalGameplayAd();
+    h.Seconds(2);  // the ads asked for at the start come in
+    GlobalSingleton::instance->intersititalAd2->ShowAd();
     h.Frames(2);
     ASSERT_TRUE(sdk->showing()) << "the gameplay interstitial is loaded by now";
     const eng::Vec2 pause =
