@@ -15,7 +15,7 @@ public:
     float phase = 0;
     float rate = 1;
     static void Describe(eng::TypeInfo<IdleTicker>& t) {
-        t.Field("phase", &IdleTicker::phase).Field("rate", &IdleTicker::rate);
+        t.Field<&IdleTicker::phase>("phase").Field<&IdleTicker::rate>("rate");
     }
 
 protected:

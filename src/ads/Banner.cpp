@@ -40,11 +40,11 @@ void Banner::DestroyAd() {
 }
 
 void Banner::Describe(eng::TypeInfo<Banner>& t) {
-    t.Field("_adUnitId", &Banner::_adUnitId)
-        .Field("_bannerView", &Banner::_bannerView)
-        .Op("LoadAd", &Banner::LoadAd)
-        .Op("CreateBannerView", &Banner::CreateBannerView)
-        .Op("DestroyAd", &Banner::DestroyAd);
+    t.Field<&Banner::_adUnitId>("_adUnitId")
+        .Field<&Banner::_bannerView>("_bannerView")
+        .Op<&Banner::LoadAd>("LoadAd")
+        .Op<&Banner::CreateBannerView>("CreateBannerView")
+        .Op<&Banner::DestroyAd>("DestroyAd");
 }
 
 HE_REGISTER_COMPONENT(Banner)

@@ -14,11 +14,9 @@ void GetHideAmountRewardedAd::ShowRewardedAd() {
 }
 
 void GetHideAmountRewardedAd::Describe(eng::TypeInfo<GetHideAmountRewardedAd>& t) {
-    t.Field("m_PlayerHandler", &GetHideAmountRewardedAd::m_PlayerHandler)
-        .Field("_adUnitId", &GetHideAmountRewardedAd::_adUnitId)
-        .Field("rewardedAd", &GetHideAmountRewardedAd::rewardedAd)
-        .Op("LoadRewardedAd", &GetHideAmountRewardedAd::LoadRewardedAd)
-        .Op("ShowRewardedAd", &GetHideAmountRewardedAd::ShowRewardedAd);
+    t.Base<RewardedAdUnit>()
+        .Field<&GetHideAmountRewardedAd::m_PlayerHandler>("m_PlayerHandler")
+        .Op<&GetHideAmountRewardedAd::ShowRewardedAd>("ShowRewardedAd");
 }
 
 HE_REGISTER_COMPONENT(GetHideAmountRewardedAd)

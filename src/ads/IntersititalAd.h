@@ -5,5 +5,5 @@
 class IntersititalAd final : public InterstitialAdUnit {
 public:
     IntersititalAd();
-    static void Describe(eng::TypeInfo<IntersititalAd>& t) { DescribeUnit(t); }
+    static void Describe(eng::TypeInfo<IntersititalAd>& t) { t.Base<InterstitialAdUnit>(); }
 };

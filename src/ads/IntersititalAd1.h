@@ -5,7 +5,7 @@
 class IntersititalAd1 final : public InterstitialAdUnit {
 public:
     IntersititalAd1();
-    static void Describe(eng::TypeInfo<IntersititalAd1>& t) { DescribeUnit(t); }
+    static void Describe(eng::TypeInfo<IntersititalAd1>& t) { t.Base<InterstitialAdUnit>(); }
 
 protected:
     // A second load once the SDK is ready; the one that completes last keeps its

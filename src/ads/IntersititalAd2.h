@@ -6,7 +6,7 @@
 class IntersititalAd2 final : public InterstitialAdUnit {
 public:
     IntersititalAd2();
-    static void Describe(eng::TypeInfo<IntersititalAd2>& t) { DescribeUnit(t); }
+    static void Describe(eng::TypeInfo<IntersititalAd2>& t) { t.Base<InterstitialAdUnit>(); }
 
 protected:
     // A second load once the SDK is ready; the one that completes last keeps its

@@ -17,12 +17,11 @@ public:
     /// otherwise.
     void ShowAd();
 
-    template <class T>
-    static void DescribeUnit(eng::TypeInfo<T>& t) {
-        t.Field("_adUnitId", &T::_adUnitId)
-            .Field("interstitialAd", &T::interstitialAd)
-            .Op("LoadInterstitialAd", &T::LoadInterstitialAd)
-            .Op("ShowAd", &T::ShowAd);
+    static void Describe(eng::TypeInfo<InterstitialAdUnit>& t) {
+        t.Field<&InterstitialAdUnit::_adUnitId>("_adUnitId")
+            .Field<&InterstitialAdUnit::interstitialAd>("interstitialAd")
+            .Op<&InterstitialAdUnit::LoadInterstitialAd>("LoadInterstitialAd")
+            .Op<&InterstitialAdUnit::ShowAd>("ShowAd");
     }
 
 protected:

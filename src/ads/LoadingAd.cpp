@@ -105,11 +105,11 @@ eng::Task LoadingAd::ShowAppOpenAdWithDelay() {
 }
 
 void LoadingAd::Describe(eng::TypeInfo<LoadingAd>& t) {
-    t.Field("appOpenAd", &LoadingAd::appOpenAd)
-        .Field("_adUnitId", &LoadingAd::_adUnitId)
-        .Field("sceneHandler", &LoadingAd::sceneHandler)
-        .Op("LoadAppOpenAd", &LoadingAd::LoadAppOpenAd)
-        .Op("ShowAppOpenAd", &LoadingAd::ShowAppOpenAd);
+    t.Field<&LoadingAd::appOpenAd>("appOpenAd")
+        .Field<&LoadingAd::_adUnitId>("_adUnitId")
+        .Field<&LoadingAd::sceneHandler>("sceneHandler")
+        .Op<&LoadingAd::LoadAppOpenAd>("LoadAppOpenAd")
+        .Op<&LoadingAd::ShowAppOpenAd>("ShowAppOpenAd");
 }
 
 HE_REGISTER_COMPONENT(LoadingAd)

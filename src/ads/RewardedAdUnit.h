@@ -14,6 +14,12 @@ public:
     /// Loads a new ad, replacing the held one; nothing in the premium edition.
     void LoadRewardedAd();
 
+    static void Describe(eng::TypeInfo<RewardedAdUnit>& t) {
+        t.Field<&RewardedAdUnit::_adUnitId>("_adUnitId")
+            .Field<&RewardedAdUnit::rewardedAd>("rewardedAd")
+            .Op<&RewardedAdUnit::LoadRewardedAd>("LoadRewardedAd");
+    }
+
 protected:
     explicit RewardedAdUnit(std::string defaultUnitId) : _adUnitId(std::move(defaultUnitId)) {}
     /// Initialises the SDK (its completion loads) and, with `loadAtOnce`, loads

@@ -43,12 +43,10 @@ void RewardedAds::OnShowEnded() {
 }
 
 void RewardedAds::Describe(eng::TypeInfo<RewardedAds>& t) {
-    t.Field("tipsManager", &RewardedAds::tipsManager)
-        .Field("gameSettingsHandler", &RewardedAds::gameSettingsHandler)
-        .Field("_adUnitId", &RewardedAds::_adUnitId)
-        .Field("rewardedAd", &RewardedAds::rewardedAd)
-        .Op("LoadRewardedAd", &RewardedAds::LoadRewardedAd)
-        .Op("ShowRewardedAd", &RewardedAds::ShowRewardedAd);
+    t.Base<RewardedAdUnit>()
+        .Field<&RewardedAds::tipsManager>("tipsManager")
+        .Field<&RewardedAds::gameSettingsHandler>("gameSettingsHandler")
+        .Op<&RewardedAds::ShowRewardedAd>("ShowRewardedAd");
 }
 
 HE_REGISTER_COMPONENT(RewardedAds)

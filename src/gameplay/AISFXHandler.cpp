@@ -33,14 +33,14 @@ void AISFXHandler::SetEnemyToDifficulty() {
 }
 
 void AISFXHandler::Describe(eng::TypeInfo<AISFXHandler>& t) {
-    t.Field("audioSource", &AISFXHandler::audioSource)
-        .Field("idleSource", &AISFXHandler::idleSource)
-        .Field("hitFleshSound", &AISFXHandler::hitFleshSound)
-        .Field("idleGrindor", &AISFXHandler::idleGrindor)
-        .Field("grindorStart", &AISFXHandler::grindorStart)
-        .Field("navMeshAgent", &AISFXHandler::navMeshAgent)
-        .Field("gameDifficultyManager", &AISFXHandler::gameDifficultyManager)
-        .Op("HitSoundEffect", &AISFXHandler::HitSoundEffect);
+    t.Field<&AISFXHandler::audioSource>("audioSource")
+        .Field<&AISFXHandler::idleSource>("idleSource")
+        .Field<&AISFXHandler::hitFleshSound>("hitFleshSound")
+        .Field<&AISFXHandler::idleGrindor>("idleGrindor")
+        .Field<&AISFXHandler::grindorStart>("grindorStart")
+        .Field<&AISFXHandler::navMeshAgent>("navMeshAgent")
+        .Field<&AISFXHandler::gameDifficultyManager>("gameDifficultyManager")
+        .Op<&AISFXHandler::HitSoundEffect>("HitSoundEffect");
 }
 
 HE_REGISTER_COMPONENT(AISFXHandler)

@@ -102,24 +102,24 @@ void AISoundEventManager::PlayDoorOpenSound() {
 }
 
 void AISoundEventManager::Describe(eng::TypeInfo<AISoundEventManager>& t) {
-    t.Field("MusicSource", &AISoundEventManager::MusicSource)
-        .Field("AmbienceSource", &AISoundEventManager::AmbienceSource)
-        .Field("SFXSource", &AISoundEventManager::SFXSource)
-        .Field("DetectSFXs", &AISoundEventManager::DetectSFXs)
-        .Field("FollowMusic", &AISoundEventManager::FollowMusic)
-        .Field("defaultAmbience", &AISoundEventManager::defaultAmbience)
-        .Field("defaultMusic", &AISoundEventManager::defaultMusic)
-        .Field("unfollowSound", &AISoundEventManager::unfollowSound)
-        .Field("releaseMusic", &AISoundEventManager::releaseMusic)
-        .Field("fireStart", &AISoundEventManager::fireStart)
-        .Field("doorOpen", &AISoundEventManager::doorOpen)
-        .Field("hideSound", &AISoundEventManager::hideSound)
-        .Field("unhideSound", &AISoundEventManager::unhideSound)
-        .Op("MusicEventPlay", &AISoundEventManager::MusicEventPlay)
-        .Op("ButcherReleased", &AISoundEventManager::ButcherReleased)
-        .Op("StopAllMusic", &AISoundEventManager::StopAllMusic)
-        .Op("PlayFireSFX", &AISoundEventManager::PlayFireSFX)
-        .Op("PlayDoorOpenSound", &AISoundEventManager::PlayDoorOpenSound);
+    t.Field<&AISoundEventManager::MusicSource>("MusicSource")
+        .Field<&AISoundEventManager::AmbienceSource>("AmbienceSource")
+        .Field<&AISoundEventManager::SFXSource>("SFXSource")
+        .Field<&AISoundEventManager::DetectSFXs>("DetectSFXs")
+        .Field<&AISoundEventManager::FollowMusic>("FollowMusic")
+        .Field<&AISoundEventManager::defaultAmbience>("defaultAmbience")
+        .Field<&AISoundEventManager::defaultMusic>("defaultMusic")
+        .Field<&AISoundEventManager::unfollowSound>("unfollowSound")
+        .Field<&AISoundEventManager::releaseMusic>("releaseMusic")
+        .Field<&AISoundEventManager::fireStart>("fireStart")
+        .Field<&AISoundEventManager::doorOpen>("doorOpen")
+        .Field<&AISoundEventManager::hideSound>("hideSound")
+        .Field<&AISoundEventManager::unhideSound>("unhideSound")
+        .Op<&AISoundEventManager::MusicEventPlay>("MusicEventPlay")
+        .Op<&AISoundEventManager::ButcherReleased>("ButcherReleased")
+        .Op<&AISoundEventManager::StopAllMusic>("StopAllMusic")
+        .Op<&AISoundEventManager::PlayFireSFX>("PlayFireSFX")
+        .Op<&AISoundEventManager::PlayDoorOpenSound>("PlayDoorOpenSound");
 }
 
 HE_REGISTER_COMPONENT(AISoundEventManager)

@@ -20,7 +20,7 @@ void CameraShake::PostPipelineStage(eng::VirtualCamera&, eng::CameraStage stage,
 }
 
 void CameraShake::Describe(eng::TypeInfo<CameraShake>& t) {
-    t.Field("m_Range", &CameraShake::m_Range);
+    t.Field<&CameraShake::m_Range>("m_Range");
 }
 
 HE_REGISTER_COMPONENT(CameraShake)

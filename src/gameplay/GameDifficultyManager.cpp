@@ -51,13 +51,13 @@ void GameDifficultyManager::SetHideLimitToPlayer() {
 }
 
 void GameDifficultyManager::Describe(eng::TypeInfo<GameDifficultyManager>& t) {
-    t.Field("GameDifficulty", &GameDifficultyManager::GameDifficulty)
-        .Field("Enemy", &GameDifficultyManager::Enemy)
-        .Field("enemyWalkSpeed", &GameDifficultyManager::enemyWalkSpeed)
-        .Field("playerHandler", &GameDifficultyManager::playerHandler)
-        .Field("hideLimit", &GameDifficultyManager::hideLimit)
-        .Field("IsGhostMode", &GameDifficultyManager::IsGhostMode)
-        .Op("SetEnemyToDifficulty", &GameDifficultyManager::SetEnemyToDifficulty);
+    t.Field<&GameDifficultyManager::GameDifficulty>("GameDifficulty")
+        .Field<&GameDifficultyManager::Enemy>("Enemy")
+        .Field<&GameDifficultyManager::enemyWalkSpeed>("enemyWalkSpeed")
+        .Field<&GameDifficultyManager::playerHandler>("playerHandler")
+        .Field<&GameDifficultyManager::hideLimit>("hideLimit")
+        .Field<&GameDifficultyManager::IsGhostMode>("IsGhostMode")
+        .Op<&GameDifficultyManager::SetEnemyToDifficulty>("SetEnemyToDifficulty");
 }
 
 HE_REGISTER_COMPONENT(GameDifficultyManager)

@@ -63,14 +63,14 @@ eng::Task GameEndingDoor::waitForKill() {
 }
 
 void GameEndingDoor::Describe(eng::TypeInfo<GameEndingDoor>& t) {
-    t.Field("gameManager", &GameEndingDoor::gameManager)
-        .Field("gameSettingsHandler", &GameEndingDoor::gameSettingsHandler)
-        .Field("playerCamera", &GameEndingDoor::playerCamera)
-        .Field("enemyLookAtPoint", &GameEndingDoor::enemyLookAtPoint)
-        .Field("lockKeys", &GameEndingDoor::lockKeys)
-        .Field("insertedSlotCount", &GameEndingDoor::insertedSlotCount)
-        .Field("doorUnlocked", &GameEndingDoor::doorUnlocked)
-        .Op("Interact", &GameEndingDoor::Interact);
+    t.Field<&GameEndingDoor::gameManager>("gameManager")
+        .Field<&GameEndingDoor::gameSettingsHandler>("gameSettingsHandler")
+        .Field<&GameEndingDoor::playerCamera>("playerCamera")
+        .Field<&GameEndingDoor::enemyLookAtPoint>("enemyLookAtPoint")
+        .Field<&GameEndingDoor::lockKeys>("lockKeys")
+        .Field<&GameEndingDoor::insertedSlotCount>("insertedSlotCount")
+        .Field<&GameEndingDoor::doorUnlocked>("doorUnlocked")
+        .Op<&GameEndingDoor::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(GameEndingDoor)

@@ -11,11 +11,11 @@ void GameOverAnimationEventTrigger::GameOverEvent() {
 }
 
 void GameOverAnimationEventTrigger::Describe(eng::TypeInfo<GameOverAnimationEventTrigger>& t) {
-    t.Field("gameSettingsHandler", &GameOverAnimationEventTrigger::gameSettingsHandler)
-        .Field("audioSource", &GameOverAnimationEventTrigger::audioSource)
-        .Field("audioClip", &GameOverAnimationEventTrigger::audioClip)
-        .Field("soundEventManager", &GameOverAnimationEventTrigger::soundEventManager)
-        .Op("GameOverEvent", &GameOverAnimationEventTrigger::GameOverEvent);
+    t.Field<&GameOverAnimationEventTrigger::gameSettingsHandler>("gameSettingsHandler")
+        .Field<&GameOverAnimationEventTrigger::audioSource>("audioSource")
+        .Field<&GameOverAnimationEventTrigger::audioClip>("audioClip")
+        .Field<&GameOverAnimationEventTrigger::soundEventManager>("soundEventManager")
+        .Op<&GameOverAnimationEventTrigger::GameOverEvent>("GameOverEvent");
 }
 
 HE_REGISTER_COMPONENT(GameOverAnimationEventTrigger)

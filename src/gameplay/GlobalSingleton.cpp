@@ -34,17 +34,17 @@ void GlobalSingleton::IncreaseTipCount() {
 void GlobalSingleton::ChangeCursor(bool) {}
 
 void GlobalSingleton::Describe(eng::TypeInfo<GlobalSingleton>& t) {
-    t.Field("tipCounter", &GlobalSingleton::tipCounter)
-        .Field("tipsManager", &GlobalSingleton::tipsManager)
-        .Field("playerItemHandler", &GlobalSingleton::playerItemHandler)
-        .Field("gameDifficultyManager", &GlobalSingleton::gameDifficultyManager)
-        .Field("intersititalAd2", &GlobalSingleton::intersititalAd2)
-        .Field("gameManager", &GlobalSingleton::gameManager)
-        .Field("isPremium", &GlobalSingleton::isPremium)
-        .Op("GetNormalTipMessage", &GlobalSingleton::GetNormalTipMessage)
-        .Op("ShowIntersititalGameplayAd", &GlobalSingleton::ShowIntersititalGameplayAd)
-        .Op("IncreaseTipCount", &GlobalSingleton::IncreaseTipCount)
-        .Op("ChangeCursor", &GlobalSingleton::ChangeCursor);
+    t.Field<&GlobalSingleton::tipCounter>("tipCounter")
+        .Field<&GlobalSingleton::tipsManager>("tipsManager")
+        .Field<&GlobalSingleton::playerItemHandler>("playerItemHandler")
+        .Field<&GlobalSingleton::gameDifficultyManager>("gameDifficultyManager")
+        .Field<&GlobalSingleton::intersititalAd2>("intersititalAd2")
+        .Field<&GlobalSingleton::gameManager>("gameManager")
+        .Field<&GlobalSingleton::isPremium>("isPremium")
+        .Op<&GlobalSingleton::GetNormalTipMessage>("GetNormalTipMessage")
+        .Op<&GlobalSingleton::ShowIntersititalGameplayAd>("ShowIntersititalGameplayAd")
+        .Op<&GlobalSingleton::IncreaseTipCount>("IncreaseTipCount")
+        .Op<&GlobalSingleton::ChangeCursor>("ChangeCursor");
 }
 
 HE_REGISTER_COMPONENT(GlobalSingleton)

@@ -22,11 +22,11 @@ void LockKeySlot::Interact() {
 }
 
 void LockKeySlot::Describe(eng::TypeInfo<LockKeySlot>& t) {
-    t.Field("keyInserted", &LockKeySlot::keyInserted)
-        .Field("requiredKey", &LockKeySlot::requiredKey)
-        .Field("keyObject", &LockKeySlot::keyObject)
-        .Field("ShowAd", &LockKeySlot::ShowAd)
-        .Op("Interact", &LockKeySlot::Interact);
+    t.Field<&LockKeySlot::keyInserted>("keyInserted")
+        .Field<&LockKeySlot::requiredKey>("requiredKey")
+        .Field<&LockKeySlot::keyObject>("keyObject")
+        .Field<&LockKeySlot::ShowAd>("ShowAd")
+        .Op<&LockKeySlot::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(LockKeySlot)

@@ -74,18 +74,18 @@ void PlayerDamageHandler::Death() {
 }
 
 void PlayerDamageHandler::Describe(eng::TypeInfo<PlayerDamageHandler>& t) {
-    t.Field("playerHealthSystem", &PlayerDamageHandler::playerHealthSystem)
-        .Field("gameManager", &PlayerDamageHandler::gameManager)
-        .Field("isHurt", &PlayerDamageHandler::isHurt)
-        .Field("damageResultsCooldown", &PlayerDamageHandler::damageResultsCooldown)
-        .Field("enemyLookAt", &PlayerDamageHandler::enemyLookAt)
-        .Field("playerCameraOriginPos", &PlayerDamageHandler::playerCameraOriginPos)
-        .Field("playerDownPosY", &PlayerDamageHandler::playerDownPosY)
-        .Field("FakeKillerObject", &PlayerDamageHandler::FakeKillerObject)
-        .Field("FakeKillerAnimator", &PlayerDamageHandler::FakeKillerAnimator)
-        .Field("animationEase", &PlayerDamageHandler::animationEase)
-        .Field("retroEffect", &PlayerDamageHandler::retroEffect)
-        .Op("PlayerDamageEvent", &PlayerDamageHandler::PlayerDamageEvent);
+    t.Field<&PlayerDamageHandler::playerHealthSystem>("playerHealthSystem")
+        .Field<&PlayerDamageHandler::gameManager>("gameManager")
+        .Field<&PlayerDamageHandler::isHurt>("isHurt")
+        .Field<&PlayerDamageHandler::damageResultsCooldown>("damageResultsCooldown")
+        .Field<&PlayerDamageHandler::enemyLookAt>("enemyLookAt")
+        .Field<&PlayerDamageHandler::playerCameraOriginPos>("playerCameraOriginPos")
+        .Field<&PlayerDamageHandler::playerDownPosY>("playerDownPosY")
+        .Field<&PlayerDamageHandler::FakeKillerObject>("FakeKillerObject")
+        .Field<&PlayerDamageHandler::FakeKillerAnimator>("FakeKillerAnimator")
+        .Field<&PlayerDamageHandler::animationEase>("animationEase")
+        .Field<&PlayerDamageHandler::retroEffect>("retroEffect")
+        .Op<&PlayerDamageHandler::PlayerDamageEvent>("PlayerDamageEvent");
 }
 
 HE_REGISTER_COMPONENT(PlayerDamageHandler)

@@ -1,6 +1,7 @@
 #include "gameplay/PlayerPrefsHandler.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptCommands.h"

@@ -25,14 +25,14 @@ void BasementHatch::Interact() {
 }
 
 void BasementHatch::Describe(eng::TypeInfo<BasementHatch>& t) {
-    t.Field("requiredPickableObject", &BasementHatch::requiredPickableObject)
-        .Field("hatchMovePos", &BasementHatch::hatchMovePos)
-        .Field("hatchAudioSource", &BasementHatch::hatchAudioSource)
-        .Field("hatchClip", &BasementHatch::hatchClip)
-        .Field("ShowAd", &BasementHatch::ShowAd)
-        .Field("ObjectInteracted", &BasementHatch::ObjectInteracted)
-        .Field("animationDuration", &BasementHatch::animationDuration)
-        .Op("Interact", &BasementHatch::Interact);
+    t.Field<&BasementHatch::requiredPickableObject>("requiredPickableObject")
+        .Field<&BasementHatch::hatchMovePos>("hatchMovePos")
+        .Field<&BasementHatch::hatchAudioSource>("hatchAudioSource")
+        .Field<&BasementHatch::hatchClip>("hatchClip")
+        .Field<&BasementHatch::ShowAd>("ShowAd")
+        .Field<&BasementHatch::ObjectInteracted>("ObjectInteracted")
+        .Field<&BasementHatch::animationDuration>("animationDuration")
+        .Op<&BasementHatch::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(BasementHatch)

@@ -23,14 +23,14 @@ void BasicDoor::Interact() {
 }
 
 void BasicDoor::Describe(eng::TypeInfo<BasicDoor>& t) {
-    t.Field("requiredPickableObject", &BasicDoor::requiredPickableObject)
-        .Field("doorRotatePos", &BasicDoor::doorRotatePos)
-        .Field("audioSource", &BasicDoor::audioSource)
-        .Field("sfxClip", &BasicDoor::sfxClip)
-        .Field("ObjectInteracted", &BasicDoor::ObjectInteracted)
-        .Field("wirelessDoor", &BasicDoor::wirelessDoor)
-        .Field("ShowAd", &BasicDoor::ShowAd)
-        .Op("Interact", &BasicDoor::Interact);
+    t.Field<&BasicDoor::requiredPickableObject>("requiredPickableObject")
+        .Field<&BasicDoor::doorRotatePos>("doorRotatePos")
+        .Field<&BasicDoor::audioSource>("audioSource")
+        .Field<&BasicDoor::sfxClip>("sfxClip")
+        .Field<&BasicDoor::ObjectInteracted>("ObjectInteracted")
+        .Field<&BasicDoor::wirelessDoor>("wirelessDoor")
+        .Field<&BasicDoor::ShowAd>("ShowAd")
+        .Op<&BasicDoor::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(BasicDoor)

@@ -36,22 +36,22 @@ eng::Task BlockedDoor::SettlePlanks() {
 }
 
 void BlockedDoor::Describe(eng::TypeInfo<BlockedDoor>& t) {
-    t.Field("requiredPickableObject", &BlockedDoor::requiredPickableObject)
-        .Field("playerItemHandler", &BlockedDoor::playerItemHandler)
-        .Field("door", &BlockedDoor::door)
-        .Field("wood1", &BlockedDoor::wood1)
-        .Field("wood2", &BlockedDoor::wood2)
-        .Field("doorRotatePos", &BlockedDoor::doorRotatePos)
-        .Field("rb_Wood1", &BlockedDoor::rb_Wood1)
-        .Field("rb_Wood2", &BlockedDoor::rb_Wood2)
-        .Field("source1", &BlockedDoor::source1)
-        .Field("source2", &BlockedDoor::source2)
-        .Field("doorOpen", &BlockedDoor::doorOpen)
-        .Field("woodCrack", &BlockedDoor::woodCrack)
-        .Field("ToolUseLimit", &BlockedDoor::ToolUseLimit)
-        .Field("ObjectInteracted", &BlockedDoor::ObjectInteracted)
-        .Field("ShowAd", &BlockedDoor::ShowAd)
-        .Op("Interact", &BlockedDoor::Interact);
+    t.Field<&BlockedDoor::requiredPickableObject>("requiredPickableObject")
+        .Field<&BlockedDoor::playerItemHandler>("playerItemHandler")
+        .Field<&BlockedDoor::door>("door")
+        .Field<&BlockedDoor::wood1>("wood1")
+        .Field<&BlockedDoor::wood2>("wood2")
+        .Field<&BlockedDoor::doorRotatePos>("doorRotatePos")
+        .Field<&BlockedDoor::rb_Wood1>("rb_Wood1")
+        .Field<&BlockedDoor::rb_Wood2>("rb_Wood2")
+        .Field<&BlockedDoor::source1>("source1")
+        .Field<&BlockedDoor::source2>("source2")
+        .Field<&BlockedDoor::doorOpen>("doorOpen")
+        .Field<&BlockedDoor::woodCrack>("woodCrack")
+        .Field<&BlockedDoor::ToolUseLimit>("ToolUseLimit")
+        .Field<&BlockedDoor::ObjectInteracted>("ObjectInteracted")
+        .Field<&BlockedDoor::ShowAd>("ShowAd")
+        .Op<&BlockedDoor::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(BlockedDoor)

@@ -35,15 +35,15 @@ void DirtForShoveling::Interact() {
 }
 
 void DirtForShoveling::Describe(eng::TypeInfo<DirtForShoveling>& t) {
-    t.Field("audioSource", &DirtForShoveling::audioSource)
-        .Field("_boxCollider", &DirtForShoveling::_boxCollider)
-        .Field("sfxClip", &DirtForShoveling::sfxClip)
-        .Field("requiredPickableObject", &DirtForShoveling::requiredPickableObject)
-        .Field("objectsThatUnlocks", &DirtForShoveling::objectsThatUnlocks)
-        .Field("shoveledScale", &DirtForShoveling::shoveledScale)
-        .Field("lockSystemWithKey", &DirtForShoveling::lockSystemWithKey)
-        .Field("ObjectInteracted", &DirtForShoveling::ObjectInteracted)
-        .Op("Interact", &DirtForShoveling::Interact);
+    t.Field<&DirtForShoveling::audioSource>("audioSource")
+        .Field<&DirtForShoveling::_boxCollider>("_boxCollider")
+        .Field<&DirtForShoveling::sfxClip>("sfxClip")
+        .Field<&DirtForShoveling::requiredPickableObject>("requiredPickableObject")
+        .Field<&DirtForShoveling::objectsThatUnlocks>("objectsThatUnlocks")
+        .Field<&DirtForShoveling::shoveledScale>("shoveledScale")
+        .Field<&DirtForShoveling::lockSystemWithKey>("lockSystemWithKey")
+        .Field<&DirtForShoveling::ObjectInteracted>("ObjectInteracted")
+        .Op<&DirtForShoveling::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(DirtForShoveling)

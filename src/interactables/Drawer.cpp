@@ -17,15 +17,15 @@ void Drawer::Interact() {
 }
 
 void Drawer::Describe(eng::TypeInfo<Drawer>& t) {
-    t.Field("closedPos", &Drawer::closedPos)
-        .Field("openedPos", &Drawer::openedPos)
-        .Field("drawerStatus", &Drawer::drawerStatus)
-        .Field("animationTime", &Drawer::animationTime)
-        .Field("XorZ", &Drawer::XorZ)
-        .Field("drawerSource", &Drawer::drawerSource)
-        .Field("drawerOpen", &Drawer::drawerOpen)
-        .Field("drawerClose", &Drawer::drawerClose)
-        .Op("Interact", &Drawer::Interact);
+    t.Field<&Drawer::closedPos>("closedPos")
+        .Field<&Drawer::openedPos>("openedPos")
+        .Field<&Drawer::drawerStatus>("drawerStatus")
+        .Field<&Drawer::animationTime>("animationTime")
+        .Field<&Drawer::XorZ>("XorZ")
+        .Field<&Drawer::drawerSource>("drawerSource")
+        .Field<&Drawer::drawerOpen>("drawerOpen")
+        .Field<&Drawer::drawerClose>("drawerClose")
+        .Op<&Drawer::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(Drawer)

@@ -20,11 +20,11 @@ void IronBarsToSawOff::Interact() {
 }
 
 void IronBarsToSawOff::Describe(eng::TypeInfo<IronBarsToSawOff>& t) {
-    t.Field("audioSource", &IronBarsToSawOff::audioSource)
-        .Field("sfxClip", &IronBarsToSawOff::sfxClip)
-        .Field("requiredPickableObject", &IronBarsToSawOff::requiredPickableObject)
-        .Field("ironBars", &IronBarsToSawOff::ironBars)
-        .Op("Interact", &IronBarsToSawOff::Interact);
+    t.Field<&IronBarsToSawOff::audioSource>("audioSource")
+        .Field<&IronBarsToSawOff::sfxClip>("sfxClip")
+        .Field<&IronBarsToSawOff::requiredPickableObject>("requiredPickableObject")
+        .Field<&IronBarsToSawOff::ironBars>("ironBars")
+        .Op<&IronBarsToSawOff::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(IronBarsToSawOff)

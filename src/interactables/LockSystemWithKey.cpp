@@ -28,14 +28,14 @@ void LockSystemWithKey::Interact() {
 }
 
 void LockSystemWithKey::Describe(eng::TypeInfo<LockSystemWithKey>& t) {
-    t.Field("_rigidbody", &LockSystemWithKey::_rigidbody)
-        .Field("audioSource", &LockSystemWithKey::audioSource)
-        .Field("sfxClip", &LockSystemWithKey::sfxClip)
-        .Field("requiredPickableObject", &LockSystemWithKey::requiredPickableObject)
-        .Field("objectsThatUnlocks", &LockSystemWithKey::objectsThatUnlocks)
-        .Field("dirtForShoveling", &LockSystemWithKey::dirtForShoveling)
-        .Field("ObjectInteracted", &LockSystemWithKey::ObjectInteracted)
-        .Op("Interact", &LockSystemWithKey::Interact);
+    t.Field<&LockSystemWithKey::_rigidbody>("_rigidbody")
+        .Field<&LockSystemWithKey::audioSource>("audioSource")
+        .Field<&LockSystemWithKey::sfxClip>("sfxClip")
+        .Field<&LockSystemWithKey::requiredPickableObject>("requiredPickableObject")
+        .Field<&LockSystemWithKey::objectsThatUnlocks>("objectsThatUnlocks")
+        .Field<&LockSystemWithKey::dirtForShoveling>("dirtForShoveling")
+        .Field<&LockSystemWithKey::ObjectInteracted>("ObjectInteracted")
+        .Op<&LockSystemWithKey::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(LockSystemWithKey)

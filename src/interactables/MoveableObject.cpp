@@ -19,13 +19,13 @@ void MoveableObject::Interact() {
 }
 
 void MoveableObject::Describe(eng::TypeInfo<MoveableObject>& t) {
-    t.Field("_rigidbody", &MoveableObject::_rigidbody)
-        .Field("_audioSource", &MoveableObject::_audioSource)
-        .Field("_boxCollider", &MoveableObject::_boxCollider)
-        .Field("ObjectInteracted", &MoveableObject::ObjectInteracted)
-        .Field("movePos", &MoveableObject::movePos)
-        .Field("moveRot", &MoveableObject::moveRot)
-        .Op("Interact", &MoveableObject::Interact);
+    t.Field<&MoveableObject::_rigidbody>("_rigidbody")
+        .Field<&MoveableObject::_audioSource>("_audioSource")
+        .Field<&MoveableObject::_boxCollider>("_boxCollider")
+        .Field<&MoveableObject::ObjectInteracted>("ObjectInteracted")
+        .Field<&MoveableObject::movePos>("movePos")
+        .Field<&MoveableObject::moveRot>("moveRot")
+        .Op<&MoveableObject::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(MoveableObject)

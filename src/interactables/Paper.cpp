@@ -115,16 +115,16 @@ void Paper::Close() {
 }
 
 void Paper::Describe(eng::TypeInfo<Paper>& t) {
-    t.Field("paperStart", &Paper::paperStart)
-        .Field("paperEnd", &Paper::paperEnd)
-        .Field("paperTransform", &Paper::paperTransform)
-        .Field("CloseButton", &Paper::CloseButton)
-        .Field("Crosshair", &Paper::Crosshair)
-        .Field("Particle", &Paper::Particle)
-        .Field("Sheet", &Paper::Sheet)
-        .Field("isPaperClosed", &Paper::isPaperClosed)
-        .Field("gameplayCanvasHandler", &Paper::gameplayCanvasHandler)
-        .Op("Interact", &Paper::Interact);
+    t.Field<&Paper::paperStart>("paperStart")
+        .Field<&Paper::paperEnd>("paperEnd")
+        .Field<&Paper::paperTransform>("paperTransform")
+        .Field<&Paper::CloseButton>("CloseButton")
+        .Field<&Paper::Crosshair>("Crosshair")
+        .Field<&Paper::Particle>("Particle")
+        .Field<&Paper::Sheet>("Sheet")
+        .Field<&Paper::isPaperClosed>("isPaperClosed")
+        .Field<&Paper::gameplayCanvasHandler>("gameplayCanvasHandler")
+        .Op<&Paper::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(Paper)

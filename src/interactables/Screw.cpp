@@ -49,15 +49,15 @@ eng::Task Screw::Settle() {
 }
 
 void Screw::Describe(eng::TypeInfo<Screw>& t) {
-    t.Field("_rigidbody", &Screw::_rigidbody)
-        .Field("_audioSource", &Screw::_audioSource)
-        .Field("_boxCollider", &Screw::_boxCollider)
-        .Field("ObjectInteracted", &Screw::ObjectInteracted)
-        .Field("requiredPickableObject", &Screw::requiredPickableObject)
-        .Field("sfxClip", &Screw::sfxClip)
-        .Field("endPosX", &Screw::endPosX)
-        .Field("ventDoor", &Screw::ventDoor)
-        .Op("Interact", &Screw::Interact);
+    t.Field<&Screw::_rigidbody>("_rigidbody")
+        .Field<&Screw::_audioSource>("_audioSource")
+        .Field<&Screw::_boxCollider>("_boxCollider")
+        .Field<&Screw::ObjectInteracted>("ObjectInteracted")
+        .Field<&Screw::requiredPickableObject>("requiredPickableObject")
+        .Field<&Screw::sfxClip>("sfxClip")
+        .Field<&Screw::endPosX>("endPosX")
+        .Field<&Screw::ventDoor>("ventDoor")
+        .Op<&Screw::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(Screw)

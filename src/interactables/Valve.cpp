@@ -22,16 +22,16 @@ void Valve::Interact() {
 }
 
 void Valve::Describe(eng::TypeInfo<Valve>& t) {
-    t.Field("waterObject", &Valve::waterObject)
-        .Field("valve", &Valve::valve)
-        .Field("waterCollider", &Valve::waterCollider)
-        .Field("valveSource", &Valve::valveSource)
-        .Field("waterSource", &Valve::waterSource)
-        .Field("valveSound", &Valve::valveSound)
-        .Field("waterSound", &Valve::waterSound)
-        .Field("nextObject", &Valve::nextObject)
-        .Field("ObjectInteracted", &Valve::ObjectInteracted)
-        .Op("Interact", &Valve::Interact);
+    t.Field<&Valve::waterObject>("waterObject")
+        .Field<&Valve::valve>("valve")
+        .Field<&Valve::waterCollider>("waterCollider")
+        .Field<&Valve::valveSource>("valveSource")
+        .Field<&Valve::waterSource>("waterSource")
+        .Field<&Valve::valveSound>("valveSound")
+        .Field<&Valve::waterSound>("waterSound")
+        .Field<&Valve::nextObject>("nextObject")
+        .Field<&Valve::ObjectInteracted>("ObjectInteracted")
+        .Op<&Valve::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(Valve)

@@ -27,14 +27,14 @@ void VentDoor::Interact() {
 }
 
 void VentDoor::Describe(eng::TypeInfo<VentDoor>& t) {
-    t.Field("_audioSource", &VentDoor::_audioSource)
-        .Field("_boxCollider", &VentDoor::_boxCollider)
-        .Field("ObjectInteracted", &VentDoor::ObjectInteracted)
-        .Field("ventDoorEndTrans", &VentDoor::ventDoorEndTrans)
-        .Field("sfxClip", &VentDoor::sfxClip)
-        .Field("UnscrewCount", &VentDoor::UnscrewCount)
-        .Field("unscrewList", &VentDoor::unscrewList)
-        .Op("Interact", &VentDoor::Interact);
+    t.Field<&VentDoor::_audioSource>("_audioSource")
+        .Field<&VentDoor::_boxCollider>("_boxCollider")
+        .Field<&VentDoor::ObjectInteracted>("ObjectInteracted")
+        .Field<&VentDoor::ventDoorEndTrans>("ventDoorEndTrans")
+        .Field<&VentDoor::sfxClip>("sfxClip")
+        .Field<&VentDoor::UnscrewCount>("UnscrewCount")
+        .Field<&VentDoor::unscrewList>("unscrewList")
+        .Op<&VentDoor::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(VentDoor)

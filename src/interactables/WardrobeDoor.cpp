@@ -39,13 +39,13 @@ void WardrobeDoor::Interact() {
 }
 
 void WardrobeDoor::Describe(eng::TypeInfo<WardrobeDoor>& t) {
-    t.Field("doorRotatePos", &WardrobeDoor::doorRotatePos)
-        .Field("doorStartPos", &WardrobeDoor::doorStartPos)
-        .Field("audioSource", &WardrobeDoor::audioSource)
-        .Field("openSfx", &WardrobeDoor::openSfx)
-        .Field("closeSfx", &WardrobeDoor::closeSfx)
-        .Field("ObjectInteracted", &WardrobeDoor::ObjectInteracted)
-        .Op("Interact", &WardrobeDoor::Interact);
+    t.Field<&WardrobeDoor::doorRotatePos>("doorRotatePos")
+        .Field<&WardrobeDoor::doorStartPos>("doorStartPos")
+        .Field<&WardrobeDoor::audioSource>("audioSource")
+        .Field<&WardrobeDoor::openSfx>("openSfx")
+        .Field<&WardrobeDoor::closeSfx>("closeSfx")
+        .Field<&WardrobeDoor::ObjectInteracted>("ObjectInteracted")
+        .Op<&WardrobeDoor::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(WardrobeDoor)

@@ -8,8 +8,8 @@ void WirelessDoorPanel::Interact() {
 }
 
 void WirelessDoorPanel::Describe(eng::TypeInfo<WirelessDoorPanel>& t) {
-    t.Field("doorToOpenWirelessly", &WirelessDoorPanel::doorToOpenWirelessly)
-        .Op("Interact", &WirelessDoorPanel::Interact);
+    t.Field<&WirelessDoorPanel::doorToOpenWirelessly>("doorToOpenWirelessly")
+        .Op<&WirelessDoorPanel::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(WirelessDoorPanel)

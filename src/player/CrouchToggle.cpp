@@ -11,11 +11,11 @@ void CrouchToggle::Toggle() {
 }
 
 void CrouchToggle::Describe(eng::TypeInfo<CrouchToggle>& t) {
-    t.Field("playerController", &CrouchToggle::playerController)
-        .Field("buttonImage", &CrouchToggle::buttonImage)
-        .Field("standingSprite", &CrouchToggle::standingSprite)
-        .Field("crouchingSprite", &CrouchToggle::crouchingSprite)
-        .Op("Toggle", &CrouchToggle::Toggle);
+    t.Field<&CrouchToggle::playerController>("playerController")
+        .Field<&CrouchToggle::buttonImage>("buttonImage")
+        .Field<&CrouchToggle::standingSprite>("standingSprite")
+        .Field<&CrouchToggle::crouchingSprite>("crouchingSprite")
+        .Op<&CrouchToggle::Toggle>("Toggle");
 }
 
 HE_REGISTER_COMPONENT(CrouchToggle)

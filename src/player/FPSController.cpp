@@ -53,21 +53,21 @@ void FPSController::ApplyFinalMovements() {
 }
 
 void FPSController::Describe(eng::TypeInfo<FPSController>& t) {
-    t.Field("walkingSpeed", &FPSController::walkingSpeed)
-        .Field("gravity", &FPSController::gravity)
-        .Field("lookSpeedX", &FPSController::lookSpeedX)
-        .Field("lookSpeedY", &FPSController::lookSpeedY)
-        .Field("upperLookLimit", &FPSController::upperLookLimit)
-        .Field("lowerLookLimit", &FPSController::lowerLookLimit)
-        .Field("playerCamera", &FPSController::playerCamera)
-        .Field("characterController", &FPSController::characterController)
-        .Field("forward", &FPSController::forward)
-        .Field("right", &FPSController::right)
-        .Field("moveDirection", &FPSController::moveDirection)
-        .Field("currentInput", &FPSController::currentInput)
-        .Field("rotationX", &FPSController::rotationX)
-        .Op("LockCursor", &FPSController::LockCursor)
-        .Op("HandleResetCheck", &FPSController::HandleResetCheck);
+    t.Field<&FPSController::walkingSpeed>("walkingSpeed")
+        .Field<&FPSController::gravity>("gravity")
+        .Field<&FPSController::lookSpeedX>("lookSpeedX")
+        .Field<&FPSController::lookSpeedY>("lookSpeedY")
+        .Field<&FPSController::upperLookLimit>("upperLookLimit")
+        .Field<&FPSController::lowerLookLimit>("lowerLookLimit")
+        .Field<&FPSController::playerCamera>("playerCamera")
+        .Field<&FPSController::characterController>("characterController")
+        .Field<&FPSController::forward>("forward")
+        .Field<&FPSController::right>("right")
+        .Field<&FPSController::moveDirection>("moveDirection")
+        .Field<&FPSController::currentInput>("currentInput")
+        .Field<&FPSController::rotationX>("rotationX")
+        .Op<&FPSController::LockCursor>("LockCursor")
+        .Op<&FPSController::HandleResetCheck>("HandleResetCheck");
 }
 
 HE_REGISTER_COMPONENT(FPSController)

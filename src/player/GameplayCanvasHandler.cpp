@@ -24,13 +24,13 @@ void GameplayCanvasHandler::ToggleInteractableButton(bool newValue) {
 }
 
 void GameplayCanvasHandler::Describe(eng::TypeInfo<GameplayCanvasHandler>& t) {
-    t.Field("interactButtonImg", &GameplayCanvasHandler::interactButtonImg)
-        .Field("interactButton", &GameplayCanvasHandler::interactButton)
-        .Field("interactSprites", &GameplayCanvasHandler::interactSprites)
-        .Field("disableInteractButtons", &GameplayCanvasHandler::disableInteractButtons)
-        .Op("ChangeInteractableButton", &GameplayCanvasHandler::ChangeInteractableButton)
-        .Op("ToggleInteractButton", &GameplayCanvasHandler::ToggleInteractButton)
-        .Op("ToggleInteractableButton", &GameplayCanvasHandler::ToggleInteractableButton);
+    t.Field<&GameplayCanvasHandler::interactButtonImg>("interactButtonImg")
+        .Field<&GameplayCanvasHandler::interactButton>("interactButton")
+        .Field<&GameplayCanvasHandler::interactSprites>("interactSprites")
+        .Field<&GameplayCanvasHandler::disableInteractButtons>("disableInteractButtons")
+        .Op<&GameplayCanvasHandler::ChangeInteractableButton>("ChangeInteractableButton")
+        .Op<&GameplayCanvasHandler::ToggleInteractButton>("ToggleInteractButton")
+        .Op<&GameplayCanvasHandler::ToggleInteractableButton>("ToggleInteractableButton");
 }
 
 HE_REGISTER_COMPONENT(GameplayCanvasHandler)

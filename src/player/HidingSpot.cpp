@@ -80,13 +80,13 @@ void HidingSpot::Enter() {
 }
 
 void HidingSpot::Describe(eng::TypeInfo<HidingSpot>& t) {
-    t.Field("manager", &HidingSpot::manager)
-        .Field("soundEventManager", &HidingSpot::soundEventManager)
-        .Field("playerHandler", &HidingSpot::playerHandler)
-        .Field("dropOfPosition", &HidingSpot::dropOfPosition)
-        .Field("interactableDisplayType", &HidingSpot::interactableDisplayType)
-        .Field("playerSoundHandler", &HidingSpot::playerSoundHandler)
-        .Op("Interact", &HidingSpot::Interact);
+    t.Field<&HidingSpot::manager>("manager")
+        .Field<&HidingSpot::soundEventManager>("soundEventManager")
+        .Field<&HidingSpot::playerHandler>("playerHandler")
+        .Field<&HidingSpot::dropOfPosition>("dropOfPosition")
+        .Field<&HidingSpot::interactableDisplayType>("interactableDisplayType")
+        .Field<&HidingSpot::playerSoundHandler>("playerSoundHandler")
+        .Op<&HidingSpot::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(HidingSpot)

@@ -40,19 +40,14 @@ inline InteractableRef InteractableRef::On(const eng::GameObject& o) {
 
 /// Scene data names the object; the handle takes its first interactable component.
 template <>
-struct eng::Codec<InteractableRef> {
-    static void Read(const json& j, InteractableRef& v, LoadContext& c) {
-        if (j.is_null()) return void(v = InteractableRef());
-        if (!j.is_string()) return c.Fail("expected an object name or path, got " + j.dump());
-        c.Defer([&v, &c, name = j.get<std::string>()] {
-            GameObject* o = c.FindObject(name);
-            if (!o) return;
-            v = InteractableRef::On(*o);
-            if (!v) c.Fail("object '" + name + "' has no interactable component");
-        });
-    }
-    static json Write(const InteractableRef& v) {
-        if (auto* c = v.component()) return c->gameObject().Path();
-        return nullptr;
-    }
+struct eng::ValueOf<InteractableRef> {
+    static constexpr ValueType type{
+        .kind = ValueKind::ComponentRef,
+        .reset = [](void* v) { *static_cast<InteractableRef*>(v) = InteractableRef(); },
+        .find = [](GameObject& o) { return InteractableRef::On(o).component(); },
+        .set = [](void* v, Component* c) { *static_cast<InteractableRef*>(v) = InteractableRef(c); },
+        .component = [](const void* v) -> const Component* {
+            return static_cast<const InteractableRef*>(v)->component();
+        },
+        .what = "interactable component"};
 };

@@ -1,7 +1,7 @@
 #include "player/InteractableDisplayType.h"
 
 void InteractableDisplayType::Describe(eng::TypeInfo<InteractableDisplayType>& t) {
-    t.Field("interactableDisplayType", &InteractableDisplayType::interactableDisplayType);
+    t.Field<&InteractableDisplayType::interactableDisplayType>("interactableDisplayType");
 }
 
 HE_REGISTER_COMPONENT(InteractableDisplayType)

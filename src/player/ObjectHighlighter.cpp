@@ -31,12 +31,12 @@ void ObjectHighlighter::PlayerPoint(bool playerLooking) {
 }
 
 void ObjectHighlighter::Describe(eng::TypeInfo<ObjectHighlighter>& t) {
-    t.Field("materialForHighlight", &ObjectHighlighter::materialForHighlight)
-        .Field("secondRenderer", &ObjectHighlighter::secondRenderer)
-        .Field("thirdRenderer", &ObjectHighlighter::thirdRenderer)
-        .Field("unlit", &ObjectHighlighter::unlit)
-        .Op("ToggleUnlit", &ObjectHighlighter::ToggleUnlit)
-        .Op("PlayerPoint", &ObjectHighlighter::PlayerPoint);
+    t.Field<&ObjectHighlighter::materialForHighlight>("materialForHighlight")
+        .Field<&ObjectHighlighter::secondRenderer>("secondRenderer")
+        .Field<&ObjectHighlighter::thirdRenderer>("thirdRenderer")
+        .Field<&ObjectHighlighter::unlit>("unlit")
+        .Op<&ObjectHighlighter::ToggleUnlit>("ToggleUnlit")
+        .Op<&ObjectHighlighter::PlayerPoint>("PlayerPoint");
 }
 
 HE_REGISTER_COMPONENT(ObjectHighlighter)

@@ -22,12 +22,12 @@ void PickableObjects::Interact() {
 }
 
 void PickableObjects::Describe(eng::TypeInfo<PickableObjects>& t) {
-    t.Field("referenceItemFPS", &PickableObjects::referenceItemFPS)
-        .Field("_rigidbody", &PickableObjects::_rigidbody)
-        .Field("defaultScale", &PickableObjects::defaultScale)
-        .Field("ToolUseAmount", &PickableObjects::ToolUseAmount)
-        .Field("ObjectInteracted", &PickableObjects::ObjectInteracted)
-        .Op("Interact", &PickableObjects::Interact);
+    t.Field<&PickableObjects::referenceItemFPS>("referenceItemFPS")
+        .Field<&PickableObjects::_rigidbody>("_rigidbody")
+        .Field<&PickableObjects::defaultScale>("defaultScale")
+        .Field<&PickableObjects::ToolUseAmount>("ToolUseAmount")
+        .Field<&PickableObjects::ObjectInteracted>("ObjectInteracted")
+        .Op<&PickableObjects::Interact>("Interact");
 }
 
 HE_REGISTER_COMPONENT(PickableObjects)

@@ -85,23 +85,23 @@ void PlayerHandler::GetHideCount() {
 }
 
 void PlayerHandler::Describe(eng::TypeInfo<PlayerHandler>& t) {
-    t.Field("layerMask", &PlayerHandler::layerMask)
-        .Field("camera", &PlayerHandler::camera)
-        .Field("distance", &PlayerHandler::distance)
-        .Field("hitObject", &PlayerHandler::hitObject)
-        .Field("gameplayCanvasHandler", &PlayerHandler::gameplayCanvasHandler)
-        .Field("ObjectHighletObjecs", &PlayerHandler::ObjectHighletObjecs)
-        .Field("isHiding", &PlayerHandler::isHiding)
-        .Field("interactableObject", &PlayerHandler::interactableObject)
-        .Field("HideCount", &PlayerHandler::HideCount)
-        .Field("hideTXT", &PlayerHandler::hideTXT)
-        .Field("NoHideButton", &PlayerHandler::NoHideButton)
-        .Field("HideNumberObject", &PlayerHandler::HideNumberObject)
-        .Field("gameDifficultyManager", &PlayerHandler::gameDifficultyManager)
-        .Field("hidingSpot", &PlayerHandler::hidingSpot)
-        .Op("InteractObject", &PlayerHandler::InteractObject)
-        .Op("UpdateHideCount", &PlayerHandler::UpdateHideCount)
-        .Op("GetHideCount", &PlayerHandler::GetHideCount);
+    t.Field<&PlayerHandler::layerMask>("layerMask")
+        .Field<&PlayerHandler::camera>("camera")
+        .Field<&PlayerHandler::distance>("distance")
+        .Field<&PlayerHandler::hitObject>("hitObject")
+        .Field<&PlayerHandler::gameplayCanvasHandler>("gameplayCanvasHandler")
+        .Field<&PlayerHandler::ObjectHighletObjecs>("ObjectHighletObjecs")
+        .Field<&PlayerHandler::isHiding>("isHiding")
+        .Field<&PlayerHandler::interactableObject>("interactableObject")
+        .Field<&PlayerHandler::HideCount>("HideCount")
+        .Field<&PlayerHandler::hideTXT>("hideTXT")
+        .Field<&PlayerHandler::NoHideButton>("NoHideButton")
+        .Field<&PlayerHandler::HideNumberObject>("HideNumberObject")
+        .Field<&PlayerHandler::gameDifficultyManager>("gameDifficultyManager")
+        .Field<&PlayerHandler::hidingSpot>("hidingSpot")
+        .Op<&PlayerHandler::InteractObject>("InteractObject")
+        .Op<&PlayerHandler::UpdateHideCount>("UpdateHideCount")
+        .Op<&PlayerHandler::GetHideCount>("GetHideCount");
 }
 
 HE_REGISTER_COMPONENT(PlayerHandler)

@@ -68,17 +68,17 @@ void PlayerItemHandler::EndThePickableInTheHand(bool disableItem) {
 }
 
 void PlayerItemHandler::Describe(eng::TypeInfo<PlayerItemHandler>& t) {
-    t.Field("isItemInHand", &PlayerItemHandler::isItemInHand)
-        .Field("ItemInHand", &PlayerItemHandler::ItemInHand)
-        .Field("PlayerInventoryParent", &PlayerItemHandler::PlayerInventoryParent)
-        .Field("pickableAudio", &PlayerItemHandler::pickableAudio)
-        .Field("pick", &PlayerItemHandler::pick)
-        .Field("unpick", &PlayerItemHandler::unpick)
-        .Field("dropItemButton", &PlayerItemHandler::dropItemButton)
-        .Field("itemDropTransform", &PlayerItemHandler::itemDropTransform)
-        .Op("PickItem", &PlayerItemHandler::PickItem)
-        .Op("DropItemInHand", &PlayerItemHandler::DropItemInHand)
-        .Op("EndThePickableInTheHand", &PlayerItemHandler::EndThePickableInTheHand);
+    t.Field<&PlayerItemHandler::isItemInHand>("isItemInHand")
+        .Field<&PlayerItemHandler::ItemInHand>("ItemInHand")
+        .Field<&PlayerItemHandler::PlayerInventoryParent>("PlayerInventoryParent")
+        .Field<&PlayerItemHandler::pickableAudio>("pickableAudio")
+        .Field<&PlayerItemHandler::pick>("pick")
+        .Field<&PlayerItemHandler::unpick>("unpick")
+        .Field<&PlayerItemHandler::dropItemButton>("dropItemButton")
+        .Field<&PlayerItemHandler::itemDropTransform>("itemDropTransform")
+        .Op<&PlayerItemHandler::PickItem>("PickItem")
+        .Op<&PlayerItemHandler::DropItemInHand>("DropItemInHand")
+        .Op<&PlayerItemHandler::EndThePickableInTheHand>("EndThePickableInTheHand");
 }
 
 HE_REGISTER_COMPONENT(PlayerItemHandler)

@@ -20,7 +20,7 @@ constexpr float kTeleport = 2.0f;       // metres in one frame: placed, not walk
 }  // namespace
 
 void FootstepSurface::Describe(eng::TypeInfo<FootstepSurface>& t) {
-    t.Field("texture", &FootstepSurface::texture).Field("clips", &FootstepSurface::clips);
+    t.Field<&FootstepSurface::texture>("texture").Field<&FootstepSurface::clips>("clips");
 }
 
 void PlayerSoundHandler::OnCreate() {
@@ -112,16 +112,16 @@ void PlayerSoundHandler::OnUpdate() {
 }
 
 void PlayerSoundHandler::Describe(eng::TypeInfo<PlayerSoundHandler>& t) {
-    t.Field("m_AudioSource", &PlayerSoundHandler::m_AudioSource)
-        .Field("m_AudioClipList", &PlayerSoundHandler::m_AudioClipList)
-        .Field("footstepClips", &PlayerSoundHandler::footstepClips)
-        .Field("stairClips", &PlayerSoundHandler::stairClips)
-        .Field("footstepSurfaces", &PlayerSoundHandler::footstepSurfaces)
-        .Field("stepLength", &PlayerSoundHandler::stepLength)
-        .Field("footstepVolume", &PlayerSoundHandler::footstepVolume)
-        .Field("footstepCount", &PlayerSoundHandler::footstepCount_)
-        .Op("PlayPlayerSound", &PlayerSoundHandler::PlayPlayerSound)
-        .Op("StopAllSounds", &PlayerSoundHandler::StopAllSounds);
+    t.Field<&PlayerSoundHandler::m_AudioSource>("m_AudioSource")
+        .Field<&PlayerSoundHandler::m_AudioClipList>("m_AudioClipList")
+        .Field<&PlayerSoundHandler::footstepClips>("footstepClips")
+        .Field<&PlayerSoundHandler::stairClips>("stairClips")
+        .Field<&PlayerSoundHandler::footstepSurfaces>("footstepSurfaces")
+        .Field<&PlayerSoundHandler::stepLength>("stepLength")
+        .Field<&PlayerSoundHandler::footstepVolume>("footstepVolume")
+        .Field<&PlayerSoundHandler::footstepCount_>("footstepCount")
+        .Op<&PlayerSoundHandler::PlayPlayerSound>("PlayPlayerSound")
+        .Op<&PlayerSoundHandler::StopAllSounds>("StopAllSounds");
 }
 
 HE_REGISTER_COMPONENT(PlayerSoundHandler)

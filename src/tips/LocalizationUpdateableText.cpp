@@ -11,11 +11,11 @@ void LocalizationUpdateableText::SetNormalTipText(const std::string& tipID) {
 }
 
 void LocalizationUpdateableText::Describe(eng::TypeInfo<LocalizationUpdateableText>& t) {
-    t.Field("rewardedLocalizedStringEvent", &LocalizationUpdateableText::rewardedLocalizedStringEvent)
-        .Field("normalLocalizedStringEvent", &LocalizationUpdateableText::normalLocalizedStringEvent)
-        .Field("tableName", &LocalizationUpdateableText::tableName)
-        .Op("SetRewardedTipText", &LocalizationUpdateableText::SetRewardedTipText)
-        .Op("SetNormalTipText", &LocalizationUpdateableText::SetNormalTipText);
+    t.Field<&LocalizationUpdateableText::rewardedLocalizedStringEvent>("rewardedLocalizedStringEvent")
+        .Field<&LocalizationUpdateableText::normalLocalizedStringEvent>("normalLocalizedStringEvent")
+        .Field<&LocalizationUpdateableText::tableName>("tableName")
+        .Op<&LocalizationUpdateableText::SetRewardedTipText>("SetRewardedTipText")
+        .Op<&LocalizationUpdateableText::SetNormalTipText>("SetNormalTipText");
 }
 
 HE_REGISTER_COMPONENT(LocalizationUpdateableText)

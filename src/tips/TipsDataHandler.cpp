@@ -1,18 +1,18 @@
 #include "tips/TipsDataHandler.h"
 
 void TipList::Describe(eng::TypeInfo<TipList>& t) {
-    t.Field("tipName", &TipList::tipName)
-        .Field("imageCount", &TipList::imageCount)
-        .Field("tipKeyName", &TipList::tipKeyName)
-        .Field("tipSprites", &TipList::tipSprites);
+    t.Field<&TipList::tipName>("tipName")
+        .Field<&TipList::imageCount>("imageCount")
+        .Field<&TipList::tipKeyName>("tipKeyName")
+        .Field<&TipList::tipSprites>("tipSprites");
 }
 
 void normalTipList::Describe(eng::TypeInfo<normalTipList>& t) {
-    t.Field("tipName", &normalTipList::tipName).Field("tipKeyName", &normalTipList::tipKeyName);
+    t.Field<&normalTipList::tipName>("tipName").Field<&normalTipList::tipKeyName>("tipKeyName");
 }
 
 void TipsDataHandler::Describe(eng::TypeInfo<TipsDataHandler>& t) {
-    t.Field("tipList", &TipsDataHandler::tipList).Field("normalTipLists", &TipsDataHandler::normalTipLists);
+    t.Field<&TipsDataHandler::tipList>("tipList").Field<&TipsDataHandler::normalTipLists>("normalTipLists");
 }
 
 HE_REGISTER_COMPONENT(TipsDataHandler)

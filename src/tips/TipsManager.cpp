@@ -95,21 +95,21 @@ void TipsManager::SetRewardedTipImage(int ImageNumber, const eng::Sprite& tipSpr
 }
 
 void TipsManager::Describe(eng::TypeInfo<TipsManager>& t) {
-    t.Field("gameSettingsHandler", &TipsManager::gameSettingsHandler)
-        .Field("tipImage1", &TipsManager::tipImage1)
-        .Field("tipImage2", &TipsManager::tipImage2)
-        .Field("tipImage3", &TipsManager::tipImage3)
-        .Field("tipFrame1", &TipsManager::tipFrame1)
-        .Field("tipFrame2", &TipsManager::tipFrame2)
-        .Field("tipFrame3", &TipsManager::tipFrame3)
-        .Field("tipText", &TipsManager::tipText)
-        .Field("tipsData", &TipsManager::tipsData)
-        .Field("normalTipText", &TipsManager::normalTipText)
-        .Field("preparedTipID", &TipsManager::preparedTipID)
-        .Op("GetNotRewardedTip", &TipsManager::GetNotRewardedTip)
-        .Op("prepareTipAward", &TipsManager::prepareTipAward)
-        .Op("GetRewardedTip", &TipsManager::GetRewardedTip)
-        .Op("CloseRewardedTip", &TipsManager::CloseRewardedTip);
+    t.Field<&TipsManager::gameSettingsHandler>("gameSettingsHandler")
+        .Field<&TipsManager::tipImage1>("tipImage1")
+        .Field<&TipsManager::tipImage2>("tipImage2")
+        .Field<&TipsManager::tipImage3>("tipImage3")
+        .Field<&TipsManager::tipFrame1>("tipFrame1")
+        .Field<&TipsManager::tipFrame2>("tipFrame2")
+        .Field<&TipsManager::tipFrame3>("tipFrame3")
+        .Field<&TipsManager::tipText>("tipText")
+        .Field<&TipsManager::tipsData>("tipsData")
+        .Field<&TipsManager::normalTipText>("normalTipText")
+        .Field<&TipsManager::preparedTipID>("preparedTipID")
+        .Op<&TipsManager::GetNotRewardedTip>("GetNotRewardedTip")
+        .Op<&TipsManager::prepareTipAward>("prepareTipAward")
+        .Op<&TipsManager::GetRewardedTip>("GetRewardedTip")
+        .Op<&TipsManager::CloseRewardedTip>("CloseRewardedTip");
 }
 
 HE_REGISTER_COMPONENT(TipsManager)

@@ -91,17 +91,17 @@ void GameSettingsHandler::OnUpdate() {
 }
 
 void GameSettingsHandler::Describe(eng::TypeInfo<GameSettingsHandler>& t) {
-    t.Field("Settings", &GameSettingsHandler::Settings)
-        .Field("Loading", &GameSettingsHandler::Loading)
-        .Field("Gameplay", &GameSettingsHandler::Gameplay)
-        .Field("Tips", &GameSettingsHandler::Tips)
-        .Field("Cinematic", &GameSettingsHandler::Cinematic)
-        .Field("Gameover", &GameSettingsHandler::Gameover)
-        .Field("RewardedTip", &GameSettingsHandler::RewardedTip)
-        .Field("interstitialAd", &GameSettingsHandler::interstitialAd)
-        .Op("ToggleCanvasGroup", &GameSettingsHandler::ToggleCanvasGroup)
-        .Op("ToggleSettings", &GameSettingsHandler::ToggleSettings)
-        .Op("ToggleTipPanel", &GameSettingsHandler::ToggleTipPanel);
+    t.Field<&GameSettingsHandler::Settings>("Settings")
+        .Field<&GameSettingsHandler::Loading>("Loading")
+        .Field<&GameSettingsHandler::Gameplay>("Gameplay")
+        .Field<&GameSettingsHandler::Tips>("Tips")
+        .Field<&GameSettingsHandler::Cinematic>("Cinematic")
+        .Field<&GameSettingsHandler::Gameover>("Gameover")
+        .Field<&GameSettingsHandler::RewardedTip>("RewardedTip")
+        .Field<&GameSettingsHandler::interstitialAd>("interstitialAd")
+        .Op<&GameSettingsHandler::ToggleCanvasGroup>("ToggleCanvasGroup")
+        .Op<&GameSettingsHandler::ToggleSettings>("ToggleSettings")
+        .Op<&GameSettingsHandler::ToggleTipPanel>("ToggleTipPanel");
 }
 
 HE_REGISTER_COMPONENT(GameSettingsHandler)

@@ -8,7 +8,7 @@ void GetPremium::GoToPremium() {
 }
 
 void GetPremium::Describe(eng::TypeInfo<GetPremium>& t) {
-    t.Op("GoToPremium", &GetPremium::GoToPremium);
+    t.Op<&GetPremium::GoToPremium>("GoToPremium");
 }
 
 HE_REGISTER_COMPONENT(GetPremium)

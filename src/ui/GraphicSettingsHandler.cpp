@@ -151,15 +151,15 @@ void GraphicSettingsHandler::SetParticleText(int newValue) {
 }
 
 void GraphicSettingsHandler::Describe(eng::TypeInfo<GraphicSettingsHandler>& t) {
-    t.Field("currentSettingsTXT", &GraphicSettingsHandler::currentSettingsTXT)
-        .Field("currentFrameRateTXT", &GraphicSettingsHandler::currentFrameRateTXT)
-        .Field("currentParticleTXT", &GraphicSettingsHandler::currentParticleTXT)
-        .Field("defResHeight", &GraphicSettingsHandler::defResHeight)
-        .Field("defResWidth", &GraphicSettingsHandler::defResWidth)
-        .Field("currentQualitySettingName", &GraphicSettingsHandler::currentQualitySettingName)
-        .Op("ChangeGraphicSettings", &GraphicSettingsHandler::ChangeGraphicSettings)
-        .Op("ChangeFrameRate", &GraphicSettingsHandler::ChangeFrameRate)
-        .Op("ChangeParticlesState", &GraphicSettingsHandler::ChangeParticlesState);
+    t.Field<&GraphicSettingsHandler::currentSettingsTXT>("currentSettingsTXT")
+        .Field<&GraphicSettingsHandler::currentFrameRateTXT>("currentFrameRateTXT")
+        .Field<&GraphicSettingsHandler::currentParticleTXT>("currentParticleTXT")
+        .Field<&GraphicSettingsHandler::defResHeight>("defResHeight")
+        .Field<&GraphicSettingsHandler::defResWidth>("defResWidth")
+        .Field<&GraphicSettingsHandler::currentQualitySettingName>("currentQualitySettingName")
+        .Op<&GraphicSettingsHandler::ChangeGraphicSettings>("ChangeGraphicSettings")
+        .Op<&GraphicSettingsHandler::ChangeFrameRate>("ChangeFrameRate")
+        .Op<&GraphicSettingsHandler::ChangeParticlesState>("ChangeParticlesState");
 }
 
 HE_REGISTER_COMPONENT(GraphicSettingsHandler)

@@ -38,8 +38,8 @@ void GraphicSettingsSetter::SetFrameRateSetting(int newValue) {
 }
 
 void GraphicSettingsSetter::Describe(eng::TypeInfo<GraphicSettingsSetter>& t) {
-    t.Field("psxCamera", &GraphicSettingsSetter::psxCamera)
-        .Field("particles", &GraphicSettingsSetter::particles);
+    t.Field<&GraphicSettingsSetter::psxCamera>("psxCamera")
+        .Field<&GraphicSettingsSetter::particles>("particles");
 }
 
 HE_REGISTER_COMPONENT(GraphicSettingsSetter)

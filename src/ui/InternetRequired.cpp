@@ -58,8 +58,8 @@ eng::Task InternetRequired::WatchWhileBlocked() {
 }
 
 void InternetRequired::Describe(eng::TypeInfo<InternetRequired>& t) {
-    t.Field("ScreenBlock", &InternetRequired::ScreenBlock)
-        .Field("isPremiumEdition", &InternetRequired::isPremiumEdition);
+    t.Field<&InternetRequired::ScreenBlock>("ScreenBlock")
+        .Field<&InternetRequired::isPremiumEdition>("isPremiumEdition");
 }
 
 HE_REGISTER_COMPONENT(InternetRequired)

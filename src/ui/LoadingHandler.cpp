@@ -23,9 +23,9 @@ eng::Task LoadingHandler::ShowInPlayersLanguage() {
 }
 
 void LoadingHandler::Describe(eng::TypeInfo<LoadingHandler>& t) {
-    t.Field("loadingSlider", &LoadingHandler::loadingSlider)
-        .Field("loadingTxt", &LoadingHandler::loadingTxt)
-        .Op("FakeFinishLoading", &LoadingHandler::FakeFinishLoading);
+    t.Field<&LoadingHandler::loadingSlider>("loadingSlider")
+        .Field<&LoadingHandler::loadingTxt>("loadingTxt")
+        .Op<&LoadingHandler::FakeFinishLoading>("FakeFinishLoading");
 }
 
 HE_REGISTER_COMPONENT(LoadingHandler)

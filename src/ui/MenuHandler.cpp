@@ -85,22 +85,22 @@ void MenuHandler::QuitGame() {
 }
 
 void MenuHandler::Describe(eng::TypeInfo<MenuHandler>& t) {
-    t.Field("menuSFXSource", &MenuHandler::menuSFXSource)
-        .Field("closeSound", &MenuHandler::closeSound)
-        .Field("openSound", &MenuHandler::openSound)
-        .Field("Settings", &MenuHandler::Settings)
-        .Field("Loading", &MenuHandler::Loading)
-        .Field("PlaySettings", &MenuHandler::PlaySettings)
-        .Field("sceneHandler", &MenuHandler::sceneHandler)
-        .Field("loadingHandler", &MenuHandler::loadingHandler)
-        .Field("fogToggle", &MenuHandler::fogToggle)
-        .Field("playSettingsHandler", &MenuHandler::playSettingsHandler)
-        .Op("ToggleSettings", &MenuHandler::ToggleSettings)
-        .Op("PlayButton", &MenuHandler::PlayButton)
-        .Op("PlayGame", &MenuHandler::PlayGame)
-        .Op("ToggleFog", &MenuHandler::ToggleFog)
-        .Op("ToggleCanvasGroup", &MenuHandler::ToggleCanvasGroup)
-        .Op("QuitGame", &MenuHandler::QuitGame);
+    t.Field<&MenuHandler::menuSFXSource>("menuSFXSource")
+        .Field<&MenuHandler::closeSound>("closeSound")
+        .Field<&MenuHandler::openSound>("openSound")
+        .Field<&MenuHandler::Settings>("Settings")
+        .Field<&MenuHandler::Loading>("Loading")
+        .Field<&MenuHandler::PlaySettings>("PlaySettings")
+        .Field<&MenuHandler::sceneHandler>("sceneHandler")
+        .Field<&MenuHandler::loadingHandler>("loadingHandler")
+        .Field<&MenuHandler::fogToggle>("fogToggle")
+        .Field<&MenuHandler::playSettingsHandler>("playSettingsHandler")
+        .Op<&MenuHandler::ToggleSettings>("ToggleSettings")
+        .Op<&MenuHandler::PlayButton>("PlayButton")
+        .Op<&MenuHandler::PlayGame>("PlayGame")
+        .Op<&MenuHandler::ToggleFog>("ToggleFog")
+        .Op<&MenuHandler::ToggleCanvasGroup>("ToggleCanvasGroup")
+        .Op<&MenuHandler::QuitGame>("QuitGame");
 }
 
 HE_REGISTER_COMPONENT(MenuHandler)

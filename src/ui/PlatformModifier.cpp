@@ -41,9 +41,9 @@ void PlatformModifier::ToggleNonPreObjects(bool newValue) {
 }
 
 void PlatformModifier::Describe(eng::TypeInfo<PlatformModifier>& t) {
-    t.Field("mobileObjects", &PlatformModifier::mobileObjects)
-        .Field("pcObjects", &PlatformModifier::pcObjects)
-        .Field("nonPremiumObjects", &PlatformModifier::nonPremiumObjects);
+    t.Field<&PlatformModifier::mobileObjects>("mobileObjects")
+        .Field<&PlatformModifier::pcObjects>("pcObjects")
+        .Field<&PlatformModifier::nonPremiumObjects>("nonPremiumObjects");
 }
 
 HE_REGISTER_COMPONENT(PlatformModifier)

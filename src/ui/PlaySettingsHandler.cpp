@@ -91,17 +91,17 @@ void PlaySettingsHandler::ToggleTipsSystem() {
 }
 
 void PlaySettingsHandler::Describe(eng::TypeInfo<PlaySettingsHandler>& t) {
-    t.Field("LighterMode", &PlaySettingsHandler::LighterMode)
-        .Field("RemoveAds", &PlaySettingsHandler::RemoveAds)
-        .Field("TipsSystem", &PlaySettingsHandler::TipsSystem)
-        .Field("selectedDifficultyTXT", &PlaySettingsHandler::selectedDifficultyTXT)
-        .Field("difficultyList", &PlaySettingsHandler::difficultyList)
-        .Field("difficultyCount", &PlaySettingsHandler::difficultyCount)
-        .Field("gameRulesList", &PlaySettingsHandler::gameRulesList)
-        .Op("ChangeDifficulty", &PlaySettingsHandler::ChangeDifficulty)
-        .Op("ToggleLighterMode", &PlaySettingsHandler::ToggleLighterMode)
-        .Op("ToggleTipsSystem", &PlaySettingsHandler::ToggleTipsSystem)
-        .Op("ShowStoredFog", &PlaySettingsHandler::ShowStoredFog);
+    t.Field<&PlaySettingsHandler::LighterMode>("LighterMode")
+        .Field<&PlaySettingsHandler::RemoveAds>("RemoveAds")
+        .Field<&PlaySettingsHandler::TipsSystem>("TipsSystem")
+        .Field<&PlaySettingsHandler::selectedDifficultyTXT>("selectedDifficultyTXT")
+        .Field<&PlaySettingsHandler::difficultyList>("difficultyList")
+        .Field<&PlaySettingsHandler::difficultyCount>("difficultyCount")
+        .Field<&PlaySettingsHandler::gameRulesList>("gameRulesList")
+        .Op<&PlaySettingsHandler::ChangeDifficulty>("ChangeDifficulty")
+        .Op<&PlaySettingsHandler::ToggleLighterMode>("ToggleLighterMode")
+        .Op<&PlaySettingsHandler::ToggleTipsSystem>("ToggleTipsSystem")
+        .Op<&PlaySettingsHandler::ShowStoredFog>("ShowStoredFog");
 }
 
 HE_REGISTER_COMPONENT(PlaySettingsHandler)

@@ -18,8 +18,8 @@ void ResolutionHandler::OnCreate() {
 }
 
 void ResolutionHandler::Describe(eng::TypeInfo<ResolutionHandler>& t) {
-    t.Field("defResHeight", &ResolutionHandler::defResHeight)
-        .Field("defResWidth", &ResolutionHandler::defResWidth);
+    t.Field<&ResolutionHandler::defResHeight>("defResHeight")
+        .Field<&ResolutionHandler::defResWidth>("defResWidth");
 }
 
 HE_REGISTER_COMPONENT(ResolutionHandler)

@@ -40,11 +40,11 @@ eng::Task SceneHandler::LoadScene(int sceneNumber) {
 }
 
 void SceneHandler::Describe(eng::TypeInfo<SceneHandler>& t) {
-    t.Field("m_Text", &SceneHandler::m_Text)
-        .Field("loadingSlider", &SceneHandler::loadingSlider)
-        .Field("firstScene", &SceneHandler::firstScene)
-        .Op("ChangeScene", &SceneHandler::ChangeScene)
-        .Op("GoToMainMenu", &SceneHandler::GoToMainMenu);
+    t.Field<&SceneHandler::m_Text>("m_Text")
+        .Field<&SceneHandler::loadingSlider>("loadingSlider")
+        .Field<&SceneHandler::firstScene>("firstScene")
+        .Op<&SceneHandler::ChangeScene>("ChangeScene")
+        .Op<&SceneHandler::GoToMainMenu>("GoToMainMenu");
 }
 
 HE_REGISTER_COMPONENT(SceneHandler)

@@ -73,17 +73,17 @@ void SoundObjectHandler::GetAudioSourcesCreated() {
 }
 
 void SoundObjectHandler::Describe(eng::TypeInfo<SoundObjectHandler>& t) {
-    t.Field("MusicSources", &SoundObjectHandler::MusicSources)
-        .Field("SFXSources", &SoundObjectHandler::SFXSources)
-        .Field("AmbienceSources", &SoundObjectHandler::AmbienceSources)
-        .Field("musicSlider", &SoundObjectHandler::musicSlider)
-        .Field("SFXSlider", &SoundObjectHandler::SFXSlider)
-        .Field("AmbienceSlider", &SoundObjectHandler::AmbienceSlider)
-        .Field("musicValue", &SoundObjectHandler::musicValue)
-        .Field("sfxValue", &SoundObjectHandler::sfxValue)
-        .Field("ambienceValue", &SoundObjectHandler::ambienceValue)
-        .Op("ChangeVolumes", &SoundObjectHandler::ChangeVolumes)
-        .Op("GetAudioSourcesCreated", &SoundObjectHandler::GetAudioSourcesCreated);
+    t.Field<&SoundObjectHandler::MusicSources>("MusicSources")
+        .Field<&SoundObjectHandler::SFXSources>("SFXSources")
+        .Field<&SoundObjectHandler::AmbienceSources>("AmbienceSources")
+        .Field<&SoundObjectHandler::musicSlider>("musicSlider")
+        .Field<&SoundObjectHandler::SFXSlider>("SFXSlider")
+        .Field<&SoundObjectHandler::AmbienceSlider>("AmbienceSlider")
+        .Field<&SoundObjectHandler::musicValue>("musicValue")
+        .Field<&SoundObjectHandler::sfxValue>("sfxValue")
+        .Field<&SoundObjectHandler::ambienceValue>("ambienceValue")
+        .Op<&SoundObjectHandler::ChangeVolumes>("ChangeVolumes")
+        .Op<&SoundObjectHandler::GetAudioSourcesCreated>("GetAudioSourcesCreated");
 }
 
 HE_REGISTER_COMPONENT(SoundObjectHandler)

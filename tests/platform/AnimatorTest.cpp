@@ -13,7 +13,7 @@ public:
         marks.push_back(id);
         times.push_back(time().time);
     }
-    static void Describe(eng::TypeInfo<AnimEventProbe>& t) { t.Op("Mark", &AnimEventProbe::Mark); }
+    static void Describe(eng::TypeInfo<AnimEventProbe>& t) { t.Op<&AnimEventProbe::Mark>("Mark"); }
 };
 HE_REGISTER_COMPONENT(AnimEventProbe)
 

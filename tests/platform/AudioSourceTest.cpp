@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/ScenarioRunner.h"
 #include "platform/audio/AudioListener.h"
@@ -16,7 +17,7 @@ class AudioTestStopAtCreation final : public Component {
 public:
     Ref<AudioSource> target;
     static void Describe(TypeInfo<AudioTestStopAtCreation>& t) {
-        t.Field("target", &AudioTestStopAtCreation::target);
+        t.Field<&AudioTestStopAtCreation::target>("target");
     }
 
 protected:

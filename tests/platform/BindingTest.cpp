@@ -28,15 +28,15 @@ public:
         calls.push_back("after");
     }
     static void Describe(eng::TypeInfo<BindProbe>& t) {
-        t.Op("TakeInt", &BindProbe::TakeInt)
-            .Op("TakeFloat", &BindProbe::TakeFloat)
-            .Op("TakeBool", &BindProbe::TakeBool)
-            .Op("TakeString", &BindProbe::TakeString)
-            .Op("TakeObject", &BindProbe::TakeObject)
-            .Op("TakeProbe", &BindProbe::TakeProbe)
-            .Op("TakeTwo", &BindProbe::TakeTwo)
-            .Op("Nothing", &BindProbe::Nothing)
-            .Op("Reload", &BindProbe::Reload);
+        t.Op<&BindProbe::TakeInt>("TakeInt")
+            .Op<&BindProbe::TakeFloat>("TakeFloat")
+            .Op<&BindProbe::TakeBool>("TakeBool")
+            .Op<&BindProbe::TakeString>("TakeString")
+            .Op<&BindProbe::TakeObject>("TakeObject")
+            .Op<&BindProbe::TakeProbe>("TakeProbe")
+            .Op<&BindProbe::TakeTwo>("TakeTwo")
+            .Op<&BindProbe::Nothing>("Nothing")
+            .Op<&BindProbe::Reload>("Reload");
     }
 };
 HE_REGISTER_COMPONENT(BindProbe)

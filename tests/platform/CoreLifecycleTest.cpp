@@ -22,9 +22,9 @@ public:
     }
     void Note(const std::string& hook) const { Journal().push_back(label + "." + hook); }
     static void Describe(eng::TypeInfo<LifeProbe>& t) {
-        t.Field("label", &LifeProbe::label)
-            .Field("loadOnUpdate", &LifeProbe::loadOnUpdate)
-            .Field("deactivateSelfOnCreate", &LifeProbe::deactivateSelfOnCreate);
+        t.Field<&LifeProbe::label>("label")
+            .Field<&LifeProbe::loadOnUpdate>("loadOnUpdate")
+            .Field<&LifeProbe::deactivateSelfOnCreate>("deactivateSelfOnCreate");
     }
 
 protected:
@@ -52,7 +52,7 @@ HE_REGISTER_COMPONENT(LifeProbe)
 class Spawner final : public eng::Component {
 public:
     std::string loadOnDestroy;
-    static void Describe(eng::TypeInfo<Spawner>& t) { t.Field("loadOnDestroy", &Spawner::loadOnDestroy); }
+    static void Describe(eng::TypeInfo<Spawner>& t) { t.Field<&Spawner::loadOnDestroy>("loadOnDestroy"); }
 
 protected:
     void OnDisable() override { Spawn("Orphan", nullptr); }

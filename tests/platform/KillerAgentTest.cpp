@@ -33,11 +33,11 @@ public:
     void Damaged(int health) { healthAfterHit.push_back(health); }
 
     static void Describe(TypeInfo<KillerProbe>& t) {
-        t.Op("Detected", &KillerProbe::Detected)
-            .Op("ChaseStarted", &KillerProbe::ChaseStarted)
-            .Op("Hit", &KillerProbe::Hit)
-            .Op("Lost", &KillerProbe::Lost)
-            .Op("Damaged", &KillerProbe::Damaged);
+        t.Op<&KillerProbe::Detected>("Detected")
+            .Op<&KillerProbe::ChaseStarted>("ChaseStarted")
+            .Op<&KillerProbe::Hit>("Hit")
+            .Op<&KillerProbe::Lost>("Lost")
+            .Op<&KillerProbe::Damaged>("Damaged");
     }
 };
 HE_REGISTER_COMPONENT(KillerProbe)

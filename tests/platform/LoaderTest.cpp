@@ -15,7 +15,7 @@ struct LoaderRecord {
     int slot = 0;
     std::string label;
     static void Describe(eng::TypeInfo<LoaderRecord>& t) {
-        t.Field("slot", &LoaderRecord::slot).Field("label", &LoaderRecord::label);
+        t.Field<&LoaderRecord::slot>("slot").Field<&LoaderRecord::label>("label");
     }
 };
 
@@ -47,18 +47,18 @@ protected:
 HE_ENUM_NAMES(LoaderProbe::Mood, "Calm", "Angry");
 
 void LoaderProbe::Describe(eng::TypeInfo<LoaderProbe>& t) {
-    t.Field("count", &LoaderProbe::count)
-        .Field("speed", &LoaderProbe::speed)
-        .Field("flag", &LoaderProbe::flag)
-        .Field("text", &LoaderProbe::text)
-        .Field("offset", &LoaderProbe::offset)
-        .Field("mood", &LoaderProbe::mood)
-        .Field("other", &LoaderProbe::other)
-        .Field("peer", &LoaderProbe::peer)
-        .Field("list", &LoaderProbe::list)
-        .Field("records", &LoaderProbe::records)
-        .Field("onPing", &LoaderProbe::onPing)
-        .Op("Ping", &LoaderProbe::Ping);
+    t.Field<&LoaderProbe::count>("count")
+        .Field<&LoaderProbe::speed>("speed")
+        .Field<&LoaderProbe::flag>("flag")
+        .Field<&LoaderProbe::text>("text")
+        .Field<&LoaderProbe::offset>("offset")
+        .Field<&LoaderProbe::mood>("mood")
+        .Field<&LoaderProbe::other>("other")
+        .Field<&LoaderProbe::peer>("peer")
+        .Field<&LoaderProbe::list>("list")
+        .Field<&LoaderProbe::records>("records")
+        .Field<&LoaderProbe::onPing>("onPing")
+        .Op<&LoaderProbe::Ping>("Ping");
 }
 HE_REGISTER_COMPONENT(LoaderProbe)
 

@@ -1,6 +1,7 @@
 #include "platform/nav/NavAgent.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>

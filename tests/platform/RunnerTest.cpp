@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,12 +30,12 @@ public:
         log().Info(fmt::format("aim {:.2f} {:.2f} {:.2f}", f.x, f.y, std::abs(f.z)));
     }
     static void Describe(eng::TypeInfo<RunnerProbe>& t) {
-        t.Op("Say", &RunnerProbe::Say)
-            .Op("SetVolume", &RunnerProbe::SetVolume)
-            .Op("SetTips", &RunnerProbe::SetTips)
-            .Op("Add", &RunnerProbe::Add)
-            .Op("ReportAim", &RunnerProbe::ReportAim)
-            .Op("Quit", &RunnerProbe::Quit);
+        t.Op<&RunnerProbe::Say>("Say")
+            .Op<&RunnerProbe::SetVolume>("SetVolume")
+            .Op<&RunnerProbe::SetTips>("SetTips")
+            .Op<&RunnerProbe::Add>("Add")
+            .Op<&RunnerProbe::ReportAim>("ReportAim")
+            .Op<&RunnerProbe::Quit>("Quit");
     }
 
 protected:

@@ -11,7 +11,7 @@
 class TweenProbe final : public eng::Component {
 public:
     float amount = 0;
-    static void Describe(eng::TypeInfo<TweenProbe>& t) { t.Field("amount", &TweenProbe::amount); }
+    static void Describe(eng::TypeInfo<TweenProbe>& t) { t.Field<&TweenProbe::amount>("amount"); }
 };
 HE_REGISTER_COMPONENT(TweenProbe)
 

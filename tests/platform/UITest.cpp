@@ -14,7 +14,7 @@ class UIProbe final : public eng::Component {
 public:
     std::vector<std::string> hits;
     void Hit(const std::string& who) { hits.push_back(who); }
-    static void Describe(eng::TypeInfo<UIProbe>& t) { t.Op("Hit", &UIProbe::Hit); }
+    static void Describe(eng::TypeInfo<UIProbe>& t) { t.Op<&UIProbe::Hit>("Hit"); }
 };
 HE_REGISTER_COMPONENT(UIProbe)
 

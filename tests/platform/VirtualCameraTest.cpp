@@ -26,9 +26,9 @@ public:
     }
     static void Describe(eng::TypeInfo<StageRecorder>& t) {
         t.Base<eng::CameraExtension>()
-            .Field("correctAt", &StageRecorder::correctAt)
-            .Field("offset", &StageRecorder::offset)
-            .Field("yaw", &StageRecorder::yaw);
+            .Field<&StageRecorder::correctAt>("correctAt")
+            .Field<&StageRecorder::offset>("offset")
+            .Field<&StageRecorder::yaw>("yaw");
     }
 };
 HE_REGISTER_COMPONENT(StageRecorder)

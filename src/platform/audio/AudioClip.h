@@ -37,9 +37,8 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 
 /// A clip in scene data: its name in the clip library, or null for none. An unknown name fails the load.
 template <>
-struct Codec<ClipRef> {
-    static void Read(const json& j, ClipRef& v, LoadContext& c);
-    static json Write(const ClipRef& v);
+struct ValueOf<ClipRef> {
+    static constexpr ValueType type{ValueKind::Clip};
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -102,7 +103,8 @@ void AudioSource::Advance(float dt, long frame) {
                 shots.end());
 }
 
-json Codec<AudioSource::Playback>::Write(const AudioSource::Playback& p) {
+json ValueOf<AudioSource::Playback>::Dump(const void* playback) {
+    const auto& p = *static_cast<const AudioSource::Playback*>(playback);
     json shots = json::array();
     for (auto& v : p.oneShots) shots.push_back(v.clip->name());
     return {{"playing", p.main.has_value()},
@@ -112,20 +114,20 @@ json Codec<AudioSource::Playback>::Write(const AudioSource::Playback& p) {
 }
 
 void AudioSource::Describe(TypeInfo<AudioSource>& t) {
-    t.Field("clip", &AudioSource::clip)
-        .Field("loop", &AudioSource::loop)
-        .Field("volume", &AudioSource::volume)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("mute", &AudioSource::mute)
-        .Field("spatialBlend", &AudioSource::spatialBlend)
-        .Field("minDistance", &AudioSource::minDistance)
-        .Field("maxDistance", &AudioSource::maxDistance)
-        .Field("pitch", &AudioSource::pitch)
-        .Field("playback", &AudioSource::playback_)
-        .Op("Play", &AudioSource::Play)
-        .Op("PlayOneShot", &AudioSource::PlayOneShot)
-        .Op("Stop", &AudioSource::Stop)
-        .Op("isPlaying", &AudioSource::isPlaying);
+    t.Field<&AudioSource::clip>("clip")
+        .Field<&AudioSource::loop>("loop")
+        .Field<&AudioSource::volume>("volume")
+        .Field<&AudioSource::playOnAwake>("playOnAwake")
+        .Field<&AudioSource::mute>("mute")
+        .Field<&AudioSource::spatialBlend>("spatialBlend")
+        .Field<&AudioSource::minDistance>("minDistance")
+        .Field<&AudioSource::maxDistance>("maxDistance")
+        .Field<&AudioSource::pitch>("pitch")
+        .Field<&AudioSource::playback_>("playback")
+        .Op<&AudioSource::Play>("Play")
+        .Op<&AudioSource::PlayOneShot>("PlayOneShot")
+        .Op<&AudioSource::Stop>("Stop")
+        .Op<&AudioSource::isPlaying>("isPlaying");
 }
 
 HE_REGISTER_COMPONENT(AudioSource)

@@ -84,11 +84,11 @@ private:
 };
 
 template <>
-struct Codec<AudioSource::Playback> {
-    static void Read(const json&, AudioSource::Playback&, LoadContext& c) {
-        c.Fail("'playback' is the source's own state and cannot be set");
-    }
-    static json Write(const AudioSource::Playback& p);
+struct ValueOf<AudioSource::Playback> {
+    static json Dump(const void* playback);
+    static constexpr ValueType type{.kind = ValueKind::State,
+                                    .what = "'playback' is the source's own state and cannot be set",
+                                    .dump = &Dump};
 };
 
 }  // namespace eng

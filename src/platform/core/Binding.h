@@ -1,4 +1,5 @@
 #pragma once
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/core/Codecs.h"
@@ -29,15 +30,12 @@ struct Binding {
 };
 
 template <>
-struct Codec<BoundCall> {
-    static void Read(const json& j, BoundCall& v, LoadContext& c);
-    static json Write(const BoundCall& v);
+struct ValueOf<BoundCall> {
+    static constexpr ValueType type{ValueKind::BoundCall};
 };
-
 template <>
-struct Codec<Binding> {
-    static void Read(const json& j, Binding& v, LoadContext& c);
-    static json Write(const Binding& v);
+struct ValueOf<Binding> {
+    static constexpr ValueType type{ValueKind::Binding};
 };
 
 /// Finds the component of `type` on `obj` whose description names `op`; the error says what was missing.

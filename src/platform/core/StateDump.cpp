@@ -1,5 +1,7 @@
 #include "platform/core/StateDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Codecs.h"
 #include "platform/core/Engine.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Codecs.h"
 
@@ -99,11 +100,6 @@ std::unique_ptr<Component> TypeRegistry::Create(const TypeDesc& d) const {
     auto c = d.create();
     c->type_ = &d;
     return c;
-}
-
-std::string ComponentNameForError(std::type_index t) {
-    if (const TypeDesc* d = TypeRegistry::Get().Find(t)) return d->name;
-    return "component of the required type";
 }
 
 }  // namespace eng

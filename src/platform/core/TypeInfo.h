@@ -1,12 +1,15 @@
 #pragma once
-#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -76,38 +79,133 @@ private:
     LoadContext& parent_;
 };
 
-/// How a field kind is read from scene data and written to the state dump. Specialise for new kinds.
-template <class T, class Enable = void>
-struct Codec;
+struct TypeDesc;
 
-template <class T>
-concept HasCodec = requires(const T& v, T& m, const json& j, LoadContext& c) {
-    Codec<T>::Read(j, m, c);
-    { Codec<T>::Write(v) } -> std::convertible_to<json>;
+/// The closed set of value kinds a field or an operation parameter can hold. How each kind is read from
+/// scene data and written to the state dump is written once, in Codecs.cpp; a C++ type names its kind
+/// through ValueOf<T> (Codecs.h and the headers of the types themselves).
+enum class ValueKind : unsigned char {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector,        // 2 to 4 floats
+    Enum,          // a named enum: its name in scene data, or its number
+    LayerMask,     // a number of bits, or a list of layers
+    ObjectRef,     // Ref<GameObject>: an object's path or unique name
+    ComponentRef,  // a handle to a component found on a named object
+    List,          // std::vector<T>
+    Array,         // std::array<T, N>
+    Record,        // a plain struct with a static Describe
+    SharedRecord,  // std::shared_ptr to a record that renderers share, filled in place (materials)
+    FloatMap,      // std::map<std::string, float>
+    Clip,          // an audio clip by name in the clip library
+    Curve,         // an AnimationCurve
+    Sprite,        // a UI picture by name
+    BoundCall,     // one call a scene wires to an event
+    Binding,       // the calls of one event
+    State,         // run-time state: shown in the dump, never set from a scene
 };
 
+/// What the code of a kind needs to reach into a value of one C++ type: plain functions, no captures.
+/// Only the members of the value's kind are set.
+struct ValueType {
+    ValueKind kind;
+    size_t count = 0;                           // Vector: components; Array: elements; Enum: names
+    const char* const* names = nullptr;         // Enum
+    int (*getInt)(const void*) = nullptr;       // Enum
+    void (*setInt)(void*, int) = nullptr;       // Enum
+    float* (*floats)(void*) = nullptr;          // Vector
+    const ValueType* element = nullptr;         // List, Array
+    size_t (*size)(const void*) = nullptr;      // List
+    void (*resize)(void*, size_t) = nullptr;    // List
+    void* (*at)(void*, size_t) = nullptr;       // List, Array
+    const TypeDesc& (*record)() = nullptr;      // Record, SharedRecord
+    void* (*make)(void*) = nullptr;             // SharedRecord: the instance, made when there is none
+    const void* (*get)(const void*) = nullptr;  // SharedRecord: the instance or null
+    void (*reset)(void*) = nullptr;             // SharedRecord, ComponentRef: to none
+    Component* (*find)(GameObject&) = nullptr;  // ComponentRef: the component the handle takes
+    void (*set)(void*, Component*) = nullptr;   // ComponentRef
+    const Component* (*component)(const void*) = nullptr;  // ComponentRef: the live target or null
+    const std::type_info* componentType = nullptr;         // ComponentRef: named in errors when registered
+    const char* what = nullptr;                            // ComponentRef: what errors call it otherwise;
+                                                           // State: why a scene cannot set it
+    bool nullAllowed = false;                              // State: null passes as "nothing set"
+    json (*dump)(const void*) = nullptr;                   // State
+};
+
+/// The kind of a C++ type; specialised for each type a field may hold.
+template <class T, class Enable = void>
+struct ValueOf;
+
+template <class T>
+concept HasValueType = requires {
+    { ValueOf<T>::type } -> std::convertible_to<const ValueType&>;
+};
+
+/// Reads `value` of `type` from scene data; a failure goes to `c` (references may resolve later, through
+/// c.Defer, so `value` must stay where it is until c.RunDeferred).
+void ReadValue(const ValueType& type, const json& j, void* value, LoadContext& c);
+/// The value as the state dump shows it.
+json WriteValue(const ValueType& type, const void* value);
+
+/// The typed front of ReadValue and WriteValue (Write needs <nlohmann/json.hpp> where it is called).
+template <HasValueType T>
+struct Codec {
+    static void Read(const json& j, T& v, LoadContext& c) { ReadValue(ValueOf<T>::type, j, &v, c); }
+    template <class J = json>
+    static J Write(const T& v) {
+        return WriteValue(ValueOf<T>::type, &v);
+    }
+};
+
+/// A described field. `self` is what TypeDesc::cast gives for a component (its Component*), or the record.
 struct FieldDesc {
     std::string name;
-    std::function<void(void* self, const json& value, LoadContext& ctx)> read;
-    std::function<json(const void* self)> write;
+    const ValueType* type = nullptr;
+    void* (*at)(void* self) = nullptr;
+
+    void read(void* self, const json& j, LoadContext& c) const { ReadValue(*type, j, at(self), c); }
+    json write(const void* self) const;
+};
+
+/// One call of an operation: the operation's code asks for its arguments in turn and hands back its result.
+class OpCall {
+public:
+    OpCall(const std::vector<json>& args, LoadContext& c, json* result, bool checkOnly)
+        : args_(args), c_(c), result_(result), checkOnly_(checkOnly) {}
+    /// Reads argument `index` into `out`; false (with the error kept) when it does not convert.
+    bool Read(size_t index, const ValueType& type, void* out);
+    void Return(const ValueType& type, const void* value);
+    bool checkOnly() const { return checkOnly_; }
+    const std::string& error() const { return error_; }
+
+private:
+    const std::vector<json>& args_;
+    LoadContext& c_;
+    json* result_;
+    bool checkOnly_;
+    std::string error_;
 };
 
 struct OpDesc {
     std::string name;
     int arity = 0;
+    /// Reads the arguments through the call and, unless it only checks, calls the component's function.
+    void (*run)(void* self, OpCall& call) = nullptr;
+
     /// Converts the arguments and calls; returns an error text (empty on success). `result` gets the
-    /// return value where it has a codec.
-    std::function<std::string(void* self, const std::vector<json>& args, LoadContext& ctx, json* result)>
-        invoke;
+    /// return value where it has a value kind.
+    std::string invoke(void* self, const std::vector<json>& args, LoadContext& ctx, json* result) const;
     /// Checks that the arguments convert, without calling.
-    std::function<std::string(const std::vector<json>& args, LoadContext& ctx)> check;
+    std::string check(const std::vector<json>& args, LoadContext& ctx) const;
 };
 
 struct TypeDesc {
     std::string name;
     std::type_index type{typeid(void)};
-    std::function<std::unique_ptr<Component>()> create;  // null for records
-    std::function<void*(Component*)> cast;               // component -> concrete type
+    std::unique_ptr<Component> (*create)() = nullptr;  // null for records and abstract types
+    void* (*cast)(Component*) = nullptr;               // component -> the `self` its fields and ops take
     std::vector<FieldDesc> fields;
     std::vector<OpDesc> ops;
 
@@ -117,115 +215,92 @@ struct TypeDesc {
     json Dump(const void* self) const;
 };
 
-/// Builder that a type's static Describe(TypeInfo<T>&) fills with its fields and operations.
+namespace detail {
+template <class M>
+struct MemberOf;
+template <class V, class C>
+struct MemberOf<V C::*> {
+    using Value = V;
+    using Class = C;
+};
+
+template <class F>
+struct FunctionOf;
+template <class R, class C, class... A>
+struct FunctionOf<R (C::*)(A...)> {
+    using Result = R;
+    using Args = std::tuple<std::decay_t<A>...>;
+};
+template <class R, class C, class... A>
+struct FunctionOf<R (C::*)(A...) const> : FunctionOf<R (C::*)(A...)> {};
+}  // namespace detail
+
+/// Builder that a type's static Describe(TypeInfo<T>&) fills with its fields and operations:
+///   t.Base<Collider>().Field<&Door::open>("open").Op<&Door::Open>("Open");
 template <class T>
 class TypeInfo {
+    static constexpr bool kComponent = std::is_base_of_v<Component, T>;
+
 public:
     explicit TypeInfo(TypeDesc& d) : d_(d) {}
 
-    template <class M, class C>
-    TypeInfo& Field(const char* name, M C::*member) {
-        static_assert(std::is_base_of_v<C, T>);
-        static_assert(HasCodec<M>, "no codec for this field kind");
-        d_.fields.push_back(FieldDesc{name,
-                                      [member](void* self, const json& j, LoadContext& c) {
-                                          Codec<M>::Read(j, static_cast<T*>(self)->*member, c);
-                                      },
-                                      [member](const void* self) -> json {
-                                          return Codec<M>::Write(static_cast<const T*>(self)->*member);
-                                      }});
+    template <auto M>
+    TypeInfo& Field(const char* name) {
+        using V = typename detail::MemberOf<decltype(M)>::Value;
+        static_assert(std::is_base_of_v<typename detail::MemberOf<decltype(M)>::Class, T>);
+        static_assert(HasValueType<V>, "no value kind for this field's type");
+        d_.fields.push_back(
+            FieldDesc{name, &ValueOf<V>::type, [](void* self) -> void* { return &(Self(self)->*M); }});
         return *this;
     }
 
-    /// Includes the fields and operations of a described base class.
+    /// Includes the fields and operations of a described component base class, before this type's own.
     template <class B>
     TypeInfo& Base() {
-        static_assert(std::is_base_of_v<B, T>);
-        TypeDesc bd;
-        TypeInfo<B> bi(bd);
-        B::Describe(bi);
-        for (auto& f : bd.fields) {
-            d_.fields.push_back(FieldDesc{f.name,
-                                          [r = f.read](void* self, const json& j, LoadContext& c) {
-                                              r(static_cast<B*>(static_cast<T*>(self)), j, c);
-                                          },
-                                          [w = f.write](const void* self) {
-                                              return w(static_cast<const B*>(static_cast<const T*>(self)));
-                                          }});
-        }
-        for (auto& o : bd.ops) {
-            d_.ops.push_back(
-                OpDesc{o.name, o.arity,
-                       [inv = o.invoke](void* self, const std::vector<json>& a, LoadContext& c, json* r) {
-                           return inv(static_cast<B*>(static_cast<T*>(self)), a, c, r);
-                       },
-                       o.check});
-        }
+        static_assert(kComponent && std::is_base_of_v<B, T> && std::is_base_of_v<Component, B>,
+                      "bases are described for components");
+        // A component's fields reach their members from its Component*, so a base's entries serve as they
+        // are.
+        TypeInfo<B> base(d_);
+        B::Describe(base);
         return *this;
     }
 
-    template <class R, class C, class... A>
-    TypeInfo& Op(const char* name, R (C::*fn)(A...)) {
-        return AddOp<R, A...>(name, [fn](T* self, A... a) -> R { return (self->*fn)(a...); });
+    template <auto F>
+    TypeInfo& Op(const char* name) {
+        static_assert(kComponent, "operations are described for components");
+        using Args = typename detail::FunctionOf<decltype(F)>::Args;
+        d_.ops.push_back(OpDesc{name, static_cast<int>(std::tuple_size_v<Args>), &Run<F>});
+        return *this;
     }
-    template <class R, class C, class... A>
-    TypeInfo& Op(const char* name, R (C::*fn)(A...) const) {
-        return AddOp<R, A...>(name, [fn](T* self, A... a) -> R { return (self->*fn)(a...); });
+
+    static T* Self(void* self) {
+        if constexpr (kComponent)
+            return static_cast<T*>(static_cast<Component*>(self));
+        else
+            return static_cast<T*>(self);
     }
 
 private:
-    template <class R, class... A, class F>
-    TypeInfo& AddOp(const char* name, F call) {
-        static_assert((HasCodec<std::decay_t<A>> && ...), "no codec for an operation parameter");
-        OpDesc op;
-        op.name = name;
-        op.arity = sizeof...(A);
-        op.check = [name](const std::vector<json>& args, LoadContext& c) -> std::string {
-            LoadContext::Immediate now(c);  // arguments are read into temporaries: resolve them at once
-            return ConvertArgs<A...>(name, args, now, [](auto&&...) {});
-        };
-        op.invoke = [name, call](void* self, const std::vector<json>& args, LoadContext& c,
-                                 json* result) -> std::string {
-            return ConvertArgs<A...>(name, args, c, [&](auto&&... v) {
-                if constexpr (std::is_void_v<R>) {
-                    call(static_cast<T*>(self), v...);
-                } else {
-                    auto r = call(static_cast<T*>(self), v...);
-                    if constexpr (HasCodec<std::decay_t<R>>) {
-                        if (result) *result = Codec<std::decay_t<R>>::Write(r);
-                    }
-                }
-            });
-        };
-        d_.ops.push_back(std::move(op));
-        return *this;
-    }
-
-    template <class... A, class K>
-    static std::string ConvertArgs(const char* name, const std::vector<json>& args, LoadContext& c, K&& k) {
-        if (args.size() != sizeof...(A))
-            return std::string("operation '") + name + "' takes " + std::to_string(sizeof...(A)) +
-                   " argument(s), got " + std::to_string(args.size());
-        std::tuple<std::decay_t<A>...> values{};
-        std::string err;
-        ReadArgs(args, c, values, err, std::index_sequence_for<A...>{});
-        if (!err.empty()) return std::string("operation '") + name + "': " + err;
-        std::apply(k, values);
-        return {};
-    }
-
-    template <class Tuple, size_t... I>
-    static void ReadArgs(const std::vector<json>& args, LoadContext& c, Tuple& t, std::string& err,
-                         std::index_sequence<I...>) {
-        (ReadArg<I>(args, c, t, err), ...);
-    }
-    template <size_t I, class Tuple>
-    static void ReadArg(const std::vector<json>& args, LoadContext& c, Tuple& t, std::string& err) {
-        if (!err.empty()) return;
-        using V = std::tuple_element_t<I, Tuple>;
-        c.AtField("argument " + std::to_string(I + 1));
-        Codec<V>::Read(args[I], std::get<I>(t), c);
-        if (c.failed()) err = "argument " + std::to_string(I + 1) + ": " + c.detail();
+    template <auto F>
+    static void Run(void* self, OpCall& call) {
+        using R = std::decay_t<typename detail::FunctionOf<decltype(F)>::Result>;
+        using Args = typename detail::FunctionOf<decltype(F)>::Args;
+        Args args{};
+        const bool read = [&]<size_t... I>(std::index_sequence<I...>) {
+            static_assert((HasValueType<std::tuple_element_t<I, Args>> && ...),
+                          "no value kind for an operation parameter");
+            return (call.Read(I, ValueOf<std::tuple_element_t<I, Args>>::type, &std::get<I>(args)) && ...);
+        }
+        (std::make_index_sequence<std::tuple_size_v<Args>>{});
+        if (!read || call.checkOnly()) return;
+        auto invoke = [self](auto&... a) { return (Self(self)->*F)(a...); };
+        if constexpr (std::is_void_v<R>) {
+            std::apply(invoke, args);
+        } else {
+            const R r = std::apply(invoke, args);
+            if constexpr (HasValueType<R>) call.Return(ValueOf<R>::type, &r);
+        }
     }
 
     TypeDesc& d_;
@@ -257,8 +332,9 @@ const TypeDesc& DescribeType(const char* name) {
         d->name = name;
         d->type = typeid(T);
         if constexpr (std::is_base_of_v<Component, T>) {
-            if constexpr (!std::is_abstract_v<T>) d->create = [] { return std::make_unique<T>(); };
-            d->cast = [](Component* c) -> void* { return static_cast<T*>(c); };
+            if constexpr (!std::is_abstract_v<T>)
+                d->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+            d->cast = [](Component* c) -> void* { return c; };
         }
         TypeInfo<T> info(*d);
         T::Describe(info);

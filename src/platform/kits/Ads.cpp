@@ -350,3 +350,19 @@ const ScriptCommandRegistrar kApp("app", {"app background|foreground", AppComman
 }  // namespace
 
 }  // namespace eng::ads
+
+namespace eng {
+
+json ValueOf<ads::AdHandle>::Dump(const void* handle) {
+    const auto& v = *static_cast<const ads::AdHandle*>(handle);
+    if (!v || v->destroyed()) return nullptr;
+    return json{{"adUnitId", v->adUnitId()}, {"format", ads::FormatName(v->format())}, {"shown", v->shown()}};
+}
+
+json ValueOf<std::shared_ptr<ads::BannerView>>::Dump(const void* view) {
+    const auto& v = *static_cast<const std::shared_ptr<ads::BannerView>*>(view);
+    if (!v || v->destroyed()) return nullptr;
+    return json{{"adUnitId", v->adUnitId()}, {"loaded", v->loaded()}};
+}
+
+}  // namespace eng

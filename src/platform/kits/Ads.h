@@ -204,25 +204,20 @@ namespace eng {
 
 /// Loaded ads and banner views are run-time state: the dump shows them, scenes cannot set them.
 template <>
-struct Codec<ads::AdHandle> {
-    static void Read(const json& j, ads::AdHandle&, LoadContext& c) {
-        if (!j.is_null()) c.Fail("a loaded ad is set at run time, not in the scene");
-    }
-    static json Write(const ads::AdHandle& v) {
-        if (!v || v->destroyed()) return nullptr;
-        return json{
-            {"adUnitId", v->adUnitId()}, {"format", ads::FormatName(v->format())}, {"shown", v->shown()}};
-    }
+struct ValueOf<ads::AdHandle> {
+    static json Dump(const void* handle);
+    static constexpr ValueType type{.kind = ValueKind::State,
+                                    .what = "a loaded ad is set at run time, not in the scene",
+                                    .nullAllowed = true,
+                                    .dump = &Dump};
 };
 template <>
-struct Codec<std::shared_ptr<ads::BannerView>> {
-    static void Read(const json& j, std::shared_ptr<ads::BannerView>&, LoadContext& c) {
-        if (!j.is_null()) c.Fail("a banner view is created at run time, not in the scene");
-    }
-    static json Write(const std::shared_ptr<ads::BannerView>& v) {
-        if (!v || v->destroyed()) return nullptr;
-        return json{{"adUnitId", v->adUnitId()}, {"loaded", v->loaded()}};
-    }
+struct ValueOf<std::shared_ptr<ads::BannerView>> {
+    static json Dump(const void* view);
+    static constexpr ValueType type{.kind = ValueKind::State,
+                                    .what = "a banner view is created at run time, not in the scene",
+                                    .nullAllowed = true,
+                                    .dump = &Dump};
 };
 
 }  // namespace eng

@@ -9,18 +9,18 @@
 namespace eng {
 
 void AnimationEvent::Describe(TypeInfo<AnimationEvent>& t) {
-    t.Field("time", &AnimationEvent::time).Field("invoke", &AnimationEvent::invoke);
+    t.Field<&AnimationEvent::time>("time").Field<&AnimationEvent::invoke>("invoke");
 }
 
 void AnimationClip::Describe(TypeInfo<AnimationClip>& t) {
-    t.Field("name", &AnimationClip::name)
-        .Field("length", &AnimationClip::length)
-        .Field("loop", &AnimationClip::loop)
-        .Field("events", &AnimationClip::events);
+    t.Field<&AnimationClip::name>("name")
+        .Field<&AnimationClip::length>("length")
+        .Field<&AnimationClip::loop>("loop")
+        .Field<&AnimationClip::events>("events");
 }
 
 void AnimatorTrigger::Describe(TypeInfo<AnimatorTrigger>& t) {
-    t.Field("name", &AnimatorTrigger::name).Field("clip", &AnimatorTrigger::clip);
+    t.Field<&AnimatorTrigger::name>("name").Field<&AnimatorTrigger::clip>("clip");
 }
 
 namespace {
@@ -152,12 +152,12 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Describe(TypeInfo<Animator>& t) {
-    t.Field("clips", &Animator::clips)
-        .Field("triggers", &Animator::triggers)
-        .Field("defaultClip", &Animator::defaultClip)
-        .Field("speed", &Animator::speed)
-        .Op("SetTrigger", &Animator::SetTrigger)
-        .Op("Play", &Animator::Play);
+    t.Field<&Animator::clips>("clips")
+        .Field<&Animator::triggers>("triggers")
+        .Field<&Animator::defaultClip>("defaultClip")
+        .Field<&Animator::speed>("speed")
+        .Op<&Animator::SetTrigger>("SetTrigger")
+        .Op<&Animator::Play>("Play");
 }
 
 HE_REGISTER_COMPONENT(Animator)

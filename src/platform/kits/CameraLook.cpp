@@ -36,12 +36,12 @@ void CameraLook::OnUpdate() {
 }
 
 void CameraLook::Describe(TypeInfo<CameraLook>& t) {
-    t.Field("sensitivity", &CameraLook::sensitivity)
-        .Field("minPitch", &CameraLook::minPitch)
-        .Field("maxPitch", &CameraLook::maxPitch)
-        .Field("lookArea", &CameraLook::lookArea)
-        .Field("cameraObject", &CameraLook::cameraObject)
-        .Op("SetEnabled", &CameraLook::SetEnabled);
+    t.Field<&CameraLook::sensitivity>("sensitivity")
+        .Field<&CameraLook::minPitch>("minPitch")
+        .Field<&CameraLook::maxPitch>("maxPitch")
+        .Field<&CameraLook::lookArea>("lookArea")
+        .Field<&CameraLook::cameraObject>("cameraObject")
+        .Op<&CameraLook::SetEnabled>("SetEnabled");
 }
 
 HE_REGISTER_COMPONENT(CameraLook)

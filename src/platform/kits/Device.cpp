@@ -19,10 +19,10 @@ extern char** environ;
 namespace eng {
 
 void QualitySettings::Describe(TypeInfo<QualitySettings>& t) {
-    t.Field("name", &QualitySettings::name)
-        .Field("shadowScale", &QualitySettings::shadowScale)
-        .Field("particleScale", &QualitySettings::particleScale)
-        .Field("resolutionScale", &QualitySettings::resolutionScale);
+    t.Field<&QualitySettings::name>("name")
+        .Field<&QualitySettings::shadowScale>("shadowScale")
+        .Field<&QualitySettings::particleScale>("particleScale")
+        .Field<&QualitySettings::resolutionScale>("resolutionScale");
 }
 
 namespace {

@@ -122,19 +122,19 @@ void FirstPersonController::UpdateCamera(float walked, bool grounded, float dt) 
 }
 
 void FirstPersonController::Describe(TypeInfo<FirstPersonController>& t) {
-    t.Field("walkSpeed", &FirstPersonController::walkSpeed)
-        .Field("runSpeed", &FirstPersonController::runSpeed)
-        .Field("walkBobRange", &FirstPersonController::walkBobRange)
-        .Field("bobStride", &FirstPersonController::bobStride)
-        .Field("crouchRequested", &FirstPersonController::crouchRequested)
-        .Field("crouchHeight", &FirstPersonController::crouchHeight)
-        .Field("crouchSpeedMultiplier", &FirstPersonController::crouchSpeedMultiplier)
-        .Field("gravity", &FirstPersonController::gravity)
-        .Field("stick", &FirstPersonController::stick)
-        .Field("cameraObject", &FirstPersonController::cameraObject)
-        .Field("crouched", &FirstPersonController::crouched_)
-        .Field("verticalSpeed", &FirstPersonController::verticalSpeed_)
-        .Op("SetEnabled", &FirstPersonController::SetEnabled);
+    t.Field<&FirstPersonController::walkSpeed>("walkSpeed")
+        .Field<&FirstPersonController::runSpeed>("runSpeed")
+        .Field<&FirstPersonController::walkBobRange>("walkBobRange")
+        .Field<&FirstPersonController::bobStride>("bobStride")
+        .Field<&FirstPersonController::crouchRequested>("crouchRequested")
+        .Field<&FirstPersonController::crouchHeight>("crouchHeight")
+        .Field<&FirstPersonController::crouchSpeedMultiplier>("crouchSpeedMultiplier")
+        .Field<&FirstPersonController::gravity>("gravity")
+        .Field<&FirstPersonController::stick>("stick")
+        .Field<&FirstPersonController::cameraObject>("cameraObject")
+        .Field<&FirstPersonController::crouched_>("crouched")
+        .Field<&FirstPersonController::verticalSpeed_>("verticalSpeed")
+        .Op<&FirstPersonController::SetEnabled>("SetEnabled");
 }
 
 HE_REGISTER_COMPONENT(FirstPersonController)

@@ -43,11 +43,11 @@ void LocalizedText::OnDestroy() {
 }
 
 void LocalizedText::Describe(TypeInfo<LocalizedText>& t) {
-    t.Field("table", &LocalizedText::table)
-        .Field("entry", &LocalizedText::entry)
-        .Op("SetEntry", &LocalizedText::SetEntry)
-        .Op("SetReference", &LocalizedText::SetReference)
-        .Op("Refresh", &LocalizedText::Refresh);
+    t.Field<&LocalizedText::table>("table")
+        .Field<&LocalizedText::entry>("entry")
+        .Op<&LocalizedText::SetEntry>("SetEntry")
+        .Op<&LocalizedText::SetReference>("SetReference")
+        .Op<&LocalizedText::Refresh>("Refresh");
 }
 
 HE_REGISTER_COMPONENT(LocalizedText)

@@ -21,11 +21,11 @@ void PlayerHealth::Damage(int amount) {
 }
 
 void PlayerHealth::Describe(TypeInfo<PlayerHealth>& t) {
-    t.Field("startingHealth", &PlayerHealth::startingHealth)
-        .Field("currentHealth", &PlayerHealth::currentHealth)
-        .Field("onDamaged", &PlayerHealth::onDamaged)
-        .Op("Damage", &PlayerHealth::Damage)
-        .Op("isDead", &PlayerHealth::isDead);
+    t.Field<&PlayerHealth::startingHealth>("startingHealth")
+        .Field<&PlayerHealth::currentHealth>("currentHealth")
+        .Field<&PlayerHealth::onDamaged>("onDamaged")
+        .Op<&PlayerHealth::Damage>("Damage")
+        .Op<&PlayerHealth::isDead>("isDead");
 }
 
 HE_REGISTER_COMPONENT(PlayerHealth)

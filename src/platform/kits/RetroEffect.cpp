@@ -25,10 +25,10 @@ void RetroEffect::OnUpdate() {
 }
 
 void RetroEffect::Describe(TypeInfo<RetroEffect>& t) {
-    t.Field("subtractFade", &RetroEffect::subtractFade)
-        .Field("redEmphasis", &RetroEffect::redEmphasis)
-        .Field("frameRateCap", &RetroEffect::frameRateCap)
-        .Op("ApplyChanges", &RetroEffect::ApplyChanges);
+    t.Field<&RetroEffect::subtractFade>("subtractFade")
+        .Field<&RetroEffect::redEmphasis>("redEmphasis")
+        .Field<&RetroEffect::frameRateCap>("frameRateCap")
+        .Op<&RetroEffect::ApplyChanges>("ApplyChanges");
 }
 
 HE_REGISTER_COMPONENT(RetroEffect)

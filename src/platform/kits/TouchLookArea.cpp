@@ -57,7 +57,7 @@ void TouchLookArea::OnDisable() {
 }
 
 void TouchLookArea::Describe(TypeInfo<TouchLookArea>& t) {
-    t.Field("dragScale", &TouchLookArea::dragScale).Op("SetEnabled", &TouchLookArea::SetEnabled);
+    t.Field<&TouchLookArea::dragScale>("dragScale").Op<&TouchLookArea::SetEnabled>("SetEnabled");
 }
 
 HE_REGISTER_COMPONENT(TouchLookArea)

@@ -57,9 +57,9 @@ void TouchStick::OnDisable() {
 }
 
 void TouchStick::Describe(TypeInfo<TouchStick>& t) {
-    t.Field("deadZone", &TouchStick::deadZone)
-        .Field("knob", &TouchStick::knob)
-        .Op("SetEnabled", &TouchStick::SetEnabled);
+    t.Field<&TouchStick::deadZone>("deadZone")
+        .Field<&TouchStick::knob>("knob")
+        .Op<&TouchStick::SetEnabled>("SetEnabled");
 }
 
 HE_REGISTER_COMPONENT(TouchStick)

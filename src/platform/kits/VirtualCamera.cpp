@@ -88,14 +88,14 @@ void VirtualCamera::WriteOutput() {
 }
 
 void VirtualCamera::Describe(TypeInfo<VirtualCamera>& t) {
-    t.Field("priority", &VirtualCamera::priority)
-        .Field("follow", &VirtualCamera::follow)
-        .Field("followOffset", &VirtualCamera::followOffset)
-        .Field("lookAt", &VirtualCamera::lookAt)
-        .Field("noisePositionAmplitude", &VirtualCamera::noisePositionAmplitude)
-        .Field("noiseRotationAmplitude", &VirtualCamera::noiseRotationAmplitude)
-        .Field("noiseFrequency", &VirtualCamera::noiseFrequency)
-        .Field("outputCamera", &VirtualCamera::outputCamera);
+    t.Field<&VirtualCamera::priority>("priority")
+        .Field<&VirtualCamera::follow>("follow")
+        .Field<&VirtualCamera::followOffset>("followOffset")
+        .Field<&VirtualCamera::lookAt>("lookAt")
+        .Field<&VirtualCamera::noisePositionAmplitude>("noisePositionAmplitude")
+        .Field<&VirtualCamera::noiseRotationAmplitude>("noiseRotationAmplitude")
+        .Field<&VirtualCamera::noiseFrequency>("noiseFrequency")
+        .Field<&VirtualCamera::outputCamera>("outputCamera");
 }
 
 HE_REGISTER_COMPONENT(VirtualCamera)

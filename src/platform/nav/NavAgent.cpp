@@ -153,20 +153,20 @@ void NavAgent::OnLateUpdate() {
 }
 
 void NavAgent::Describe(TypeInfo<NavAgent>& t) {
-    t.Field("speed", &NavAgent::speed)
-        .Field("angularSpeed", &NavAgent::angularSpeed)
-        .Field("acceleration", &NavAgent::acceleration)
-        .Field("stoppingDistance", &NavAgent::stoppingDistance)
-        .Field("autoBraking", &NavAgent::autoBraking)
-        .Field("updateRotation", &NavAgent::updateRotation)
-        .Field("baseOffset", &NavAgent::baseOffset)
-        .Field("isStopped", &NavAgent::isStopped)
-        .Op("SetDestination", &NavAgent::SetDestination)
-        .Op("ResetPath", &NavAgent::ResetPath)
-        .Op("Warp", &NavAgent::Warp)
-        .Op("remainingDistance", &NavAgent::remainingDistance)
-        .Op("hasPath", &NavAgent::hasPath)
-        .Op("velocity", &NavAgent::velocity);
+    t.Field<&NavAgent::speed>("speed")
+        .Field<&NavAgent::angularSpeed>("angularSpeed")
+        .Field<&NavAgent::acceleration>("acceleration")
+        .Field<&NavAgent::stoppingDistance>("stoppingDistance")
+        .Field<&NavAgent::autoBraking>("autoBraking")
+        .Field<&NavAgent::updateRotation>("updateRotation")
+        .Field<&NavAgent::baseOffset>("baseOffset")
+        .Field<&NavAgent::isStopped>("isStopped")
+        .Op<&NavAgent::SetDestination>("SetDestination")
+        .Op<&NavAgent::ResetPath>("ResetPath")
+        .Op<&NavAgent::Warp>("Warp")
+        .Op<&NavAgent::remainingDistance>("remainingDistance")
+        .Op<&NavAgent::hasPath>("hasPath")
+        .Op<&NavAgent::velocity>("velocity");
 }
 
 HE_REGISTER_COMPONENT(NavAgent)

@@ -62,12 +62,12 @@ bool Fail(std::string* error, std::string text) {
 }  // namespace
 
 void NavBuildSettings::Describe(TypeInfo<NavBuildSettings>& t) {
-    t.Field("agentRadius", &NavBuildSettings::agentRadius)
-        .Field("agentHeight", &NavBuildSettings::agentHeight)
-        .Field("agentMaxClimb", &NavBuildSettings::agentMaxClimb)
-        .Field("agentMaxSlope", &NavBuildSettings::agentMaxSlope)
-        .Field("cellSize", &NavBuildSettings::cellSize)
-        .Field("cellHeight", &NavBuildSettings::cellHeight);
+    t.Field<&NavBuildSettings::agentRadius>("agentRadius")
+        .Field<&NavBuildSettings::agentHeight>("agentHeight")
+        .Field<&NavBuildSettings::agentMaxClimb>("agentMaxClimb")
+        .Field<&NavBuildSettings::agentMaxSlope>("agentMaxSlope")
+        .Field<&NavBuildSettings::cellSize>("cellSize")
+        .Field<&NavBuildSettings::cellHeight>("cellHeight");
 }
 
 void NavGeometry::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c) {

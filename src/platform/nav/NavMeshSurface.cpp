@@ -7,13 +7,13 @@ NavBuildSettings NavMeshSurface::Settings() const {
 }
 
 void NavMeshSurface::Describe(TypeInfo<NavMeshSurface>& t) {
-    t.Field("agentRadius", &NavMeshSurface::agentRadius)
-        .Field("agentHeight", &NavMeshSurface::agentHeight)
-        .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
-        .Field("agentMaxSlope", &NavMeshSurface::agentMaxSlope)
-        .Field("cellSize", &NavMeshSurface::cellSize)
-        .Field("cellHeight", &NavMeshSurface::cellHeight)
-        .Field("excludeLayers", &NavMeshSurface::excludeLayers);
+    t.Field<&NavMeshSurface::agentRadius>("agentRadius")
+        .Field<&NavMeshSurface::agentHeight>("agentHeight")
+        .Field<&NavMeshSurface::agentMaxClimb>("agentMaxClimb")
+        .Field<&NavMeshSurface::agentMaxSlope>("agentMaxSlope")
+        .Field<&NavMeshSurface::cellSize>("cellSize")
+        .Field<&NavMeshSurface::cellHeight>("cellHeight")
+        .Field<&NavMeshSurface::excludeLayers>("excludeLayers");
 }
 
 HE_REGISTER_COMPONENT(NavMeshSurface)

@@ -190,14 +190,14 @@ CharacterController::CollisionFlags CharacterController::Move(Vec3 delta) {
 
 void CharacterController::Describe(TypeInfo<CharacterController>& t) {
     t.Base<Collider>()
-        .Field("center", &CharacterController::center)
-        .Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("isGrounded", &CharacterController::grounded_)
-        .Field("collisionFlags", &CharacterController::flags_)
-        .Op("Move", &CharacterController::Move);
+        .Field<&CharacterController::center>("center")
+        .Field<&CharacterController::radius>("radius")
+        .Field<&CharacterController::height>("height")
+        .Field<&CharacterController::slopeLimit>("slopeLimit")
+        .Field<&CharacterController::stepOffset>("stepOffset")
+        .Field<&CharacterController::grounded_>("isGrounded")
+        .Field<&CharacterController::flags_>("collisionFlags")
+        .Op<&CharacterController::Move>("Move");
 }
 
 HE_REGISTER_COMPONENT(CharacterController)

@@ -50,7 +50,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::Describe(TypeInfo<Collider>& t) {
-    t.Field("isTrigger", &Collider::isTrigger).Op("SetEnabled", &Collider::SetEnabled);
+    t.Field<&Collider::isTrigger>("isTrigger").Op<&Collider::SetEnabled>("SetEnabled");
 }
 
 ShapeDesc BoxCollider::Shape() const {
@@ -64,7 +64,7 @@ ShapeDesc BoxCollider::Shape() const {
 }
 
 void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
-    t.Base<Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+    t.Base<Collider>().Field<&BoxCollider::center>("center").Field<&BoxCollider::size>("size");
 }
 
 ShapeDesc CapsuleCollider::Shape() const {
@@ -81,10 +81,10 @@ ShapeDesc CapsuleCollider::Shape() const {
 
 void CapsuleCollider::Describe(TypeInfo<CapsuleCollider>& t) {
     t.Base<Collider>()
-        .Field("center", &CapsuleCollider::center)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Field<&CapsuleCollider::center>("center")
+        .Field<&CapsuleCollider::radius>("radius")
+        .Field<&CapsuleCollider::height>("height")
+        .Field<&CapsuleCollider::direction>("direction");
 }
 
 ShapeDesc MeshCollider::Shape() const {
@@ -102,10 +102,10 @@ ShapeDesc MeshCollider::Shape() const {
 
 void MeshCollider::Describe(TypeInfo<MeshCollider>& t) {
     t.Base<Collider>()
-        .Field("vertices", &MeshCollider::vertices)
-        .Field("triangles", &MeshCollider::triangles)
-        .Field("convex", &MeshCollider::convex)
-        .Op("Refresh", &MeshCollider::Refresh);
+        .Field<&MeshCollider::vertices>("vertices")
+        .Field<&MeshCollider::triangles>("triangles")
+        .Field<&MeshCollider::convex>("convex")
+        .Op<&MeshCollider::Refresh>("Refresh");
 }
 
 HE_REGISTER_COMPONENT(BoxCollider)

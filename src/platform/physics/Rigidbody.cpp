@@ -27,16 +27,16 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::mass)
-        .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("collisionDetection", &Rigidbody::collisionDetection)
-        .Field("velocity", &Rigidbody::velocity)
-        .Field("angularVelocity", &Rigidbody::angularVelocity)
-        .Op("SetKinematic", &Rigidbody::SetKinematic)
-        .Op("AddForce", &Rigidbody::AddForce)
-        .Op("SetVelocity", &Rigidbody::SetVelocity)
-        .Op("SetEnabled", &Rigidbody::SetEnabled);
+    t.Field<&Rigidbody::mass>("mass")
+        .Field<&Rigidbody::isKinematic>("isKinematic")
+        .Field<&Rigidbody::useGravity>("useGravity")
+        .Field<&Rigidbody::collisionDetection>("collisionDetection")
+        .Field<&Rigidbody::velocity>("velocity")
+        .Field<&Rigidbody::angularVelocity>("angularVelocity")
+        .Op<&Rigidbody::SetKinematic>("SetKinematic")
+        .Op<&Rigidbody::AddForce>("AddForce")
+        .Op<&Rigidbody::SetVelocity>("SetVelocity")
+        .Op<&Rigidbody::SetEnabled>("SetEnabled");
 }
 
 HE_REGISTER_COMPONENT(Rigidbody)

@@ -27,12 +27,12 @@ float LightFalloff(float distance, float range) {
 }
 
 void Light::Describe(TypeInfo<Light>& t) {
-    t.Field("kind", &Light::kind)
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("range", &Light::range)
-        .Field("spotAngle", &Light::spotAngle)
-        .Field("flicker", &Light::flicker);
+    t.Field<&Light::kind>("kind")
+        .Field<&Light::color>("color")
+        .Field<&Light::intensity>("intensity")
+        .Field<&Light::range>("range")
+        .Field<&Light::spotAngle>("spotAngle")
+        .Field<&Light::flicker>("flicker");
 }
 
 HE_REGISTER_COMPONENT(Light)

@@ -24,13 +24,13 @@ bool Material::Unlit() const {
 }
 
 void Material::Describe(TypeInfo<Material>& t) {
-    t.Field("color", &Material::color)
-        .Field("texture", &Material::texture)
-        .Field("seed", &Material::seed)
-        .Field("tiling", &Material::tiling)
-        .Field("emissive", &Material::emissive)
-        .Field("keywords", &Material::keywords)
-        .Field("floats", &Material::floats);
+    t.Field<&Material::color>("color")
+        .Field<&Material::texture>("texture")
+        .Field<&Material::seed>("seed")
+        .Field<&Material::tiling>("tiling")
+        .Field<&Material::emissive>("emissive")
+        .Field<&Material::keywords>("keywords")
+        .Field<&Material::floats>("floats");
 }
 
 }  // namespace eng

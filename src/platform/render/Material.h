@@ -30,34 +30,4 @@ struct Material {
     static void Describe(TypeInfo<Material>& t);
 };
 
-template <>
-struct Codec<std::map<std::string, float>> {
-    static void Read(const json& j, std::map<std::string, float>& v, LoadContext& c) {
-        if (!j.is_object()) return c.Fail("expected an object of numbers, got " + j.dump());
-        v.clear();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!it->is_number()) return c.Fail("expected a number for '" + it.key() + "'");
-            v[it.key()] = it->get<float>();
-        }
-    }
-    static json Write(const std::map<std::string, float>& v) {
-        json o = json::object();
-        for (auto& [k, x] : v) o[k] = x;
-        return o;
-    }
-};
-
-/// A material instance that renderers may share: scene data fills the instance in place.
-template <>
-struct Codec<std::shared_ptr<Material>> {
-    static void Read(const json& j, std::shared_ptr<Material>& v, LoadContext& c) {
-        if (j.is_null()) return v.reset();
-        if (!v) v = std::make_shared<Material>();
-        Codec<Material>::Read(j, *v, c);
-    }
-    static json Write(const std::shared_ptr<Material>& v) {
-        return v ? Codec<Material>::Write(*v) : json(nullptr);
-    }
-};
-
 }  // namespace eng

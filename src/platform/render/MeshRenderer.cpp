@@ -15,11 +15,11 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> shared) {
 }
 
 void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {
-    t.Field("shape", &MeshRenderer::shape)
-        .Field("material", &MeshRenderer::material)
-        .Field("receiveLight", &MeshRenderer::receiveLight)
-        .Op("SetKeyword", &MeshRenderer::SetKeyword)
-        .Op("SetFloat", &MeshRenderer::SetFloat);
+    t.Field<&MeshRenderer::shape>("shape")
+        .Field<&MeshRenderer::material>("material")
+        .Field<&MeshRenderer::receiveLight>("receiveLight")
+        .Op<&MeshRenderer::SetKeyword>("SetKeyword")
+        .Op<&MeshRenderer::SetFloat>("SetFloat");
 }
 
 HE_REGISTER_COMPONENT(MeshRenderer)

@@ -80,13 +80,13 @@ bool ParticleEmitter::ParticlesEnabled(const Engine& engine) {
 }
 
 void ParticleEmitter::Describe(TypeInfo<ParticleEmitter>& t) {
-    t.Field("kind", &ParticleEmitter::kind)
-        .Field("rate", &ParticleEmitter::rate)
-        .Field("lifetime", &ParticleEmitter::lifetime)
-        .Field("size", &ParticleEmitter::size)
-        .Field("area", &ParticleEmitter::area)
-        .Field("color", &ParticleEmitter::color)
-        .Field("maxParticles", &ParticleEmitter::maxParticles);
+    t.Field<&ParticleEmitter::kind>("kind")
+        .Field<&ParticleEmitter::rate>("rate")
+        .Field<&ParticleEmitter::lifetime>("lifetime")
+        .Field<&ParticleEmitter::size>("size")
+        .Field<&ParticleEmitter::area>("area")
+        .Field<&ParticleEmitter::color>("color")
+        .Field<&ParticleEmitter::maxParticles>("maxParticles");
 }
 
 HE_REGISTER_COMPONENT(ParticleEmitter)

@@ -18,9 +18,8 @@ struct AnimationCurve {
 
 /// Keys as [[t, v], ...] (linear tangents) or [[t, v, in, out], ...].
 template <>
-struct Codec<AnimationCurve> {
-    static void Read(const json& j, AnimationCurve& v, LoadContext& c);
-    static json Write(const AnimationCurve& v);
+struct ValueOf<AnimationCurve> {
+    static constexpr ValueType type{ValueKind::Curve};
 };
 
 }  // namespace eng

@@ -84,7 +84,7 @@ float Canvas::ScaleFactor() const {
 }
 
 void Canvas::Describe(TypeInfo<Canvas>& t) {
-    t.Field("referenceResolution", &Canvas::referenceResolution).Field("sortOrder", &Canvas::sortOrder);
+    t.Field<&Canvas::referenceResolution>("referenceResolution").Field<&Canvas::sortOrder>("sortOrder");
 }
 
 Rect UIRect::ScreenRect() const {
@@ -140,33 +140,32 @@ Rect UIRect::Layout(Vec2& scale) const {
 }
 
 void UIRect::Describe(TypeInfo<UIRect>& t) {
-    t.Field("anchorMin", &UIRect::anchorMin)
-        .Field("anchorMax", &UIRect::anchorMax)
-        .Field("pivot", &UIRect::pivot)
-        .Field("anchoredPosition", &UIRect::anchoredPosition)
-        .Field("sizeDelta", &UIRect::sizeDelta)
-        .Field("safeArea", &UIRect::safeArea);
+    t.Field<&UIRect::anchorMin>("anchorMin")
+        .Field<&UIRect::anchorMax>("anchorMax")
+        .Field<&UIRect::pivot>("pivot")
+        .Field<&UIRect::anchoredPosition>("anchoredPosition")
+        .Field<&UIRect::sizeDelta>("sizeDelta")
+        .Field<&UIRect::safeArea>("safeArea");
 }
 
 void Panel::Describe(TypeInfo<Panel>& t) {
-    t.Field("alpha", &Panel::alpha)
-        .Field("blocksInput", &Panel::blocksInput)
-        .Field("interactable", &Panel::interactable)
-        .Op("SetShown", &Panel::SetShown);
+    t.Field<&Panel::alpha>("alpha")
+        .Field<&Panel::blocksInput>("blocksInput")
+        .Field<&Panel::interactable>("interactable")
+        .Op<&Panel::SetShown>("SetShown");
 }
 
 void Image::Describe(TypeInfo<Image>& t) {
-    t.Field("sprite", &Image::sprite)
-        .Field("color", &Image::color)
-        .Field("raycastTarget", &Image::raycastTarget);
+    t.Field<&Image::sprite>("sprite").Field<&Image::color>("color").Field<&Image::raycastTarget>(
+        "raycastTarget");
 }
 
 void Label::Describe(TypeInfo<Label>& t) {
-    t.Field("text", &Label::text)
-        .Field("color", &Label::color)
-        .Field("fontSize", &Label::fontSize)
-        .Field("alignment", &Label::alignment)
-        .Op("SetText", &Label::SetText);
+    t.Field<&Label::text>("text")
+        .Field<&Label::color>("color")
+        .Field<&Label::fontSize>("fontSize")
+        .Field<&Label::alignment>("alignment")
+        .Op<&Label::SetText>("SetText");
 }
 
 void Button::Press() {
@@ -175,9 +174,9 @@ void Button::Press() {
 }
 
 void Button::Describe(TypeInfo<Button>& t) {
-    t.Field("onClick", &Button::onClick)
-        .Field("interactable", &Button::interactable)
-        .Op("Press", &Button::Press);
+    t.Field<&Button::onClick>("onClick")
+        .Field<&Button::interactable>("interactable")
+        .Op<&Button::Press>("Press");
 }
 
 float Slider::Normalise(float v) const {
@@ -208,13 +207,13 @@ void Slider::PressAt(float fraction) {
 }
 
 void Slider::Describe(TypeInfo<Slider>& t) {
-    t.Field("minValue", &Slider::minValue)
-        .Field("maxValue", &Slider::maxValue)
-        .Field("wholeNumbers", &Slider::wholeNumbers)
-        .Field("value", &Slider::value)
-        .Field("interactable", &Slider::interactable)
-        .Field("onValueChanged", &Slider::onValueChanged)
-        .Op("SetValue", &Slider::SetValue);
+    t.Field<&Slider::minValue>("minValue")
+        .Field<&Slider::maxValue>("maxValue")
+        .Field<&Slider::wholeNumbers>("wholeNumbers")
+        .Field<&Slider::value>("value")
+        .Field<&Slider::interactable>("interactable")
+        .Field<&Slider::onValueChanged>("onValueChanged")
+        .Op<&Slider::SetValue>("SetValue");
 }
 
 void Toggle::SetIsOn(bool on) {
@@ -224,10 +223,10 @@ void Toggle::SetIsOn(bool on) {
 }
 
 void Toggle::Describe(TypeInfo<Toggle>& t) {
-    t.Field("isOn", &Toggle::isOn)
-        .Field("interactable", &Toggle::interactable)
-        .Field("onValueChanged", &Toggle::onValueChanged)
-        .Op("SetIsOn", &Toggle::SetIsOn);
+    t.Field<&Toggle::isOn>("isOn")
+        .Field<&Toggle::interactable>("interactable")
+        .Field<&Toggle::onValueChanged>("onValueChanged")
+        .Op<&Toggle::SetIsOn>("SetIsOn");
 }
 
 namespace {

@@ -15,17 +15,10 @@ struct Sprite {
     std::string name;
     bool operator==(const Sprite&) const = default;
 };
+/// Scene data names the picture, or gives null for none.
 template <>
-struct Codec<Sprite> {
-    static void Read(const json& j, Sprite& v, LoadContext& c) {
-        if (j.is_null())
-            v.name.clear();
-        else if (j.is_string())
-            v.name = j.get<std::string>();
-        else
-            c.Fail("expected a sprite name, got " + j.dump());
-    }
-    static json Write(const Sprite& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
+struct ValueOf<Sprite> {
+    static constexpr ValueType type{ValueKind::Sprite};
 };
 
 /// Screen rectangle in pixels, origin top-left.

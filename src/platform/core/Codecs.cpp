@@ -1,0 +1,453 @@
+// How every value kind is read from scene data and written to the state dump: the one place that knows
+// the file format of a field.
+#include "platform/core/Codecs.h"
+
+#include <cfloat>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Binding.h"
+#include "platform/core/Engine.h"
+#include "platform/time/AnimationCurve.h"
+#include "platform/ui/UI.h"
+
+namespace eng {
+
+namespace {
+
+void ReadBool(const json& j, bool& v, LoadContext& c) {
+    if (j.is_boolean())
+        v = j.get<bool>();
+    else if (j.is_number_integer() && (j.get<long>() == 0 || j.get<long>() == 1))
+        v = j.get<long>() == 1;
+    else
+        c.Fail("expected a bool, got " + j.dump());
+}
+
+void ReadInt(const json& j, int& v, LoadContext& c) {
+    // Range first: a wider number must not wrap or (as a float) convert with undefined behaviour.
+    if (j.is_number_unsigned()
+            ? j.get<uint64_t>() <= INT32_MAX
+            : j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX)
+        v = static_cast<int>(j.get<int64_t>());
+    else if (j.is_number_float() && j.get<double>() >= INT32_MIN && j.get<double>() <= INT32_MAX &&
+             j.get<double>() == std::trunc(j.get<double>()))
+        v = static_cast<int>(j.get<double>());
+    else
+        c.Fail("expected an integer, got " + j.dump());
+}
+
+void ReadFloat(const json& j, float& v, LoadContext& c) {
+    if (j.is_number() && std::fabs(j.get<double>()) <= FLT_MAX)
+        v = static_cast<float>(j.get<double>());
+    else
+        c.Fail("expected a number, got " + j.dump());
+}
+
+void ReadString(const json& j, std::string& v, LoadContext& c) {
+    if (j.is_string())
+        v = j.get<std::string>();
+    else
+        c.Fail("expected a string, got " + j.dump());
+}
+
+void ReadVector(const json& j, float* v, size_t n, LoadContext& c) {
+    static const char* axes[] = {"x", "y", "z", "w"};
+    const std::string what = "expected a " + std::to_string(n) + "-component vector";
+    if (j.is_array() && j.size() == n) {
+        for (size_t i = 0; i < n; ++i) {
+            if (!j[i].is_number()) return c.Fail(what);
+            v[i] = j[i].get<float>();
+        }
+    } else if (j.is_object()) {
+        for (size_t i = 0; i < n; ++i) {
+            auto it = j.find(axes[i]);
+            if (it == j.end() || !it->is_number()) return c.Fail(what + ", missing " + axes[i]);
+            v[i] = it->get<float>();
+        }
+    } else {
+        c.Fail(what + ", got " + j.dump());
+    }
+}
+
+void ReadEnum(const ValueType& t, const json& j, void* v, LoadContext& c) {
+    if (j.is_number_integer()) {
+        // Out-of-range numbers are kept (components log them), but not ones that would wrap to a name.
+        int n = 0;
+        ReadInt(j, n, c);
+        if (!c.failed()) t.setInt(v, n);
+        return;
+    }
+    if (j.is_string()) {
+        for (size_t i = 0; i < t.count; ++i)
+            if (j.get<std::string>() == t.names[i]) return t.setInt(v, static_cast<int>(i));
+    }
+    std::string list;
+    for (size_t i = 0; i < t.count; ++i) list += (list.empty() ? "" : ", ") + std::string(t.names[i]);
+    c.Fail("expected one of " + list + ", got " + j.dump());
+}
+
+json WriteEnum(const ValueType& t, const void* v) {
+    const int n = t.getInt(v);
+    const auto i = static_cast<size_t>(n);
+    if (i < t.count) return std::string(t.names[i]);
+    return n;
+}
+
+void ReadLayerMask(const json& j, LayerMask& v, LoadContext& c) {
+    if (j.is_number_integer()) {
+        v.bits = static_cast<uint32_t>(j.get<int64_t>());
+    } else if (j.is_array()) {
+        v.bits = 0;
+        for (auto& e : j) {
+            if (!e.is_number_integer() || e.get<int64_t>() < 0 || e.get<int64_t>() > 31)
+                return c.Fail("expected layer numbers 0-31, got " + e.dump());
+            v.bits |= 1u << e.get<int64_t>();
+        }
+    } else {
+        c.Fail("expected a layer mask, got " + j.dump());
+    }
+}
+
+void ReadObjectRef(const json& j, Ref<GameObject>& v, LoadContext& c) {
+    if (j.is_null()) return v.reset();
+    if (!j.is_string()) return c.Fail("expected an object name or path, got " + j.dump());
+    c.Defer([&v, &c, name = j.get<std::string>()] { v = c.FindObject(name); });
+}
+
+std::string ComponentName(const ValueType& t) {
+    if (t.componentType)
+        if (const TypeDesc* d = TypeRegistry::Get().Find(std::type_index(*t.componentType))) return d->name;
+    return t.what ? t.what : "component of the required type";
+}
+
+void ReadComponentRef(const ValueType& t, const json& j, void* v, LoadContext& c) {
+    if (j.is_null()) return t.reset(v);
+    if (!j.is_string()) return c.Fail("expected an object name or path, got " + j.dump());
+    c.Defer([&t, v, &c, name = j.get<std::string>()] {
+        GameObject* o = c.FindObject(name);
+        if (!o) return;
+        Component* comp = t.find(*o);
+        if (!comp) return c.Fail("object '" + name + "' has no " + ComponentName(t));
+        t.set(v, comp);
+    });
+}
+
+void ReadList(const ValueType& t, const json& j, void* v, LoadContext& c) {
+    if (!j.is_array()) return c.Fail("expected a list, got " + j.dump());
+    t.resize(v, 0);
+    t.resize(v, j.size());  // sized before reading: deferred references point into it
+    for (size_t i = 0; i < j.size() && !c.failed(); ++i) ReadValue(*t.element, j[i], t.at(v, i), c);
+}
+
+void ReadArray(const ValueType& t, const json& j, void* v, LoadContext& c) {
+    if (!j.is_array() || j.size() != t.count)
+        return c.Fail("expected a list of " + std::to_string(t.count) + ", got " + j.dump());
+    for (size_t i = 0; i < t.count && !c.failed(); ++i) ReadValue(*t.element, j[i], t.at(v, i), c);
+}
+
+json WriteElements(const ValueType& t, const void* v, size_t n) {
+    json a = json::array();
+    for (size_t i = 0; i < n; ++i) a.push_back(WriteValue(*t.element, t.at(const_cast<void*>(v), i)));
+    return a;
+}
+
+void ReadRecord(const TypeDesc& d, const json& j, void* v, LoadContext& c) {
+    if (!j.is_object()) return c.Fail("expected a record object, got " + j.dump());
+    for (auto it = j.begin(); it != j.end() && !c.failed(); ++it) {
+        const FieldDesc* f = d.FindField(it.key());
+        if (!f) return c.Fail("unknown record field '" + it.key() + "'");
+        f->read(v, it.value(), c);
+    }
+}
+
+void ReadFloatMap(const json& j, std::map<std::string, float>& v, LoadContext& c) {
+    if (!j.is_object()) return c.Fail("expected an object of numbers, got " + j.dump());
+    v.clear();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!it->is_number()) return c.Fail("expected a number for '" + it.key() + "'");
+        v[it.key()] = it->get<float>();
+    }
+}
+
+json WriteFloatMap(const std::map<std::string, float>& v) {
+    json o = json::object();
+    for (auto& [k, x] : v) o[k] = x;
+    return o;
+}
+
+void ReadClip(const json& j, ClipRef& v, LoadContext& c) {
+    if (j.is_null()) return v.reset();
+    if (!j.is_string()) return c.Fail("expected an audio clip name, got " + j.dump());
+    AudioSystem* audio = c.engine() ? c.engine()->Get<AudioSystem>() : nullptr;
+    if (!audio) return c.Fail("no audio system to find clip '" + j.get<std::string>() + "'");
+    v = audio->Find(j.get<std::string>());
+    if (v) return;
+    std::string why = "unknown audio clip '" + j.get<std::string>() + "'";
+    if (!audio->libraryError().empty()) why += " (the clip library did not load)";
+    c.Fail(why);
+}
+
+/// Keys as [[t, v], ...] (linear tangents) or [[t, v, in, out], ...].
+void ReadCurve(const json& j, AnimationCurve& v, LoadContext& c) {
+    if (!j.is_array()) return c.Fail("expected a curve as a list of [time, value] keys");
+    v.keys.clear();
+    for (auto& k : j) {
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+            return c.Fail("a curve key is [time, value] or [time, value, inTangent, outTangent]");
+        for (auto& n : k)
+            if (!n.is_number()) return c.Fail("curve keys hold numbers");
+        CurveKey key{k[0].get<float>(), k[1].get<float>(), 0, 0};
+        if (k.size() == 4) {
+            key.inTangent = k[2].get<float>();
+            key.outTangent = k[3].get<float>();
+        }
+        if (!v.keys.empty() && key.time < v.keys.back().time)
+            return c.Fail("curve keys must be in time order");
+        v.keys.push_back(key);
+    }
+    if (j.size() > 0 && j[0].size() == 2) {
+        // Two-number keys are joined by straight lines.
+        for (size_t i = 0; i < v.keys.size(); ++i) {
+            auto slope = [&](size_t a, size_t b) {
+                const float dt = v.keys[b].time - v.keys[a].time;
+                return dt > 0 ? (v.keys[b].value - v.keys[a].value) / dt : 0.0f;
+            };
+            if (i + 1 < v.keys.size()) v.keys[i].outTangent = slope(i, i + 1);
+            if (i > 0) v.keys[i].inTangent = slope(i - 1, i);
+        }
+    }
+}
+
+json WriteCurve(const AnimationCurve& v) {
+    json a = json::array();
+    for (auto& k : v.keys) a.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    return a;
+}
+
+void ReadSprite(const json& j, Sprite& v, LoadContext& c) {
+    if (j.is_null())
+        v.name.clear();
+    else if (j.is_string())
+        v.name = j.get<std::string>();
+    else
+        c.Fail("expected a sprite name, got " + j.dump());
+}
+
+void ReadBoundCall(const json& j, BoundCall& v, LoadContext& c) {
+    if (!j.is_object()) return c.Fail("expected a call {target, component, call, args}, got " + j.dump());
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "target" && it.key() != "component" && it.key() != "call" && it.key() != "args")
+            return c.Fail("unknown key '" + it.key() + "' in a bound call");
+    if (!j.contains("target") || !j["target"].is_string()) return c.Fail("a bound call needs a \"target\"");
+    if (!j.contains("component") || !j["component"].is_string())
+        return c.Fail("a bound call needs a \"component\"");
+    if (!j.contains("call") || !j["call"].is_string()) return c.Fail("a bound call needs a \"call\"");
+    v.targetName = j["target"].get<std::string>();
+    v.component = j["component"].get<std::string>();
+    v.call = j["call"].get<std::string>();
+    v.argsGiven = j.contains("args");
+    v.args.clear();
+    if (v.argsGiven) {
+        if (!j["args"].is_array()) return c.Fail("\"args\" must be a list");
+        for (auto& a : j["args"]) v.args.push_back(a);
+    }
+    c.Defer([&v, &c] {
+        GameObject* o = c.FindObject(v.targetName);
+        if (!o) return;
+        v.target = o;
+        std::string err;
+        Component* comp = FindBoundComponent(*o, v.component, err);
+        if (!comp) return c.Fail(err);
+        const OpDesc* op = comp->type().FindOp(v.call);
+        if (!op) return c.Fail("component '" + v.component + "' has no operation '" + v.call + "'");
+        if (v.argsGiven || op->arity == 0) {
+            // Check the arguments convert; object references among them resolve here too.
+            c.Defer([&v, &c, op] {
+                const std::string e = op->check(v.args, c);
+                if (!e.empty()) c.Fail(e);
+            });
+        } else if (op->arity != 1) {
+            c.Fail("operation '" + v.call + "' takes " + std::to_string(op->arity) +
+                   " arguments; give \"args\"");
+        }
+    });
+}
+
+json WriteBoundCall(const BoundCall& v) {
+    json j = {{"target", v.targetName}, {"component", v.component}, {"call", v.call}};
+    if (v.argsGiven) j["args"] = v.args;
+    return j;
+}
+
+void ReadBinding(const json& j, Binding& v, LoadContext& c) {
+    if (j.is_object()) {
+        v.calls.resize(1);
+        return ReadBoundCall(j, v.calls[0], c);
+    }
+    Codec<std::vector<BoundCall>>::Read(j, v.calls, c);
+}
+
+template <class T>
+T& As(void* v) {
+    return *static_cast<T*>(v);
+}
+template <class T>
+const T& As(const void* v) {
+    return *static_cast<const T*>(v);
+}
+
+}  // namespace
+
+void ReadValue(const ValueType& t, const json& j, void* v, LoadContext& c) {
+    switch (t.kind) {
+        case ValueKind::Bool:
+            return ReadBool(j, As<bool>(v), c);
+        case ValueKind::Int:
+            return ReadInt(j, As<int>(v), c);
+        case ValueKind::Float:
+            return ReadFloat(j, As<float>(v), c);
+        case ValueKind::String:
+            return ReadString(j, As<std::string>(v), c);
+        case ValueKind::Vector:
+            return ReadVector(j, t.floats(v), t.count, c);
+        case ValueKind::Enum:
+            return ReadEnum(t, j, v, c);
+        case ValueKind::LayerMask:
+            return ReadLayerMask(j, As<LayerMask>(v), c);
+        case ValueKind::ObjectRef:
+            return ReadObjectRef(j, As<Ref<GameObject>>(v), c);
+        case ValueKind::ComponentRef:
+            return ReadComponentRef(t, j, v, c);
+        case ValueKind::List:
+            return ReadList(t, j, v, c);
+        case ValueKind::Array:
+            return ReadArray(t, j, v, c);
+        case ValueKind::Record:
+            return ReadRecord(t.record(), j, v, c);
+        case ValueKind::SharedRecord:
+            if (j.is_null()) return t.reset(v);
+            return ReadRecord(t.record(), j, t.make(v), c);
+        case ValueKind::FloatMap:
+            return ReadFloatMap(j, As<std::map<std::string, float>>(v), c);
+        case ValueKind::Clip:
+            return ReadClip(j, As<ClipRef>(v), c);
+        case ValueKind::Curve:
+            return ReadCurve(j, As<AnimationCurve>(v), c);
+        case ValueKind::Sprite:
+            return ReadSprite(j, As<Sprite>(v), c);
+        case ValueKind::BoundCall:
+            return ReadBoundCall(j, As<BoundCall>(v), c);
+        case ValueKind::Binding:
+            return ReadBinding(j, As<Binding>(v), c);
+        case ValueKind::State:
+            if (t.nullAllowed && j.is_null()) return;
+            return c.Fail(t.what);
+    }
+}
+
+json WriteValue(const ValueType& t, const void* v) {
+    switch (t.kind) {
+        case ValueKind::Bool:
+            return As<bool>(v);
+        case ValueKind::Int:
+            return As<int>(v);
+        case ValueKind::Float:
+            return As<float>(v);
+        case ValueKind::String:
+            return As<std::string>(v);
+        case ValueKind::Vector: {
+            const float* f = t.floats(const_cast<void*>(v));
+            json a = json::array();
+            for (size_t i = 0; i < t.count; ++i) a.push_back(f[i]);
+            return a;
+        }
+        case ValueKind::Enum:
+            return WriteEnum(t, v);
+        case ValueKind::LayerMask:
+            return As<LayerMask>(v).bits;
+        case ValueKind::ObjectRef:
+            if (auto* o = As<Ref<GameObject>>(v).get()) return o->Path();
+            return nullptr;
+        case ValueKind::ComponentRef:
+            if (const Component* p = t.component(v)) return p->gameObject().Path();
+            return nullptr;
+        case ValueKind::List:
+            return WriteElements(t, v, t.size(v));
+        case ValueKind::Array:
+            return WriteElements(t, v, t.count);
+        case ValueKind::Record:
+            return t.record().Dump(v);
+        case ValueKind::SharedRecord:
+            if (const void* p = t.get(v)) return t.record().Dump(p);
+            return nullptr;
+        case ValueKind::FloatMap:
+            return WriteFloatMap(As<std::map<std::string, float>>(v));
+        case ValueKind::Clip:
+            if (auto& clip = As<ClipRef>(v)) return clip->name();
+            return nullptr;
+        case ValueKind::Curve:
+            return WriteCurve(As<AnimationCurve>(v));
+        case ValueKind::Sprite: {
+            const Sprite& s = As<Sprite>(v);
+            return s.name.empty() ? json(nullptr) : json(s.name);
+        }
+        case ValueKind::BoundCall:
+            return WriteBoundCall(As<BoundCall>(v));
+        case ValueKind::Binding: {
+            json a = json::array();
+            for (auto& call : As<Binding>(v).calls) a.push_back(WriteBoundCall(call));
+            return a;
+        }
+        case ValueKind::State:
+            return t.dump(v);
+    }
+    return nullptr;
+}
+
+json FieldDesc::write(const void* self) const {
+    return WriteValue(*type, at(const_cast<void*>(self)));
+}
+
+bool OpCall::Read(size_t index, const ValueType& type, void* out) {
+    if (!error_.empty()) return false;
+    const std::string arg = "argument " + std::to_string(index + 1);
+    c_.AtField(arg);
+    ReadValue(type, args_[index], out, c_);
+    if (c_.failed()) {
+        error_ = arg + ": " + c_.detail();
+        return false;
+    }
+    return true;
+}
+
+void OpCall::Return(const ValueType& type, const void* value) {
+    if (result_) *result_ = WriteValue(type, value);
+}
+
+namespace {
+
+std::string RunOp(const OpDesc& op, void* self, const std::vector<json>& args, LoadContext& c, json* result,
+                  bool checkOnly) {
+    if (args.size() != static_cast<size_t>(op.arity))
+        return "operation '" + op.name + "' takes " + std::to_string(op.arity) + " argument(s), got " +
+               std::to_string(args.size());
+    OpCall call(args, c, result, checkOnly);
+    op.run(self, call);
+    if (!call.error().empty()) return "operation '" + op.name + "': " + call.error();
+    return {};
+}
+
+}  // namespace
+
+std::string OpDesc::invoke(void* self, const std::vector<json>& args, LoadContext& ctx, json* result) const {
+    return RunOp(*this, self, args, ctx, result, false);
+}
+
+std::string OpDesc::check(const std::vector<json>& args, LoadContext& ctx) const {
+    LoadContext::Immediate now(ctx);  // arguments are read into temporaries: resolve them at once
+    return RunOp(*this, nullptr, args, now, nullptr, true);
+}
+
+}  // namespace eng
