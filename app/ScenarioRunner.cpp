@@ -7,11 +7,11 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptCommands.h"
 #include "platform/core/StateDump.h"
-#include "platform/kits/Ads.h"
-#include "platform/kits/TouchLookArea.h"
+#include "platform/firstperson/TouchLookArea.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
 

@@ -15,11 +15,11 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/StateDump.h"
+#include "platform/device/Device.h"
+#include "platform/device/ScreenSaver.h"
 #include "platform/input/SdlInput.h"
-#include "platform/kits/Device.h"
 #include "platform/render/DevOverlay.h"
 #include "platform/render/GLRenderer.h"
-#include "platform/render/ScreenSaver.h"
 
 namespace app {
 

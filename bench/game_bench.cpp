@@ -20,8 +20,8 @@
 
 #include "app/ScenarioRunner.h"
 #include "gameplay/GameManager.h"
+#include "platform/ai/KillerAgent.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/KillerAgent.h"
 #include "platform/nav/NavMeshWorld.h"
 
 extern char** environ;

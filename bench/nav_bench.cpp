@@ -7,9 +7,9 @@
 #include <string>
 
 #include "interactables/InteractionRules.h"
+#include "platform/ai/KillerAgent.h"
+#include "platform/ai/PlayerHealth.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/KillerAgent.h"
-#include "platform/kits/PlayerHealth.h"
 #include "platform/nav/NavMeshWorld.h"
 
 namespace {

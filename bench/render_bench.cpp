@@ -7,7 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 #include "platform/render/GLRenderer.h"
 
 namespace {

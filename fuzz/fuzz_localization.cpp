@@ -9,7 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/Localization.h"
+#include "platform/localization/Localization.h"
 
 namespace {
 

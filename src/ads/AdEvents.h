@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/kits/Ads.h"
+#include "platform/ads/Ads.h"
 
 /// Subscribes the six logged event handlers of a rewarded or app-open ad;
 /// `what` starts each line

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/kits/Ads.h"
+#include "platform/ads/Ads.h"
 
 /// The banner unit: a banner at the top of the screen from the component's start until it is destroyed.
 class Banner final : public eng::Component {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/kits/Ads.h"
+#include "platform/ads/Ads.h"
 
 /// The load-and-show life cycle shared by the three interstitial units; each
 /// unit is its own component type.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/kits/Ads.h"
+#include "platform/ads/Ads.h"
 #include "platform/time/Coroutine.h"
 
 class SceneHandler;

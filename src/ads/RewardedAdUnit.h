@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/kits/Ads.h"
+#include "platform/ads/Ads.h"
 
 /// The load life cycle shared by the two rewarded units: premium guard, the
 /// spent ad destroyed before each load, six logged events, and a reload when

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/kits/CameraExtension.h"
+#include "platform/camera/CameraExtension.h"
 
 /// Jitters its virtual camera's position by a fresh offset every frame.
 class CameraShake final : public eng::CameraExtension {

@@ -2,7 +2,7 @@
 
 #include "gameplay/PlayerPrefsHandler.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 
 void FirstTimeHandler::OnCreate() {
     auto& store = prefs();

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "gameplay/PlayerPrefsHandler.h"
+#include "platform/ai/KillerAgent.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/KillerAgent.h"
 #include "player/PlayerHandler.h"
 
 void GameDifficultyManager::OnCreate() {

@@ -3,7 +3,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LockKeySlot.h"
 #include "interactables/InteractionRules.h"
-#include "platform/kits/Animator.h"
+#include "platform/animation/Animator.h"
 #include "platform/time/Tween.h"
 #include "ui/GameSettingsHandler.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "gameplay/GameManager.h"
+#include "platform/ai/PlayerHealth.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/RetroEffect.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/Animator.h"
-#include "platform/kits/PlayerHealth.h"
-#include "platform/kits/RetroEffect.h"
 #include "platform/time/Tween.h"
 
 namespace {

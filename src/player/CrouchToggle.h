@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
-#include "platform/kits/FirstPersonController.h"
+#include "platform/firstperson/FirstPersonController.h"
 #include "platform/ui/UI.h"
 
 /// The HUD's crouch button: each press asks the player's movement controller to crouch or to stand again,

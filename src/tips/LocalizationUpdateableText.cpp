@@ -1,6 +1,6 @@
 #include "tips/LocalizationUpdateableText.h"
 
-#include "platform/kits/LocalizedText.h"
+#include "platform/localization/LocalizedText.h"
 
 void LocalizationUpdateableText::SetRewardedTipText(const std::string& tipID) {
     if (rewardedLocalizedStringEvent) rewardedLocalizedStringEvent->SetReference(tableName, tipID);

@@ -1,6 +1,6 @@
 #include "ui/GameFreeze.h"
 
-#include "platform/kits/Ads.h"
+#include "platform/ads/Ads.h"
 
 void GameFreeze::Hold(Holder holder) {
     held_ |= Bit(holder);

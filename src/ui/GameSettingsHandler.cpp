@@ -5,7 +5,7 @@
 #include "gameplay/GlobalSingleton.h"
 #include "gameplay/PlayerPrefsHandler.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 #include "ui/GameFreeze.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ui/GetPremium.h"
 
 #include "BuildSettings.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 
 void GetPremium::GoToPremium() {
     if (auto* device = engine().Get<eng::Device>()) device->OpenURL(HE_STORE_URL);

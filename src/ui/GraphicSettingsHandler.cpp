@@ -1,7 +1,7 @@
 #include "ui/GraphicSettingsHandler.h"
 
 #include "gameplay/PlayerPrefsHandler.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 #include "ui/UIText.h"
 
 using Keys = PlayerPrefsHandler;

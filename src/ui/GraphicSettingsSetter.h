@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "platform/camera/RetroEffect.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
-#include "platform/kits/RetroEffect.h"
 
 /// Applies the stored particle and frame-rate choices when the gameplay scene starts.
 class GraphicSettingsSetter final : public eng::Component {

@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 #include "ui/GameFreeze.h"
 
 void InternetRequired::OnCreate() {

@@ -1,8 +1,8 @@
 #include "ui/MenuHandler.h"
 
 #include "gameplay/PlayerPrefsHandler.h"
-#include "platform/kits/Device.h"
-#include "platform/kits/Localization.h"
+#include "platform/device/Device.h"
+#include "platform/localization/Localization.h"
 
 namespace {
 

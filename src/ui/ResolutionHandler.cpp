@@ -1,7 +1,7 @@
 #include "ui/ResolutionHandler.h"
 
 #include "platform/core/Engine.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 
 void ResolutionHandler::OnCreate() {
     auto* device = engine().Get<eng::Device>();

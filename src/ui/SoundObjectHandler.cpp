@@ -1,9 +1,9 @@
 #include "ui/SoundObjectHandler.h"
 
 #include "gameplay/PlayerPrefsHandler.h"
+#include "platform/ai/KillerAgent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/kits/KillerAgent.h"
 
 void SoundObjectHandler::OnCreate() {
     RefreshVolumeData();

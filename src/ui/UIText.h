@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/kits/Localization.h"
+#include "platform/localization/Localization.h"
 
 namespace ui {
 

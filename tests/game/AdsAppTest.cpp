@@ -3,9 +3,9 @@
 #include <string>
 
 #include "gameplay/GameManager.h"
-#include "platform/kits/Ads.h"
-#include "platform/kits/Device.h"
-#include "platform/render/AppEvents.h"
+#include "platform/ads/Ads.h"
+#include "platform/device/AppEvents.h"
+#include "platform/device/Device.h"
 #include "platform/ui/UI.h"
 #include "player/PlayerHandler.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/Banner.h"
-#include "platform/kits/Ads.h"
+#include "platform/ads/Ads.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "ads/IntersititalAd1.h"
 #include "ads/LoadingAd.h"
 #include "gameplay/GlobalSingleton.h"
-#include "platform/kits/Ads.h"
+#include "platform/ads/Ads.h"
 #include "support/TestSupport.h"
 
 using eng::LogLevel;

@@ -2,12 +2,12 @@
 
 #include "GameplayFixture.h"
 #include "gameplay/PlayerDamageHandler.h"
+#include "platform/ai/PlayerHealth.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/kits/Animator.h"
-#include "platform/kits/CameraLook.h"
-#include "platform/kits/FirstPersonController.h"
-#include "platform/kits/PlayerHealth.h"
-#include "platform/kits/RetroEffect.h"
+#include "platform/camera/RetroEffect.h"
+#include "platform/firstperson/CameraLook.h"
+#include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/UI.h"
 

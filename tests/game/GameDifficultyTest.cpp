@@ -4,7 +4,7 @@
 
 #include "GameplayFixture.h"
 #include "gameplay/GameDifficultyManager.h"
-#include "platform/kits/KillerAgent.h"
+#include "platform/ai/KillerAgent.h"
 #include "player/PlayerHandler.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 #include "ui/GameSettingsHandler.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "GameplayFixture.h"
 #include "gameplay/GlobalSingleton.h"
-#include "platform/kits/RetroEffect.h"
+#include "platform/camera/RetroEffect.h"
 #include "platform/ui/UI.h"
 
 namespace {

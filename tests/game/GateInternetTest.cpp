@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 #include "support/TestSupport.h"
 #include "ui/InternetRequired.h"
 

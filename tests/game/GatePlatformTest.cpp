@@ -3,7 +3,7 @@
 #include <string>
 
 #include "BuildSettings.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 #include "support/TestSupport.h"
 #include "ui/GetPremium.h"
 

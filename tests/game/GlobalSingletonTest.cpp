@@ -5,8 +5,8 @@
 #include "gameplay/FirstTimeHandler.h"
 #include "gameplay/GlobalSingleton.h"
 #include "gameplay/PlayerPrefsHandler.h"
-#include "platform/kits/Device.h"
-#include "platform/kits/LocalizedText.h"
+#include "platform/device/Device.h"
+#include "platform/localization/LocalizedText.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 #include "support/TestSupport.h"
 #include "ui/GraphicSettingsHandler.h"
 

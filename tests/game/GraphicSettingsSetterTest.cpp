@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/kits/RetroEffect.h"
+#include "platform/camera/RetroEffect.h"
 #include "platform/render/ParticleEmitter.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "gameplay/GameEndingDoor.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LockKeySlot.h"
-#include "platform/kits/Animator.h"
+#include "platform/animation/Animator.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "app/ScenarioRunner.h"
 #include "gameplay/Fireplace.h"
 #include "interactables/BasicDoor.h"
-#include "platform/kits/FirstPersonController.h"
+#include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/UI.h"
 #include "player/IInteractable.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "platform/kits/CameraLook.h"
-#include "platform/kits/FirstPersonController.h"
+#include "platform/firstperson/CameraLook.h"
+#include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"

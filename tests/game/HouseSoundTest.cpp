@@ -12,10 +12,10 @@
 #include "WavMeasure.h"
 #include "app/ScenarioRunner.h"
 #include "gameplay/AISoundEventManager.h"
+#include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/KillerAgent.h"
 #include "platform/nav/NavAgent.h"
 #include "support/TestSupport.h"
 

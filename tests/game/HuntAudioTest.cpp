@@ -7,9 +7,9 @@
 #include "gameplay/AISFXHandler.h"
 #include "gameplay/AISoundEventManager.h"
 #include "gameplay/CameraShake.h"
+#include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/kits/KillerAgent.h"
-#include "platform/kits/VirtualCamera.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/nav/NavAgent.h"
 #include "support/TestSupport.h"
 

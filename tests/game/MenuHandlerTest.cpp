@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 #include "support/TestSupport.h"
 #include "ui/MenuHandler.h"
 

@@ -4,7 +4,7 @@
 
 #include "GameplayFixture.h"
 #include "interactables/Paper.h"
-#include "platform/kits/LocalizedText.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UI.h"
 

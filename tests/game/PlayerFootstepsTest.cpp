@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/FirstPersonController.h"
+#include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
 #include "player/PlayerSoundHandler.h"
 #include "support/TestSupport.h"

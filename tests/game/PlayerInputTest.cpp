@@ -10,8 +10,8 @@
 #include "app/ScenarioRunner.h"
 #include "gameplay/GlobalSingleton.h"
 #include "interactables/IronBarsToSawOff.h"
+#include "platform/ads/Ads.h"
 #include "platform/core/Math.h"
-#include "platform/kits/Ads.h"
 #include "platform/ui/UI.h"
 #include "player/PickableObjects.h"
 

@@ -8,7 +8,7 @@
 #include "gameplay/GlobalSingleton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/StateDump.h"
-#include "platform/kits/LocalizedText.h"
+#include "platform/localization/LocalizedText.h"
 #include "player/PickableObjects.h"
 #include "player/PlayerHandler.h"
 #include "player/PlayerItemHandler.h"

@@ -4,7 +4,7 @@
 
 #include "ads/GetHideAmountRewardedAd.h"
 #include "ads/RewardedAds.h"
-#include "platform/kits/Ads.h"
+#include "platform/ads/Ads.h"
 #include "platform/ui/UI.h"
 #include "player/PlayerHandler.h"
 #include "support/TestSupport.h"

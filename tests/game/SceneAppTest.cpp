@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/kits/Device.h"
-#include "platform/kits/RetroEffect.h"
+#include "platform/camera/RetroEffect.h"
+#include "platform/device/Device.h"
 #include "platform/ui/UI.h"
 #include "support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/kits/LocalizedText.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/ui/UI.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include "GameplayFixture.h"
 #include "gameplay/GlobalSingleton.h"
-#include "platform/kits/LocalizedText.h"
+#include "platform/localization/LocalizedText.h"
 #include "tips/TipsManager.h"
 #include "ui/GameSettingsHandler.h"
 

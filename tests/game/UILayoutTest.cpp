@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/ScenarioRunner.h"
-#include "platform/kits/Ads.h"
-#include "platform/kits/Device.h"
-#include "platform/kits/TouchStick.h"
+#include "platform/ads/Ads.h"
+#include "platform/device/Device.h"
+#include "platform/firstperson/TouchStick.h"
 #include "platform/render/Font.h"
 #include "platform/render/UIDraw.h"
 #include "platform/ui/UI.h"

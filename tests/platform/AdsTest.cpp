@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ads/Ads.h"
 #include "platform/core/ScriptCommands.h"
-#include "platform/kits/Ads.h"
 #include "support/TestSupport.h"
 
 using namespace eng;

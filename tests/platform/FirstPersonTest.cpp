@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "app/ScenarioRunner.h"
-#include "platform/kits/CameraLook.h"
-#include "platform/kits/FirstPersonController.h"
-#include "platform/kits/KeyHold.h"
-#include "platform/kits/TouchLookArea.h"
-#include "platform/kits/TouchStick.h"
+#include "platform/firstperson/CameraLook.h"
+#include "platform/firstperson/FirstPersonController.h"
+#include "platform/firstperson/TouchLookArea.h"
+#include "platform/firstperson/TouchStick.h"
+#include "platform/input/KeyHold.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/UI.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "platform/kits/KillerAgent.h"
+#include "platform/ai/KillerAgent.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/ai/PlayerHealth.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/kits/Animator.h"
-#include "platform/kits/PlayerHealth.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "support/TestSupport.h"

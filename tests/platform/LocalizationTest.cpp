@@ -1,4 +1,4 @@
-#include "platform/kits/Localization.h"
+#include "platform/localization/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/kits/LocalizedText.h"
+#include "platform/localization/LocalizedText.h"
 #include "platform/ui/UI.h"
 #include "support/TestSupport.h"
 

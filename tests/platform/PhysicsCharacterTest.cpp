@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "platform/kits/CameraLook.h"
-#include "platform/kits/FirstPersonController.h"
+#include "platform/firstperson/CameraLook.h"
+#include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/ads/Ads.h"
+#include "platform/device/AppEvents.h"
 #include "platform/input/SdlInput.h"
-#include "platform/kits/Ads.h"
-#include "platform/render/AppEvents.h"
 #include "support/TestSupport.h"
 
 namespace eng {

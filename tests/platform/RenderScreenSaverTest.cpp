@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/kits/Device.h"
-#include "platform/render/ScreenSaver.h"
+#include "platform/device/Device.h"
+#include "platform/device/ScreenSaver.h"
 #include "support/TestSupport.h"
 
 namespace eng {

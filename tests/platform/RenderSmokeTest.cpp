@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/kits/RetroEffect.h"
+#include "platform/camera/RetroEffect.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestSupport.h"

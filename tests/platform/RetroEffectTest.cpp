@@ -1,4 +1,4 @@
-#include "platform/kits/RetroEffect.h"
+#include "platform/camera/RetroEffect.h"
 
 #include <gtest/gtest.h>
 

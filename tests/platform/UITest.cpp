@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/Ads.h"
 #include "platform/render/UIDraw.h"
 #include "platform/ui/UI.h"
 #include "support/TestSupport.h"

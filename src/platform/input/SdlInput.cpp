@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/kits/Ads.h"
-#include "platform/render/AppEvents.h"
+#include "platform/ads/Ads.h"
+#include "platform/device/AppEvents.h"
 #include "platform/render/Icons.h"
 #include "platform/render/UIDraw.h"
 

@@ -7,11 +7,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/ads/Ads.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/RetroEffect.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/Ads.h"
-#include "platform/kits/Animator.h"
-#include "platform/kits/Device.h"
-#include "platform/kits/RetroEffect.h"
+#include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Culling.h"
 #include "platform/render/DevOverlay.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/kits/TouchLookArea.h"
-#include "platform/kits/TouchStick.h"
+#include "platform/firstperson/TouchLookArea.h"
+#include "platform/firstperson/TouchStick.h"
 #include "platform/render/Icons.h"
 
 namespace eng {

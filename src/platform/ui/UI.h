@@ -2,11 +2,11 @@
 #include <map>
 #include <string>
 
+#include "platform/ads/Ads.h"
 #include "platform/core/Binding.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/Ads.h"
 
 namespace eng {
 

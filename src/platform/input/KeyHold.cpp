@@ -1,4 +1,4 @@
-#include "platform/kits/KeyHold.h"
+#include "platform/input/KeyHold.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/kits/VirtualCamera.h"
+#include "platform/camera/VirtualCamera.h"
 
 #include <algorithm>
 #include <cmath>

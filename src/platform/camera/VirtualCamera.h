@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "platform/camera/CameraExtension.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/CameraExtension.h"
 
 namespace eng {
 

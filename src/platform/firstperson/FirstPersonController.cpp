@@ -1,10 +1,10 @@
-#include "platform/kits/FirstPersonController.h"
+#include "platform/firstperson/FirstPersonController.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/kits/CameraLook.h"
-#include "platform/kits/TouchStick.h"
+#include "platform/firstperson/CameraLook.h"
+#include "platform/firstperson/TouchStick.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -1,6 +1,6 @@
-#include "platform/kits/TouchStick.h"
+#include "platform/firstperson/TouchStick.h"
 
-#include "platform/kits/TouchLookArea.h"
+#include "platform/firstperson/TouchLookArea.h"
 #include "platform/ui/UI.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
-#include "platform/render/AppEvents.h"
+#include "platform/device/AppEvents.h"
 
+#include "platform/ads/Ads.h"
 #include "platform/core/ScriptCommands.h"
-#include "platform/kits/Ads.h"
 
 namespace eng {
 

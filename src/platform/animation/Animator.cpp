@@ -1,4 +1,4 @@
-#include "platform/kits/Animator.h"
+#include "platform/animation/Animator.h"
 
 #include <algorithm>
 #include <cmath>

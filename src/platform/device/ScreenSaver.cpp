@@ -1,8 +1,8 @@
-#include "platform/render/ScreenSaver.h"
+#include "platform/device/ScreenSaver.h"
 
 #include <SDL.h>
 
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 
 namespace eng {
 

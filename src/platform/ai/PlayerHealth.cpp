@@ -1,4 +1,4 @@
-#include "platform/kits/PlayerHealth.h"
+#include "platform/ai/PlayerHealth.h"
 
 #include <algorithm>
 

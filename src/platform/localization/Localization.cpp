@@ -1,4 +1,4 @@
-#include "platform/kits/Localization.h"
+#include "platform/localization/Localization.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/kits/LocalizedText.h"
+#include "platform/localization/LocalizedText.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "platform/kits/Ads.h"
+#include "platform/ads/Ads.h"
 
 #include <algorithm>
 #include <fstream>

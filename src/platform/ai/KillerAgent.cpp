@@ -1,12 +1,12 @@
-#include "platform/kits/KillerAgent.h"
+#include "platform/ai/KillerAgent.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ai/PlayerHealth.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/kits/Animator.h"
-#include "platform/kits/PlayerHealth.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/physics/CharacterController.h"

@@ -1,7 +1,7 @@
-#include "platform/kits/LocalizedText.h"
+#include "platform/localization/LocalizedText.h"
 
 #include "platform/core/Engine.h"
-#include "platform/kits/Localization.h"
+#include "platform/localization/Localization.h"
 #include "platform/ui/UI.h"
 
 namespace eng {

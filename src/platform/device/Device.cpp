@@ -1,4 +1,4 @@
-#include "platform/kits/Device.h"
+#include "platform/device/Device.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "platform/kits/TouchLookArea.h"
+#include "platform/firstperson/TouchLookArea.h"
 
 #include "platform/ui/UI.h"
 

@@ -1,9 +1,9 @@
-#include "platform/kits/CameraLook.h"
+#include "platform/firstperson/CameraLook.h"
 
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/kits/TouchLookArea.h"
+#include "platform/firstperson/TouchLookArea.h"
 #include "platform/render/Camera.h"
 
 namespace eng {
