@@ -201,6 +201,24 @@ TEST_F(Sequences, RepeatingCallsKeepTheirRhythmAndStopOnCancelOrDestruction) {
     EXPECT_EQ(h.engine->scheduler.Count(), 1u);  // p's game-time repeat only
 }
 
+TEST_F(Sequences, CancelInvokeAndStopAllCoroutinesEachStopOnlyTheirOwnKindOfTheirOwnComponent) {
+    p->StartCoroutine(Forever(*p, "seq"));
+    p->InvokeRepeating([this] { p->Note("rep"); }, kStep, kStep);
+    q->StartCoroutine(Forever(*q, "q-seq"));
+    q->InvokeRepeating([this] { q->Note("q-rep"); }, kStep, kStep);
+    Frames(1);  // frame 2
+    p->CancelInvoke();
+    Frames(1);
+    EXPECT_EQ(p->notes, (Notes{"seq@2", "rep@2", "seq@3"}));
+
+    p->notes.clear();
+    p->InvokeRepeating([this] { p->Note("rep"); }, kStep, kStep);
+    p->StopAllCoroutines();
+    Frames(1);  // frame 4
+    EXPECT_EQ(p->notes, (Notes{"freed", "rep@4"}));
+    EXPECT_EQ(q->notes, (Notes{"q-seq@2", "q-rep@2", "q-seq@3", "q-rep@3", "q-seq@4", "q-rep@4"}));
+}
+
 }  // namespace
 
 // Starts work from the hooks that run as it goes away; none of it may outlive the component.

@@ -57,7 +57,7 @@ Routine* Component::StartCoroutine(Task task) {
 }
 
 void Component::StopAllCoroutines() {
-    engine().scheduler.StopOwnedBy(this);
+    engine().scheduler.StopOwnedBy(this, RoutineKind::Sequence);
 }
 void Component::StopCoroutine(Routine* r) {
     if (r) engine().scheduler.Stop(r);
@@ -97,12 +97,12 @@ void Component::InvokeRepeating(std::function<void()> fn, float delay, float int
     const double now = unscaled ? time().unscaledTime : time().time;
     // Repeating calls belong to the component but are not stopped by deactivation.
     engine().scheduler.Start(
-        reinterpret_cast<const char*>(this) + 1,
-        Repeat(Ref<Component>(this), std::move(fn), now, std::max(0.0f, delay), interval, unscaled));
+        this, Repeat(Ref<Component>(this), std::move(fn), now, std::max(0.0f, delay), interval, unscaled),
+        RoutineKind::Repeating);
 }
 
 void Component::CancelInvoke() {
-    engine().scheduler.StopOwnedBy(reinterpret_cast<const char*>(this) + 1);
+    engine().scheduler.StopOwnedBy(this, RoutineKind::Repeating);
 }
 
 }  // namespace eng

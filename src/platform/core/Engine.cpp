@@ -110,9 +110,9 @@ void Engine::RunStarts() {
 }
 
 void Engine::ReleaseOwned(Component& c, bool destroyed) {
-    scheduler.StopOwnedBy(&c);
+    scheduler.StopOwnedBy(&c, RoutineKind::Sequence);
     if (destroyed) {
-        scheduler.StopOwnedBy(reinterpret_cast<const char*>(&c) + 1);
+        scheduler.StopOwnedBy(&c, RoutineKind::Repeating);
         tweens.Kill(&c);
         tweens.ReleaseOwner(&c);
         // A component destroyed before its start never starts.

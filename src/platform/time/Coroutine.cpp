@@ -59,10 +59,11 @@ Scheduler::~Scheduler() {
     StopAll();
 }
 
-Routine* Scheduler::Start(const void* owner, Task task) {
+Routine* Scheduler::Start(const void* owner, Task task, RoutineKind kind) {
     auto r = std::make_unique<Routine>();
     Routine* raw = r.get();
     raw->owner = owner;
+    raw->kind = kind;
     raw->time = &time_;
     raw->root = std::move(task);
     auto h = raw->root.handle();
@@ -86,9 +87,9 @@ void Scheduler::Stop(Routine* r) {
     if (!ticking_) std::erase_if(routines_, [](auto& p) { return p->stopped || p->done; });
 }
 
-void Scheduler::StopOwnedBy(const void* owner) {
+void Scheduler::StopOwnedBy(const void* owner, RoutineKind kind) {
     for (auto& p : routines_)
-        if (p->owner == owner) p->stopped = true;
+        if (p->owner == owner && p->kind == kind) p->stopped = true;
     if (!ticking_) std::erase_if(routines_, [](auto& p) { return p->stopped || p->done; });
 }
 

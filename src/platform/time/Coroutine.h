@@ -64,6 +64,10 @@ struct WaitState {
     std::function<bool()> predicate;
 };
 
+/// Which of its owner's routines a routine is, so each is stopped by its own call: a timed sequence by
+/// StopAllCoroutines or the owner's deactivation, a repeating call by CancelInvoke; both by destruction.
+enum class RoutineKind : unsigned char { Sequence, Repeating };
+
 /// A running timed sequence, owned by a component; the engine's scheduler resumes it.
 class Routine {
 public:
@@ -71,6 +75,7 @@ public:
     Task root;
     WaitState wait;
     const void* owner = nullptr;
+    RoutineKind kind = RoutineKind::Sequence;
     bool done = false;
     bool stopped = false;
     Time* time = nullptr;
@@ -114,9 +119,9 @@ class Scheduler {
 public:
     explicit Scheduler(Time& time) : time_(time) {}
     ~Scheduler();
-    Routine* Start(const void* owner, Task task);
+    Routine* Start(const void* owner, Task task, RoutineKind kind = RoutineKind::Sequence);
     void Stop(Routine* r);
-    void StopOwnedBy(const void* owner);
+    void StopOwnedBy(const void* owner, RoutineKind kind);
     void StopAll();
     /// Resumes every routine whose wait is over. Routines started during the pass wait for the next one.
     void Tick();
