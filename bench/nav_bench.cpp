@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "interactables/InteractionRules.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/ai/PlayerHealth.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/nav/NavMeshWorld.h"
 
 namespace {
@@ -176,7 +176,7 @@ void BM_NavOpeningGameplay(benchmark::State& state) {
 
         if (!std::isnan(o.position.x)) obj->transform.SetPosition(o.position);
         obj->transform.SetEulerAngles(o.euler);
-        obj->SetLayer(interaction::kInertLayer);
+        obj->SetLayer(eng::layers::kInert);
         if (hidden) hidden->SetActive(false);
         const auto t0 = std::chrono::steady_clock::now();
         ok = nav->Refresh() && ok;

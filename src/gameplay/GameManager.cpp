@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/firstperson/CameraLook.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
@@ -15,14 +16,9 @@
 #include "ui/GameSettingsHandler.h"
 #include "ui/SoundObjectHandler.h"
 
-namespace {
-constexpr int kDefaultLayer = 0;
-constexpr int kInteractableLayer = 7;
-}  // namespace
-
 void GameManager::OnStart() {
     for (auto& o : gameObjectsForRelease)
-        if (o) o->SetLayer(kDefaultLayer);
+        if (o) o->SetLayer(eng::layers::kDefault);
     GameStart(true);
     GlobalSingleton* registry = GlobalSingleton::instance.get();
     if (!(registry && registry->isPremium) && gameStartAd) gameStartAd->ShowAd();
@@ -181,7 +177,7 @@ void GameManager::ReleaseKiller() {
     if (enemyObject) enemyObject->SetActive(true);
     KillerRelease = true;
     for (auto& o : gameObjectsForRelease)
-        if (o) o->SetLayer(kInteractableLayer);
+        if (o) o->SetLayer(eng::layers::kInteractable);
     if (soundObjectHandler) soundObjectHandler->GetAudioSourcesCreated();
 }
 

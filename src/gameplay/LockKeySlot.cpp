@@ -17,7 +17,7 @@ void LockKeySlot::Interact() {
     keyInserted = true;
     if (hand) hand->EndThePickableInTheHand(false);
     if (keyObject) keyObject->SetActive(true);
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
     interaction::MaybeShowAd(ShowAd);
 }
 

@@ -20,7 +20,7 @@ void BasementHatch::Interact() {
             .OnComplete([e = &engine()] { interaction::RefreshNavigation(*e); });
     }
     ObjectInteracted = true;
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
     interaction::MaybeShowAd(ShowAd);
 }
 

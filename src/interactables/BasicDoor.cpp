@@ -16,7 +16,7 @@ void BasicDoor::Interact() {
             if (source) source->PlayOneShot(clip);
         })
         .OnComplete([e = &engine()] { interaction::RefreshNavigation(*e); });
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
     if (!wirelessDoor) interaction::UseUpCarriedItem(hand);
     ObjectInteracted = true;
     interaction::MaybeShowAd(ShowAd);

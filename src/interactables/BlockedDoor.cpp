@@ -19,7 +19,7 @@ void BlockedDoor::Interact() {
     eng::Tween::Rotate(gameObject(), doorRotatePos, 2.0f).OnComplete([e = &engine()] {
         interaction::RefreshNavigation(*e);
     });
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
     if (!tool || tool->ToolUseAmount >= ToolUseLimit) interaction::UseUpCarriedItem(playerItemHandler.get());
     StartCoroutine(SettlePlanks());
     ObjectInteracted = true;

@@ -7,7 +7,7 @@
 void DirtForShoveling::OnCreate() {
     audioSource = gameObject().GetComponent<eng::AudioSource>();
     _boxCollider = gameObject().GetComponent<eng::BoxCollider>();
-    interaction::SetLayers(objectsThatUnlocks, interaction::kInertLayer);
+    interaction::SetLayers(objectsThatUnlocks, eng::layers::kInert);
 }
 
 void DirtForShoveling::Interact() {
@@ -24,12 +24,12 @@ void DirtForShoveling::Interact() {
             if (!dirt) return;
             // Finishing second, the dirt frees everything the pair guards, the padlock's list included.
             if (LockSystemWithKey* lock = dirt->lockSystemWithKey.get(); lock && lock->ObjectInteracted) {
-                interaction::SetLayers(dirt->objectsThatUnlocks, interaction::kInteractableLayer);
-                interaction::SetLayers(lock->objectsThatUnlocks, interaction::kInteractableLayer);
+                interaction::SetLayers(dirt->objectsThatUnlocks, eng::layers::kInteractable);
+                interaction::SetLayers(lock->objectsThatUnlocks, eng::layers::kInteractable);
             }
             if (dirt->_boxCollider) dirt->_boxCollider->SetEnabled(false);
         });
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
     interaction::UseUpCarriedItem(hand);
     ObjectInteracted = true;
 }

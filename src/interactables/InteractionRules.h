@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Ref.h"
 
 namespace eng {
@@ -7,13 +8,10 @@ class Engine;
 }
 class PlayerItemHandler;
 
-/// What every usable world object shares: its layers, the item check against the carried item, and the
-/// registry calls that follow a use.
+/// What every usable world object shares: its layers (eng::layers), the item check against the carried item,
+/// and the registry calls that follow a use.
 namespace interaction {
 
-inline constexpr int kDefaultLayer = 0;
-inline constexpr int kInteractableLayer = 7;
-inline constexpr int kInertLayer = 8;
 inline constexpr float kTipStayTime = 7.0f;
 
 /// The carried-item handler of the live registry, or null outside the gameplay scene.

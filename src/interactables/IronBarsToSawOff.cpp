@@ -13,7 +13,7 @@ void IronBarsToSawOff::Interact() {
     if (ironBars) ironBars->SetActive(false);
     // Its handle sits across the doorway at chest height: left solid, nobody could step through.
     if (auto* handle = gameObject().GetComponent<eng::Collider>()) handle->SetEnabled(false);
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
     interaction::RefreshNavigation(engine());
     if (audioSource) audioSource->PlayOneShot(sfxClip);
     interaction::UseUpCarriedItem(hand);

@@ -7,7 +7,7 @@ void LockSystemWithKey::OnCreate() {
     _rigidbody = gameObject().GetComponent<eng::Rigidbody>();
     audioSource = gameObject().GetComponent<eng::AudioSource>();
     if (_rigidbody) _rigidbody->SetKinematic(true);
-    interaction::SetLayers(objectsThatUnlocks, interaction::kInertLayer);
+    interaction::SetLayers(objectsThatUnlocks, eng::layers::kInert);
 }
 
 void LockSystemWithKey::Interact() {
@@ -17,12 +17,12 @@ void LockSystemWithKey::Interact() {
     if (_rigidbody) _rigidbody->SetKinematic(false);
     DirtForShoveling* dirt = dirtForShoveling.get();
     if (!dirt || dirt->ObjectInteracted) {
-        interaction::SetLayers(objectsThatUnlocks, interaction::kInteractableLayer);
+        interaction::SetLayers(objectsThatUnlocks, eng::layers::kInteractable);
         // Finishing second, the padlock frees the dirt's list too: the pair guards one set together.
-        if (dirt) interaction::SetLayers(dirt->objectsThatUnlocks, interaction::kInteractableLayer);
+        if (dirt) interaction::SetLayers(dirt->objectsThatUnlocks, eng::layers::kInteractable);
     }
     if (audioSource) audioSource->PlayOneShot(sfxClip);
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
     interaction::UseUpCarriedItem(hand);
     ObjectInteracted = true;
 }

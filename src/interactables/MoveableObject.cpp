@@ -11,7 +11,7 @@ void MoveableObject::OnCreate() {
 void MoveableObject::Interact() {
     if (ObjectInteracted) return;
     ObjectInteracted = true;
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
     eng::Tween::LocalMove(gameObject(), movePos, 1.0f).SetEase(eng::Ease::Linear).OnComplete([e = &engine()] {
         interaction::RefreshNavigation(*e);
     });

@@ -55,7 +55,7 @@ void Paper::Interact() {
 }
 
 void Paper::Open() {
-    gameObject().SetLayer(interaction::kDefaultLayer);
+    gameObject().SetLayer(eng::layers::kDefault);
     eng::GameObject* copy = paperTransform.get();
     eng::GameObject* pose = paperEnd.get();
     if (!copy || !pose) return;
@@ -110,7 +110,7 @@ void Paper::Close() {
             if (!paper) return;
             if (paper->paperStart) SnapTo(*copy, *paper->paperStart);
             copy->SetActive(false);
-            paper->gameObject().SetLayer(interaction::kInteractableLayer);
+            paper->gameObject().SetLayer(eng::layers::kInteractable);
         });
 }
 

@@ -27,7 +27,7 @@ void Screw::Interact() {
         if (screw->ventDoor) ++screw->ventDoor->UnscrewCount;
     });
     if (_audioSource) _audioSource->PlayOneShot(sfxClip);
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
     const bool last = LastScrewOfItsCover();
     ObjectInteracted = true;
     if (last) interaction::UseUpCarriedItem(hand);

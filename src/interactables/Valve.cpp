@@ -6,7 +6,7 @@
 void Valve::Interact() {
     if (!ObjectInteracted) {
         interaction::CountFirstUse(ObjectInteracted);
-        if (nextObject) nextObject->SetLayer(interaction::kInteractableLayer);
+        if (nextObject) nextObject->SetLayer(eng::layers::kInteractable);
     }
     if (valveSource) valveSource->PlayOneShot(valveSound);
     if (waterSource) waterSource->PlayOneShot(waterSound);
@@ -16,7 +16,7 @@ void Valve::Interact() {
         });
     if (eng::GameObject* wheel = valve.get())
         eng::Tween::Rotate(*wheel, eng::Vec3(0.0f, -180.0f, 180.0f), 2.0f).OnStart([wheel] {
-            wheel->SetLayer(interaction::kDefaultLayer);
+            wheel->SetLayer(eng::layers::kDefault);
         });
     ObjectInteracted = true;
 }

@@ -21,7 +21,7 @@ void VentDoor::Interact() {
         eng::Tween::Rotate(gameObject(), pose->transform.eulerAngles(), 0.5f);
     }
     if (_boxCollider) _boxCollider->SetEnabled(false);
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
     if (_audioSource) _audioSource->PlayOneShot(sfxClip);
     ObjectInteracted = true;
 }

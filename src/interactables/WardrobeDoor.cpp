@@ -19,10 +19,10 @@ void WardrobeDoor::Interact() {
             .SetEase(eng::Ease::Linear)
             .OnStart([door, source = audioSource, clip = openSfx] {
                 if (source) source->PlayOneShot(clip);
-                door->SetLayer(interaction::kInertLayer);
+                door->SetLayer(eng::layers::kInert);
             })
             .OnComplete([door, self] {
-                door->SetLayer(interaction::kInteractableLayer);
+                door->SetLayer(eng::layers::kInteractable);
                 if (self) self->ObjectInteracted = true;
             });
         return;
@@ -30,10 +30,10 @@ void WardrobeDoor::Interact() {
     // The shut pose was taken in the door's own frame, so it shuts true even inside a turned wardrobe.
     eng::Tween::LocalRotate(*door, doorStartPos, 1.0f)
         .SetEase(eng::Ease::Linear)
-        .OnStart([door] { door->SetLayer(interaction::kInertLayer); })
+        .OnStart([door] { door->SetLayer(eng::layers::kInert); })
         .OnComplete([door, self, source = audioSource, clip = closeSfx] {
             if (source) source->PlayOneShot(clip);
-            door->SetLayer(interaction::kInteractableLayer);
+            door->SetLayer(eng::layers::kInteractable);
             if (self) self->ObjectInteracted = false;
         });
 }

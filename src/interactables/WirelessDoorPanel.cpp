@@ -4,7 +4,7 @@
 
 void WirelessDoorPanel::Interact() {
     if (doorToOpenWirelessly) doorToOpenWirelessly->Interact();
-    gameObject().SetLayer(interaction::kInertLayer);
+    gameObject().SetLayer(eng::layers::kInert);
 }
 
 void WirelessDoorPanel::Describe(eng::TypeInfo<WirelessDoorPanel>& t) {

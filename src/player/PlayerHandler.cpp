@@ -45,7 +45,7 @@ void PlayerHandler::UpdateTarget() {
             hitObj = hidingSpot ? &hidingSpot->gameObject() : nullptr;
     }
     InteractableRef candidate = hitObj ? InteractableRef::On(*hitObj) : InteractableRef();
-    if (candidate && hitObj->layer() == kInteractableLayer) {
+    if (candidate && hitObj->layer() == eng::layers::kInteractable) {
         interactableObject = candidate;
         if (auto* display = hitObj->GetComponent<InteractableDisplayType>(); display && gameplayCanvasHandler)
             gameplayCanvasHandler->ChangeInteractableButton(display->interactableDisplayType);

@@ -3,6 +3,7 @@
 
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
+#include "platform/core/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UI.h"
@@ -19,7 +20,7 @@ class HidingSpot;
 /// is there wherever the player looks.
 class PlayerHandler final : public eng::Component {
 public:
-    static constexpr int kInteractableLayer = 7;
+    static constexpr int kInteractableLayer = eng::layers::kInteractable;  // the one layer the ray accepts
 
     eng::LayerMask layerMask;
     eng::RaycastHit hit;  // the latest view ray; empty when it hit nothing

@@ -36,7 +36,7 @@ void PlayerItemHandler::PickItem(eng::Ref<eng::GameObject> itemToPick, eng::Ref<
     }
     ItemInHand = item;
     isItemInHand = true;
-    item->SetLayer(kCarriedLayer);
+    item->SetLayer(eng::layers::kInert);
     if (dropItemButton) dropItemButton->SetActive(true);
 }
 
@@ -53,7 +53,7 @@ void PlayerItemHandler::DropItemInHand() {
     if (auto* collider = item->GetComponent<eng::Collider>()) collider->SetEnabled(true);
     if (auto* pickable = item->GetComponent<PickableObjects>())
         eng::Tween::Scale(*item, pickable->defaultScale, 1.0f);
-    item->SetLayer(kInteractableLayer);
+    item->SetLayer(eng::layers::kInteractable);
     if (body) body->AddForce(transform().forward() * 2.0f);
     ItemInHand = nullptr;
     isItemInHand = false;

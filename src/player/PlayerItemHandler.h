@@ -8,9 +8,6 @@
 /// as a physics object at the drop point, or consumed by the object it was used on.
 class PlayerItemHandler final : public eng::Component {
 public:
-    static constexpr int kCarriedLayer = 8;
-    static constexpr int kInteractableLayer = 7;
-
     bool isItemInHand = false;
     eng::Ref<eng::GameObject> ItemInHand;
     eng::Ref<eng::GameObject> PlayerInventoryParent;

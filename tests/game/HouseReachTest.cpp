@@ -157,7 +157,7 @@ struct HouseReach : GameplayScene {
         return InteractableRef::On(o) || o.GetComponent<InteractableDisplayType>();
     }
     static bool UsableNow(const eng::GameObject& o) {
-        return o.activeInHierarchy() && o.layer() == PlayerHandler::kInteractableLayer && MustUse(o);
+        return o.activeInHierarchy() && o.layer() == eng::layers::kInteractable && MustUse(o);
     }
 
     /// The item the object's lock asks for, read from its components' "required..." fields.

@@ -101,7 +101,7 @@ void ReadLayerMask(const json& j, LayerMask& v, LoadContext& c) {
     } else if (j.is_array()) {
         v.bits = 0;
         for (auto& e : j) {
-            if (!e.is_number_integer() || e.get<int64_t>() < 0 || e.get<int64_t>() > 31)
+            if (!e.is_number_integer() || e.get<int64_t>() < 0 || e.get<int64_t>() > layers::kLast)
                 return c.Fail("expected layer numbers 0-31, got " + e.dump());
             v.bits |= 1u << e.get<int64_t>();
         }

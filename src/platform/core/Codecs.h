@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Layers.h"
 #include "platform/core/TypeInfo.h"
 
 namespace eng {
@@ -117,16 +118,7 @@ struct ValueOf<std::map<std::string, float>> {
     static constexpr ValueType type{ValueKind::FloatMap};
 };
 
-/// A set of layers: a number with one bit per layer, or a list of layer numbers.
-struct LayerMask {
-    uint32_t bits = 0xFFFFFFFFu;
-    bool Contains(int layer) const { return layer >= 0 && layer < 32 && (bits >> layer) & 1u; }
-    static LayerMask Only(std::initializer_list<int> layers) {
-        LayerMask m{0};
-        for (int l : layers) m.bits |= 1u << l;
-        return m;
-    }
-};
+/// In scene data a layer mask is a number with one bit per layer, or a list of layer numbers.
 template <>
 struct ValueOf<LayerMask> {
     static constexpr ValueType type{ValueKind::LayerMask};

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeInfo.h"
 
@@ -18,7 +19,7 @@ Engine& GameObject::engine() const {
 }
 
 void GameObject::SetLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    layer_ = std::clamp(layer, 0, layers::kLast);
 }
 
 bool GameObject::activeInHierarchy() const {

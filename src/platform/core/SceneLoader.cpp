@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 
 namespace eng {
@@ -163,7 +164,7 @@ struct SceneBuild::Impl {
                 if (!v.is_string()) return ctx.Fail("expected a string"), false;
                 o->SetTag(v.get<std::string>());
             } else if (k == "layer") {
-                if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
+                if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > layers::kLast)
                     return ctx.Fail("expected a layer 0-31"), false;
                 o->SetLayer(v.get<int>());
             } else if (k == "active") {
