@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Lookup.h"
 
 namespace eng {
 
@@ -13,22 +14,18 @@ class LiveContext final : public LoadContext {
 public:
     explicit LiveContext(Engine& e) : LoadContext(&e, "binding") { immediate_ = true; }
     GameObject* FindObject(const std::string& ref) override {
-        bool ambiguous = false;
-        GameObject* o = engine()->FindObject(ref, &ambiguous);
-        if (!o) Fail(ambiguous ? "object name '" + ref + "' is ambiguous" : "no object '" + ref + "'");
-        return o;
+        const Found<GameObject> f = LookupObject(*engine(), ref);
+        if (!f) Fail(f.why);
+        return f.value;
     }
 };
 
 }  // namespace
 
 Component* FindBoundComponent(GameObject& obj, const std::string& type, std::string& error) {
-    for (auto& c : obj.components()) {
-        if (!c->IsAlive()) continue;
-        if (c->described() && c->type().name == type) return c.get();
-    }
-    error = "object '" + obj.Path() + "' has no component '" + type + "'";
-    return nullptr;
+    Found<Component> f = LookupComponent(obj, type);
+    if (!f) error = std::move(f.why);
+    return f.value;
 }
 
 bool BoundCall::Invoke(Engine& engine, const std::optional<json>& eventValue) const {
@@ -39,12 +36,12 @@ bool BoundCall::Invoke(Engine& engine, const std::optional<json>& eventValue) co
         engine.log.Error("binding target '" + targetName + "' no longer exists");
         return false;
     }
-    std::string err;
-    Component* comp = FindBoundComponent(*obj, component, err);
-    if (!comp) {
-        engine.log.Error(err);
+    const Found<Component> found = LookupComponent(*obj, component);
+    if (!found) {
+        engine.log.Error(found.why);
         return false;
     }
+    Component* comp = found.value;
     const OpDesc* op = comp->type().FindOp(call);
     if (!op) {
         engine.log.Error("component '" + component + "' has no operation '" + call + "'");
@@ -53,7 +50,7 @@ bool BoundCall::Invoke(Engine& engine, const std::optional<json>& eventValue) co
     std::vector<json> a = args;
     if (!argsGiven && op->arity == 1 && eventValue) a = {*eventValue};
     LiveContext ctx(engine);
-    err = op->invoke(comp->type().cast(comp), a, ctx, nullptr);
+    const std::string err = op->invoke(comp->type().cast(comp), a, ctx, nullptr);
     if (!err.empty()) {
         engine.log.Error(component + "." + call + ": " + err);
         return false;

@@ -38,7 +38,7 @@ struct ValueOf<Binding> {
     static constexpr ValueType type{ValueKind::Binding};
 };
 
-/// Finds the component of `type` on `obj` whose description names `op`; the error says what was missing.
+/// LookupComponent (Lookup.h) for callers that want the reason in an out-parameter.
 Component* FindBoundComponent(GameObject& obj, const std::string& type, std::string& error);
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Binding.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Lookup.h"
 #include "platform/time/AnimationCurve.h"
 #include "platform/ui/UI.h"
 
@@ -257,9 +258,8 @@ void ReadBoundCall(const json& j, BoundCall& v, LoadContext& c) {
         GameObject* o = c.FindObject(v.targetName);
         if (!o) return;
         v.target = o;
-        std::string err;
-        Component* comp = FindBoundComponent(*o, v.component, err);
-        if (!comp) return c.Fail(err);
+        const Found<Component> comp = LookupComponent(*o, v.component);
+        if (!comp) return c.Fail(comp.why);
         const OpDesc* op = comp->type().FindOp(v.call);
         if (!op) return c.Fail("component '" + v.component + "' has no operation '" + v.call + "'");
         if (v.argsGiven || op->arity == 0) {

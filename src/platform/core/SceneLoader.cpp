@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Lookup.h"
 #include "platform/core/Scene.h"
 
 namespace eng {
@@ -18,13 +19,9 @@ class SceneContext final : public LoadContext {
 public:
     SceneContext(Engine& e, Scene& s, std::string file) : LoadContext(&e, std::move(file)), scene_(s) {}
     GameObject* FindObject(const std::string& ref) override {
-        bool ambiguous = false;
-        GameObject* o = scene_.Find(ref, &ambiguous);
-        if (!o && !ambiguous) o = engine()->persistentScene().Find(ref, &ambiguous);
-        if (!o)
-            Fail(ambiguous ? "reference '" + ref + "' is ambiguous: several objects have that name"
-                           : "no object '" + ref + "'");
-        return o;
+        const Found<GameObject> f = LookupObject(scene_, engine()->persistentScene(), ref);
+        if (!f) Fail(f.why);
+        return f.value;
     }
 
 private:
