@@ -16,6 +16,18 @@
 
 extern char** environ;
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// A page cannot start programs: the store opens in a new tab. The tab's handle is dropped so the store's
+// page cannot script ours; a null handle means the browser blocked the pop-up.
+EM_JS(int, WebOpenURL, (const char* address), {
+    var tab = window.open(UTF8ToString(address), '_blank');
+    if (!tab) return 0;
+    tab.opener = null;
+    return 1;
+});
+#endif
+
 namespace eng {
 
 void QualitySettings::Describe(TypeInfo<QualitySettings>& t) {
@@ -187,6 +199,12 @@ bool Device::OpenURL(const std::string& address) {
         engine().log.Warning("OpenURL refused (" + why + "): " + Printable(address));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    if (!headless_ && !WebOpenURL(address.c_str())) {
+        engine().log.Error("OpenURL: the browser blocked the new tab");
+        return false;
+    }
+#else
     if (!headless_) {
         const std::vector<std::string> cmd = OpenURLCommand(address);
         std::vector<char*> argv;
@@ -200,6 +218,7 @@ bool Device::OpenURL(const std::string& address) {
         }
         children_.push_back(pid);
     }
+#endif
     opened_.push_back(address);
     engine().log.Info("OpenURL: " + address);
     return true;
