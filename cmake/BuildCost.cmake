@@ -40,8 +40,9 @@ endforeach()
 # own; a new clash names both files in the error.
 set(HE_UNITY_ALONE
   app/SoakCommands.cpp
-  tests/platform/AnimatorTest.cpp tests/platform/PrefCrashTest.cpp tests/platform/RenderOverlayTest.cpp
-  tests/platform/RenderSmokeTest.cpp tests/platform/TweenTest.cpp)
+  tests/platform/animation/AnimatorTest.cpp tests/platform/prefs/PrefCrashTest.cpp
+  tests/platform/render/RenderOverlayTest.cpp tests/platform/render/RenderSmokeTest.cpp
+  tests/platform/time/TweenTest.cpp)
 
 if(HE_UNITY)
   set_source_files_properties(${HE_UNITY_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
