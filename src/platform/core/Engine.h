@@ -1,3 +1,11 @@
+// The core of our engine layer. core/ holds what every other part stands on: objects (GameObject, Component,
+// Transform, Ref handles), scenes and their loader (Scene, SceneLoader), the component descriptions (TypeInfo
+// declares fields and operations, Codecs reads and writes them, Binding wires calls), the object lookup that
+// says why it failed (Lookup), the layer numbers (Layers), the log, and this Engine, which runs the frame.
+// Beside it in src/platform: time (clocks, sequences, tweens), prefs, input, and the services with a share of
+// the frame (physics, nav, audio, ui, render), then the kits of components the game is built from (ads,
+// device, ai, firstperson, localization, camera, animation). The script runner (src/runner: the script
+// parser and its verbs) drives an Engine from outside.
 #pragma once
 #include <functional>
 #include <map>
@@ -131,7 +139,8 @@ public:
     Scene& persistentScene() const { return *persistent_; }
     /// Keeps a root object (and its children) across scene loads.
     void DontDestroyOnLoad(GameObject& root);
-    /// An object of any loaded scene, by path or unique name; `ambiguous` as Scene::Find.
+    /// An object of any loaded scene, by path or unique name; `ambiguous` as Scene::Find. LookupObject
+    /// (Lookup.h) also says why it found none.
     GameObject* FindObject(const std::string& pathOrName, bool* ambiguous = nullptr) const;
 
     // Lifecycle plumbing used by scenes and objects ---------------------------------------------

@@ -25,7 +25,8 @@ public:
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    /// Layers run 0-31; physics queries read the layer at query time.
+    /// Layers run 0-31 (Layers.h names the ones the game gives a meaning); physics queries read the layer
+    /// at query time.
     void SetLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }

@@ -31,7 +31,7 @@ public:
     void Destroy(Component* comp);
 
     /// By "a/b/c" path from a root, or by unique name anywhere in the scene. `ambiguous` tells a name shared
-    /// by several objects.
+    /// by several objects; LookupObject (Lookup.h) says why it found none.
     GameObject* Find(const std::string& pathOrName, bool* ambiguous = nullptr) const;
     std::vector<GameObject*> Roots() const;
     /// Every live object, parents before children, in scene order.
