@@ -13,6 +13,7 @@
 #include "gameplay/PlayerPrefsHandler.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/ScriptCommands.h"
 #include "platform/firstperson/CameraLook.h"
@@ -109,8 +110,8 @@ private:
     bool InGameplay() const {
         return Active() && Active()->buildIndex() == kGameplayScene && !e_.sceneSwapPending();
     }
-    int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+    int Roll(int n) { return eng::UniformInt(rng_, 0, n - 1); }
+    float Uniform(float a, float b) { return eng::UniformFloat(rng_, a, b); }
     bool Chance(float p) { return Uniform(0, 1) < p; }
 
     // A finished play (death, the exit, the menu) starts over with a fresh gameplay scene.

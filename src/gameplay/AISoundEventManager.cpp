@@ -1,8 +1,7 @@
 #include "gameplay/AISoundEventManager.h"
 
-#include <random>
-
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 
 namespace {
 void Stop(eng::AudioSource* s) {
@@ -28,8 +27,7 @@ void AISoundEventManager::PlayRandom(eng::AudioSource* source, const std::vector
         log().Warning(fmt::format("AISoundEventManager: {} is empty, nothing to play.", what));
         return;
     }
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(list.size()) - 1);
-    Once(source, list[static_cast<size_t>(pick(engine().rng))]);
+    Once(source, list[eng::UniformInt<size_t>(engine().rng, 0, list.size() - 1)]);
 }
 
 void AISoundEventManager::MusicEventPlay(int musicNumber) {

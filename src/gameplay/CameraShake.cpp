@@ -1,21 +1,20 @@
 #include "gameplay/CameraShake.h"
 
 #include <cmath>
-#include <random>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 
 void CameraShake::PostPipelineStage(eng::VirtualCamera&, eng::CameraStage stage, eng::CameraState& state,
                                     float) {
     // The body stage settles the position; shaking later stages too would stack offsets in one frame.
     if (stage != eng::CameraStage::Body) return;
-    // A negative range would make an invalid distribution; the top is nudged so +range itself can be drawn.
+    // A negative range would make an empty interval; its size is what the designer meant.
     const float r = std::fabs(m_Range);
-    std::uniform_real_distribution<float> d(-r, std::nextafter(r, r + 1.0f));
     auto& rng = engine().rng;
-    const float x = d(rng);
-    const float y = d(rng);
-    const float z = d(rng);
+    const float x = eng::UniformFloat(rng, -r, r);
+    const float y = eng::UniformFloat(rng, -r, r);
+    const float z = eng::UniformFloat(rng, -r, r);
     state.positionCorrection += eng::Vec3{x, y, z};
 }
 

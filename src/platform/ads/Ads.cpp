@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Random.h"
 #include "platform/core/ScriptCommands.h"
 
 namespace eng::ads {
@@ -68,8 +68,7 @@ void BannerView::LoadAd(const AdRequest& request) {
     std::weak_ptr<BannerView> weak;
     for (auto& b : sdk_->banners_)
         if (b.get() == self) weak = b;
-    const bool fill =
-        !s.failLoad && std::uniform_real_distribution<float>(0, 1)(sdk_->engine().rng) < s.fillRate;
+    const bool fill = !s.failLoad && UnitFloat(sdk_->engine().rng) < s.fillRate;
     sdk_->Post(
         none, s.loadLatency,
         [weak, fill] {
@@ -122,7 +121,7 @@ void AdsSdk::Load(const Component& owner, RequestRecord request, LoadCallback cb
     const AdFormat format = request.format;
     const std::string unitId = request.adUnitId;
     Record(std::move(request));
-    const bool fill = std::uniform_real_distribution<float>(0, 1)(engine().rng) < settings.fillRate;
+    const bool fill = UnitFloat(engine().rng) < settings.fillRate;
     std::optional<AdError> error;
     if (settings.failLoad)
         error = AdError{0, "simulated", "Internal error."};
@@ -208,7 +207,7 @@ void AdsSdk::BeginShow(const AdHandle& ad) {
     rewardGiven_ = false;
     rewardLeft_ = ad->format_ == AdFormat::Rewarded ? settings.rewardSeconds : 0;
     if (onCoverChanged) onCoverChanged(true);
-    const int64_t micros = std::uniform_int_distribution<int64_t>(1000, 90000)(engine().rng);
+    const int64_t micros = UniformInt<int64_t>(engine().rng, 1000, 90000);
     Emit(ad, [ad] {
         if (ad->OnAdFullScreenContentOpened) ad->OnAdFullScreenContentOpened();
     });

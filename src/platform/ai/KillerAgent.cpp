@@ -7,6 +7,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/physics/CharacterController.h"
@@ -38,7 +39,7 @@ Vec3 Flat(const Vec3& v) {
 }  // namespace
 
 float KillerAgent::UnitRandom() {
-    return static_cast<float>(engine().rng() >> 8) * (1.0f / 16777216.0f);
+    return UnitFloat(engine().rng);
 }
 
 float KillerAgent::currentAnimSpeed() const {

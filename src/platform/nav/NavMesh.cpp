@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Random.h"
+
 namespace eng {
 
 namespace {
@@ -50,8 +52,7 @@ using DetailPtr = std::unique_ptr<rcPolyMeshDetail, RcDeleter<rcPolyMeshDetail, 
 // Detour draws random numbers through a bare function pointer; the caller's generator is lent for one call.
 thread_local std::mt19937* tRandom = nullptr;
 float DrawUnit() {
-    // 24 bits give every float in [0, 1) the same chance and the same value on every platform.
-    return static_cast<float>((*tRandom)() >> 8) * (1.0f / 16777216.0f);
+    return UnitFloat(*tRandom);
 }
 
 bool Fail(std::string* error, std::string text) {
