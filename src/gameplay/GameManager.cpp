@@ -12,6 +12,7 @@
 #include "platform/firstperson/CameraLook.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
+#include "player/PlayerHandler.h"
 #include "player/PlayerItemHandler.h"
 #include "ui/GameSettingsHandler.h"
 #include "ui/SoundObjectHandler.h"
@@ -126,6 +127,9 @@ void GameManager::ChangePlayerInputStatus(bool newValue) {
     if (playerController) playerController->SetEnabled(newValue);
     if (characterController) characterController->SetEnabled(newValue);
     if (playerCameraLook) playerCameraLook->SetEnabled(newValue);
+    // The use key and button are player input too: a dying player must not hide or open doors.
+    if (playerObject)
+        if (auto* handler = playerObject->GetComponent<PlayerHandler>()) handler->SetEnabled(newValue);
 }
 
 void GameManager::TagPlayerForKiller() {

@@ -63,7 +63,14 @@ void PlayerHandler::UpdateTarget() {
             if (h) h->ToggleUnlit(false);
 }
 
+void PlayerHandler::OnDisable() {
+    interactableObject = {};
+    if (gameplayCanvasHandler) gameplayCanvasHandler->ToggleInteractButton(false);
+}
+
 void PlayerHandler::InteractObject() {
+    // The use button calls in directly, so it is refused here and not only in the key check.
+    if (!enabled()) return;
     if (IInteractable* target = interactableObject.get()) target->Interact();
 }
 

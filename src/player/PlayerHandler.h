@@ -51,6 +51,7 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    void OnDisable() override;
 
 private:
     void UpdateTarget();

@@ -267,6 +267,28 @@ TEST_F(HouseWardrobes, TheHiddenEyeIsInsideAndEOrTheUseButtonLeavesFacingOut) {
     }
 }
 
+TEST_F(HouseWardrobes, ADyingPlayerCannotHideByKeyOrButton) {
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "the use button" : "E");
+        Fresh();
+        Play("LeftWardrobe");
+        Look(wardrobe + "/HideSpot");
+        ASSERT_EQ(target(), h.Find(wardrobe + "/HideSpot"));
+        const int hides = get<PlayerHandler>("Player").HideCount;
+        auto& health = get<eng::PlayerHealth>("Player");
+        health.Damage(health.currentHealth - 5);
+        h.Frames(1);
+        if (byButton)
+            get<PlayerHandler>("Player").InteractObject();  // what the use button's click calls
+        else
+            Press(eng::Key::E);
+        h.Seconds(0.3f);
+        EXPECT_FALSE(get<PlayerHandler>("Player").isHiding);
+        EXPECT_EQ(get<PlayerHandler>("Player").HideCount, hides);
+        EXPECT_FALSE(h.Find("HUD/Gameplay/InteractButton")->activeInHierarchy());
+    }
+}
+
 TEST_F(HouseWardrobes, AHurtPeriodEndingOrRunningInsideLeavesTheHidingAndTheWayOutAlone) {
     struct Case {
         const char* what;
