@@ -50,7 +50,7 @@ fs::path SampleAssets() {
     return dir;
 }
 
-const char* kMenu = R"({"name": "menu", "objects": [
+const char* kLabelledMenu = R"({"name": "menu", "objects": [
   {"name": "PlayLabel", "components": [{"type": "Label", "text": "..."}, {"type": "LocalizedText", "entry": "Play"}]},
   {"name": "QuitLabel", "active": false,
    "components": [{"type": "Label", "text": "..."}, {"type": "LocalizedText", "entry": "Quit"}]},
@@ -62,7 +62,7 @@ const char* kMenu = R"({"name": "menu", "objects": [
 struct LocalizationTest : ::testing::Test {
     std::unique_ptr<test::Harness> h;
     Localization* loc = nullptr;
-    void Make(const std::string& languagePref = "en", const std::string& scene = kMenu) {
+    void Make(const std::string& languagePref = "en", const std::string& scene = kLabelledMenu) {
         EngineOptions o;
         o.assetsDir = SampleAssets().string();
         h = std::make_unique<test::Harness>(o);
