@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gameplay/GameManager.h"
+#include "gameplay/PlayerDamageHandler.h"
 #include "gameplay/PlayerPrefsHandler.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
@@ -463,8 +464,9 @@ private:
 
     // Whenever no full-screen ad and no panel is up in a play, the player can play: the HUD is shown with
     // the stick (and the use button, when it is up) on top, and game time runs. Outside that are the
-    // opening fade, the way out once the exit door has opened, and the developer's time key. What covers
-    // the whole screen (a full-screen ad, the gate's blocker) holds the game frozen.
+    // opening fade, the states without a HUD (the fireplace cinematic, which has a panel of its own, the
+    // death scene from the fatal hit, and the way out once the exit door has opened), and the developer's
+    // time key. What covers the whole screen (a full-screen ad, the gate's blocker) holds the game frozen.
     std::string HudCheck() const {
         if (!InGameplay() || devTime_) return {};
         const bool running = e_.time.timeScale != 0.0f;
@@ -477,6 +479,8 @@ private:
         for (GameManager* g : All<GameManager>()) gm = g;
         if (!gm || !gm->gameStarted) return {};
         if (gm->endingEnemyObject && gm->endingEnemyObject->activeSelf()) return {};
+        for (PlayerDamageHandler* d : All<PlayerDamageHandler>())
+            if (d->FakeKillerObject && d->FakeKillerObject->activeSelf()) return {};
         GameSettingsHandler* panels = nullptr;
         for (GameSettingsHandler* p : All<GameSettingsHandler>()) panels = p;
         if (!panels || !panels->Gameplay) return {};

@@ -75,8 +75,9 @@ he_screenshot(highlight
 he_screenshot(unlit not-black)
 he_screenshot(cinematic
   not-black
-  dark 0 0 0.2 0.1 1                 # the letterbox bars, black beside a banner
+  dark 0 0 0.2 0.1 1                 # the letterbox bars, black
   dark 0.8 0 0.2 0.1 1
+  dark 0.3 0 0.4 0.1 1               # with no banner over the top one
   dark 0 0.9 1 0.1 1
   bright 0.44 0.7 0.12 0.16          # the fire burning between them
   flat 0.05 0.58 0.2 0.32 12)        # no touch stick while it plays
@@ -112,7 +113,16 @@ he_screenshot(held
   detail 0.63 0.64 0.2 0.18 7)
 he_screenshot(cinematic_mid
   lit 0.2 0.3 0.6 0.5 10             # the living room and the porch door as the killer comes out
-  detail 0.2 0.3 0.6 0.5 5)
+  detail 0.2 0.3 0.6 0.5 5
+  dark 0.3 0 0.4 0.1 1               # no banner over the letterbox
+  flat 0.05 0.58 0.2 0.32 12)        # and no HUD
+# The death scene: the fake killer's kill on the fallen view, neither the banner nor the HUD over it.
+he_screenshot(death
+  detail 0.42 0.25 0.16 0.5 12       # the killer in the flashlight
+  dark 0.3 0 0.4 0.12 100            # no banner
+  flat 0.02 0.03 0.13 0.11 10        # no hide counter
+  flat 0.92 0.03 0.07 0.11 10        # no pause control
+  flat 0.7 0.75 0.1 0.2 10)          # no crouch button
 
 # Both endings played to the end in the window, each ending on the game-over interstitial's test card. A
 # small window keeps the minute of play quick to draw.

@@ -30,6 +30,7 @@ void Banner::CreateBannerView() {
     if (_bannerView) DestroyAd();
     _bannerView = engine().Get<AdsSdk>()->CreateBanner(_adUnitId, eng::ads::AdSize::Banner(),
                                                        eng::ads::AdPosition::Top);
+    if (_hidden) _bannerView->Hide();
 }
 
 void Banner::DestroyAd() {
@@ -39,12 +40,31 @@ void Banner::DestroyAd() {
     _bannerView.reset();
 }
 
+void Banner::HideAd() {
+    if (_hidden) return;
+    _hidden = true;
+    if (!_bannerView) return;
+    log().Info("Hiding banner ad.");
+    _bannerView->Hide();
+}
+
+void Banner::ShowAd() {
+    if (!_hidden) return;
+    _hidden = false;
+    if (!_bannerView) return;
+    log().Info("Showing banner ad.");
+    _bannerView->Show();
+}
+
 void Banner::Describe(eng::TypeInfo<Banner>& t) {
     t.Field<&Banner::_adUnitId>("_adUnitId")
         .Field<&Banner::_bannerView>("_bannerView")
+        .Field<&Banner::_hidden>("_hidden")
         .Op<&Banner::LoadAd>("LoadAd")
         .Op<&Banner::CreateBannerView>("CreateBannerView")
-        .Op<&Banner::DestroyAd>("DestroyAd");
+        .Op<&Banner::DestroyAd>("DestroyAd")
+        .Op<&Banner::HideAd>("HideAd")
+        .Op<&Banner::ShowAd>("ShowAd");
 }
 
 HE_REGISTER_COMPONENT(Banner)

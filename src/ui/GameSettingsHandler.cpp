@@ -1,5 +1,6 @@
 #include "ui/GameSettingsHandler.h"
 
+#include "ads/Banner.h"
 #include "ads/IntersititalAd.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalSingleton.h"
@@ -55,6 +56,13 @@ void GameSettingsHandler::ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bo
         if (!freezeGame) GameFreeze::Of(engine()).Release(GameFreeze::Holder::Panels);
         if (registry) registry->ChangeCursor(false);
     }
+    // A strip of advertising across the top would break the cinematic's letterbox.
+    if (canvasGroup == Cinematic && banner) {
+        if (Cinematic->alpha != 0.0f)
+            banner->HideAd();
+        else
+            banner->ShowAd();
+    }
     if (canvasGroup == Gameover) {
         if (!(registry && registry->isPremium) && interstitialAd) interstitialAd->ShowAd();
         prefs().SetInt("FinishedGameOneTime", 1);
@@ -99,6 +107,7 @@ void GameSettingsHandler::Describe(eng::TypeInfo<GameSettingsHandler>& t) {
         .Field<&GameSettingsHandler::Gameover>("Gameover")
         .Field<&GameSettingsHandler::RewardedTip>("RewardedTip")
         .Field<&GameSettingsHandler::interstitialAd>("interstitialAd")
+        .Field<&GameSettingsHandler::banner>("banner")
         .Op<&GameSettingsHandler::ToggleCanvasGroup>("ToggleCanvasGroup")
         .Op<&GameSettingsHandler::ToggleSettings>("ToggleSettings")
         .Op<&GameSettingsHandler::ToggleTipPanel>("ToggleTipPanel");

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/ui/UI.h"
 
+class Banner;
 class IntersititalAd;
 
 /// The gameplay scene's seven panels, the one toggle that shows and hides them (pausing game time on
@@ -20,7 +21,7 @@ public:
     /// Shows a hidden panel (alpha exactly 0), freezing game time when `freezeGame`; hides any other,
     /// resuming game time unless `freezeGame` (or unless the gate or an ad still holds it frozen). The
     /// game-over panel also asks for the game-over interstitial (outside premium) and stores
-    /// "FinishedGameOneTime".
+    /// "FinishedGameOneTime". The banner stays off the screen while the cinematic panel is shown.
     void ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bool freezeGame);
     /// Opens the pause panel with a freeze, or closes a fully shown one with a resume.
     void ToggleSettings();
@@ -38,4 +39,5 @@ protected:
 private:
     void SetFogSetting();
     eng::Ref<IntersititalAd> interstitialAd;
+    eng::Ref<Banner> banner;
 };

@@ -2,6 +2,7 @@
 
 #include "ads/Banner.h"
 #include "platform/ads/Ads.h"
+#include "platform/ui/UI.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -91,6 +92,37 @@ TEST_F(BannerUnit, DestroyAdOnlyWhenThereIsAView) {
     banner().LoadAd();  // with no view, a new one first
     EXPECT_EQ(lines(), (std::vector<std::string>{"Creating banner view", "Loading banner ad."}));
     EXPECT_EQ(sdk->banners().size(), 1u);
+}
+
+TEST_F(BannerUnit, HiddenOffTheScreenAndOutOfTheLayoutUntilShownAgainEvenAcrossANewView) {
+    h.Frames(1);
+    h.Seconds(1.0f);
+    const float full = static_cast<float>(h.engine->screen.height);
+    ASSERT_TRUE(banner()._bannerView->visible());
+    ASSERT_LT(eng::SafeArea(*h.engine).h, full) << "a shown banner keeps the UI off its strip";
+    h.logs->Clear();
+    banner().HideAd();
+    banner().HideAd();
+    EXPECT_FALSE(banner()._bannerView->visible());
+    EXPECT_TRUE(banner()._bannerView->loaded()) << "its ad kept for the way back";
+    EXPECT_EQ(eng::SafeArea(*h.engine).h, full);
+    banner().CreateBannerView();
+    banner().LoadAd();
+    h.Seconds(1.0f);
+    EXPECT_TRUE(banner()._bannerView->loaded());
+    EXPECT_FALSE(banner()._bannerView->visible()) << "a new view while hidden starts hidden";
+    banner().ShowAd();
+    banner().ShowAd();
+    EXPECT_TRUE(banner()._bannerView->visible());
+    EXPECT_LT(eng::SafeArea(*h.engine).h, full);
+    EXPECT_EQ(h.logs->Count("Hiding banner ad."), 1);
+    EXPECT_EQ(h.logs->Count("Showing banner ad."), 1);
+
+    banner().DestroyAd();
+    banner().HideAd();
+    banner().LoadAd();
+    h.Seconds(1.0f);
+    EXPECT_FALSE(banner()._bannerView->visible()) << "hidden with no view, still hidden when one comes";
 }
 
 TEST_F(BannerUnit, ReloadedScenesDoNotStackBanners) {

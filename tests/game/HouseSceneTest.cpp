@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -301,6 +302,74 @@ TEST_F(HouseScene, OnlyTheEditionWithAdsEverCreatesTheBanner) {
         EXPECT_EQ(sdk->banners().size(), premium ? 0u : 1u);
         EXPECT_EQ(h.logs->Count("Creating banner view"), premium ? 0 : 1);
         EXPECT_EQ(Active(h.Find("Ads/BannerHolder/Banner")), !premium);
+    }
+}
+
+// The fireplace cinematic, the death scene and the kill at the exit are watched, not played: neither the
+// HUD nor the banner over them, and the banner back once they are over.
+TEST_F(HouseScene, NoHudAndNoBannerOverTheCinematicAndTheKills) {
+    struct Staging {
+        const char* what;
+        std::function<void(HouseScene&)> start;
+        std::vector<float> during;  // seconds after the start
+        float over;                 // seconds after the start
+        const char* panelAfter;     // shown once it is over
+    };
+    const Staging stagings[] = {
+        {"the fireplace cinematic",
+         [](HouseScene& t) {
+             t.get<PickableObjects>("House/Basement/Matches").Interact();
+             t.h.Frames(1);
+             t.get<Fireplace>("House/LivingRoom/Fireplace").Interact();
+         },
+         {0.5f, 13, 25.8f},
+         26.2f,
+         "HUD/Gameplay"},
+        {"the death scene",
+         [](HouseScene& t) {
+             t.get<eng::PlayerHealth>("Player").currentHealth = 0;
+             t.get<PlayerDamageHandler>("Player").PlayerDamageEvent();
+         },
+         {0.1f, 1.5f, 3.5f, 4.9f},
+         5.2f,
+         "HUD/Gameover"},
+        {"the kill at the exit",
+         [](HouseScene& t) {
+             t.h.Find("Player")->transform.SetPosition({0, 0, -3.2f});
+             t.h.Find("Player")->transform.SetEulerAngles({0, 180, 0});
+             t.h.Frames(2);
+             for (int slot = 1; slot <= 3; ++slot)
+                 t.get<LockKeySlot>("House/Hall/ExitDoor/KeySlot" + std::to_string(slot)).keyInserted = true;
+             t.get<GameEndingDoor>("House/Hall/ExitDoor").Interact();
+         },
+         {0.5f, 2.5f, 5.5f},
+         8.0f,
+         "HUD/Gameover"},
+    };
+    for (const Staging& s : stagings) {
+        SCOPED_TRACE(s.what);
+        Fresh();
+        SetUp();
+        RunUntilStarted();
+        h.Seconds(1.0f);
+        auto* sdk = h.engine->Get<eng::ads::AdsSdk>();
+        ASSERT_EQ(sdk->banners().size(), 1u);
+        const auto& banner = sdk->banners()[0];
+        ASSERT_TRUE(banner->visible()) << "a banner over the play before";
+        const float full = static_cast<float>(h.engine->screen.height);
+        s.start(*this);
+        float at = 0;
+        for (float t : s.during) {
+            h.Seconds(t - at);
+            at = t;
+            SCOPED_TRACE(t);
+            EXPECT_EQ(get<eng::Panel>("HUD/Gameplay").alpha, 0);
+            EXPECT_FALSE(banner->visible());
+            EXPECT_EQ(eng::SafeArea(*h.engine).h, full) << "nothing laid out round a hidden banner";
+        }
+        h.Seconds(s.over - at);
+        EXPECT_EQ(get<eng::Panel>(s.panelAfter).alpha, 1);
+        EXPECT_TRUE(banner->visible()) << "the banner comes back after";
     }
 }
 

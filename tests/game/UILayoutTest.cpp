@@ -121,7 +121,7 @@ std::vector<Shown> ShownElements(const eng::Engine& e, const eng::Font& font,
     }
     if (const auto* sdk = e.Get<eng::ads::AdsSdk>())
         for (const auto& b : sdk->banners())
-            if (b && b->loaded() && !b->destroyed())
+            if (b && b->visible())
                 out.push_back({"banner",
                                eng::BannerRect(static_cast<float>(e.screen.width),
                                                static_cast<float>(e.screen.height), b->size(), b->position()),

@@ -112,8 +112,14 @@ class BannerView {
 public:
     void LoadAd(const AdRequest& request);
     void Destroy();
+    /// Takes the strip off the screen (and out of the layout) until Show; its ad stays loaded.
+    void Hide() { hidden_ = true; }
+    void Show() { hidden_ = false; }
     bool loaded() const { return loaded_; }
     bool destroyed() const { return destroyed_; }
+    bool hidden() const { return hidden_; }
+    /// On screen: loaded, not destroyed and not hidden.
+    bool visible() const { return loaded_ && !destroyed_ && !hidden_; }
     const std::string& adUnitId() const { return unitId_; }
     AdPosition position() const { return position_; }
     AdSize size() const { return size_; }
@@ -124,7 +130,7 @@ private:
     std::string unitId_;
     AdSize size_;
     AdPosition position_ = AdPosition::Top;
-    bool loaded_ = false, destroyed_ = false;
+    bool loaded_ = false, destroyed_ = false, hidden_ = false;
 };
 
 /// The ads SDK over a simulated network. Every callback arrives on the main thread at a frame boundary,

@@ -642,7 +642,7 @@ void GLRenderer::DrawUI(Engine& engine, const Rect& vp) {
                     sh = static_cast<float>(engine.screen.height);
         const float k = sh / 1080.0f;
         for (const auto& b : sdk->banners()) {
-            if (!b || !b->loaded() || b->destroyed()) continue;
+            if (!b || !b->visible()) continue;
             const Rect r = BannerRect(sw, sh, b->size(), b->position());
             const float h = r.h;
             cmds.push_back({UIDrawCmd::Kind::Rect, r, {0.9f, 0.9f, 0.88f, 1}, {}, {}, 0, {}, nullptr});

@@ -24,9 +24,7 @@ bool BannerSpansTheWidth(const Engine& engine, const Rect& safe) {
         const float sw = static_cast<float>(engine.screen.width),
                     sh = static_cast<float>(engine.screen.height);
         for (const auto& b : sdk->banners())
-            if (b && b->loaded() && !b->destroyed() &&
-                BannerRect(sw, sh, b->size(), b->position()).w > sw * 0.6f)
-                return true;
+            if (b && b->visible() && BannerRect(sw, sh, b->size(), b->position()).w > sw * 0.6f) return true;
         return false;
     }();
 }
@@ -38,7 +36,7 @@ Rect SafeArea(const Engine& engine) {
     float top = 0, bottom = sh;
     if (const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>())
         for (const auto& b : sdk->banners()) {
-            if (!b || !b->loaded() || b->destroyed()) continue;
+            if (!b || !b->visible()) continue;
             const Rect r = BannerRect(sw, sh, b->size(), b->position());
             if (b->position() == ads::AdPosition::Top)
                 top = std::max(top, r.y + r.h);
@@ -57,7 +55,7 @@ void KeepClearOfBanners(const Engine& engine, Rect& r) {
     const Rect safe = SafeArea(engine);
     const float sw = static_cast<float>(engine.screen.width), sh = static_cast<float>(engine.screen.height);
     for (const auto& b : sdk->banners()) {
-        if (!b || !b->loaded() || b->destroyed()) continue;
+        if (!b || !b->visible()) continue;
         const Rect br = BannerRect(sw, sh, b->size(), b->position());
         const bool meets = r.x < br.x + br.w && br.x < r.x + r.w && r.y < br.y + br.h && br.y < r.y + r.h;
         if (!meets) continue;
