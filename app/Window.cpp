@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -9,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -54,7 +59,12 @@ bool OpenWindow(Sdl& sdl, const WindowOptions& o, std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    for (int attempt = 0; attempt < 2 && !sdl.context; ++attempt) {
+#ifdef __EMSCRIPTEN__
+    const int firstAttempt = 1;  // the browser's WebGL2 is GLES 3.0
+#else
+    const int firstAttempt = 0;
+#endif
+    for (int attempt = firstAttempt; attempt < 2 && !sdl.context; ++attempt) {
         const bool es = attempt == 1;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                             es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -122,166 +132,242 @@ void KeepNativeSize(eng::Engine& engine, int width, int height) {
     }
 }
 
-}  // namespace
+// One window's play: Open sets it up, Frame plays one frame and says whether the play goes on, Close ends
+// it. The desktop loops over Frame; in a browser the page calls it once per display refresh, so all of it
+// lives on the heap and outlives RunWindow's call.
+struct WindowRun {
+    explicit WindowRun(const WindowOptions& o) : o(o) {}
+    // False when the play cannot start; exitCode says why.
+    bool Open();
+    bool Frame();
+    int Close();
+    int exitCode = 0;
 
-int RunWindow(const WindowOptions& o) {
+    const WindowOptions o;
+    std::vector<ScriptLine> lines;
+    Sdl sdl;
+    int outW = 0, outH = 0;
+    std::optional<eng::Engine> engine;
+    int printer = -1;
+    eng::GLRenderer renderer;
+    eng::RenderSystem* renderSystem = nullptr;
+    eng::DevOverlay overlay;
+    eng::ScreenSaverSync screenSaver;
+    std::optional<eng::SdlInput> input;
+    std::optional<Scenario> scenario;
+    bool bench = false, capture = false;
+    int framesLeft = 0;
+    std::vector<double> frameMs;
+    int swapInterval = -2;
+    int pacedTarget = -1;
+    Clock::time_point last;
+};
+
+bool WindowRun::Open() {
     // llvmpipe maps and unmaps large buffers every frame; keeping them in the heap halves the frame time.
+#ifndef __EMSCRIPTEN__
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+#endif
 
-    std::vector<ScriptLine> lines;
     if (!o.run.script.empty()) {
         std::ifstream in(o.run.script);
         if (!in) {
             std::fprintf(stderr, "%s: cannot open the script\n", o.run.script.c_str());
-            return 2;
+            exitCode = 2;
+            return false;
         }
         std::stringstream ss;
         ss << in.rdbuf();
         std::string err;
         if (!ParseScript(ss.str(), o.run.script, lines, err)) {
             std::fprintf(stderr, "%s\n", err.c_str());
-            return 2;
+            exitCode = 2;
+            return false;
         }
     }
 
-    Sdl sdl;
     std::string error;
     if (!OpenWindow(sdl, o, error)) {
         std::fprintf(stderr, "no window: %s\n", error.c_str());
-        return kNoWindow;
+        exitCode = kNoWindow;
+        return false;
     }
-    int outW = 0, outH = 0;
     DrawableSize(sdl.window, outW, outH);
 
     eng::EngineOptions eo;
     eo.prefsPath = o.run.prefs;
     eo.premiumEdition = o.run.premium;
-    eng::Engine engine(eo);
-    if (o.run.freshPrefs) engine.prefs.Clear();
-    int printer = -1;
+    engine.emplace(eo);
+    if (o.run.freshPrefs) engine->prefs.Clear();
     if (!o.run.quiet)
-        printer = engine.log.AddSink(
+        printer = engine->log.AddSink(
             [](const eng::LogLine& l) { std::printf("%s\n", eng::Log::Format(l).c_str()); });
-    if (auto* device = engine.Get<eng::Device>()) {
+    if (auto* device = engine->Get<eng::Device>()) {
         device->SetHeadless(false);
         device->SetNativeResolution(outW, outH);
     } else {
-        engine.screen.width = outW;
-        engine.screen.height = outH;
+        engine->screen.width = outW;
+        engine->screen.height = outH;
     }
 
-    eng::GLRenderer renderer;
-    if (!renderer.Init(engine.options().assetsDir, sdl.gles, error)) {
+    if (!renderer.Init(engine->options().assetsDir, sdl.gles, error)) {
         std::fprintf(stderr, "renderer: %s\n", error.c_str());
-        return kNoWindow;
+        exitCode = kNoWindow;
+        return false;
     }
     renderer.SetOutputSize(outW, outH);
-    auto* renderSystem = engine.Get<eng::RenderSystem>();
+    renderSystem = engine->Get<eng::RenderSystem>();
     renderSystem->Attach(&renderer);
-    eng::DevOverlay overlay;
     if (o.devOverlay) overlay.Toggle();
     renderer.SetOverlay(&overlay);
-    eng::ScreenSaverSync screenSaver;
-    eng::SdlInput input(engine);
-    input.SetWindowSize(outW, outH);
-    if (auto* audio = engine.Get<eng::AudioSystem>()) audio->EnableOutput();
+    input.emplace(*engine);
+    input->SetWindowSize(outW, outH);
+    if (auto* audio = engine->Get<eng::AudioSystem>()) audio->EnableOutput();
 
-    Scenario scenario(engine, o.run.dt, o.run.script);
+    scenario.emplace(*engine, o.run.dt, o.run.script);
     std::string msg;
     size_t i = 0;
     // Preferences written before anything else act as a stored state from an earlier run.
     for (; i < lines.size() && (lines[i].verb == "pref" || lines[i].verb == "player-only"); ++i)
-        scenario.Run(lines[i], msg);
-    KeepNativeSize(engine, outW, outH);
+        scenario->Run(lines[i], msg);
+    KeepNativeSize(*engine, outW, outH);
     const int first = o.run.scene >= 0 ? o.run.scene : 0;
-    if (!(o.run.sceneFile.empty() ? engine.LoadScene(first, &error)
-                                  : engine.LoadSceneFile(o.run.sceneFile, -1, &error))) {
+    if (!(o.run.sceneFile.empty() ? engine->LoadScene(first, &error)
+                                  : engine->LoadSceneFile(o.run.sceneFile, -1, &error))) {
         std::fprintf(stderr, "%s\n", error.c_str());
         renderSystem->Attach(nullptr);
-        return 2;
+        exitCode = 2;
+        return false;
     }
-    int code = 0;
-    for (; i < lines.size() && code == 0 && !engine.quitRequested(); ++i) code = scenario.Run(lines[i], msg);
-    if (code != 0) std::fprintf(stderr, "%s\n", msg.c_str());
+    for (; i < lines.size() && exitCode == 0 && !engine->quitRequested(); ++i)
+        exitCode = scenario->Run(lines[i], msg);
+    if (exitCode != 0) std::fprintf(stderr, "%s\n", msg.c_str());
 
-    const bool bench = o.benchFrames > 0;
-    const bool capture = !o.screenshot.empty() || bench;
-    int framesLeft = bench ? o.benchFrames : o.frames;
-    std::vector<double> frameMs;
+    bench = o.benchFrames > 0;
+    capture = !o.screenshot.empty() || bench;
+    framesLeft = bench ? o.benchFrames : o.frames;
+#ifndef __EMSCRIPTEN__
     if (bench) SDL_GL_SetSwapInterval(0);  // the bench times our frames, not the display's refresh
-    int swapInterval = -2;
-    auto last = Clock::now();
-    while (code == 0 && !engine.quitRequested() && !input.quitRequested()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (!OverlayKey(e, overlay, engine)) input.Handle(e);
-        int w, h;
-        if (input.TakeResize(w, h)) {
-            DrawableSize(sdl.window, w, h);
-            // The game's resolution keeps its share of the window (a "Medium" 3/4 stays 3/4).
-            const float kx = static_cast<float>(engine.screen.width) / outW,
-                        ky = static_cast<float>(engine.screen.height) / outH;
-            outW = w;
-            outH = h;
-            engine.screen.width = std::max(1, static_cast<int>(std::lround(outW * kx)));
-            engine.screen.height = std::max(1, static_cast<int>(std::lround(outH * ky)));
-            KeepNativeSize(engine, outW, outH);
-            renderer.SetOutputSize(outW, outH);
-            input.SetWindowSize(outW, outH);
-        }
-        const auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (capture) dt = 1.0f / 60.0f;  // a screenshot shows the same moment every time
-        input.BeginFrame(dt);
-        renderer.SetFocused(input.focused());
-        engine.Frame(dt);  // draws through the render system
-        screenSaver.Update(engine.Get<eng::Device>());
-        if (bench) {
-            SDL_GL_SwapWindow(sdl.window);
-            renderer.Finish();
-            frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
-            if (--framesLeft <= 0) {
-                PrintPercentiles(frameMs, outW, outH);
-                break;
-            }
-            continue;
-        }
-        if (capture && --framesLeft <= 0) {
-            if (!WritePng(o.screenshot, renderer.ReadPixels())) {
-                std::fprintf(stderr, "cannot write %s\n", o.screenshot.c_str());
-                code = 1;
-            }
-            break;
-        }
-        // The frame limiter: a positive target caps the rate by sleeping; otherwise the display's vsync.
-        const int target = engine.time.targetFrameRate;
-        const int wantInterval = target > 0 || capture ? 0 : 1;
-        if (wantInterval != swapInterval) {
-            swapInterval = wantInterval;
-            SDL_GL_SetSwapInterval(swapInterval);
-        }
-        SDL_GL_SwapWindow(sdl.window);
-        if (!capture) {
-            const int cap = target > 0 ? target : 240;  // without vsync, still never spin flat out
-            const auto frameEnd = now + std::chrono::microseconds(1000000 / cap);
-            if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
-        }
+#endif
+    last = Clock::now();
+    return true;
+}
+
+bool WindowRun::Frame() {
+    if (exitCode != 0 || engine->quitRequested() || input->quitRequested()) return false;
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames and shows each when the call returns: a target rate by timer, otherwise
+    // the display's refresh; a screenshot or bench run takes its frames as fast as they come.
+    const int pace = capture ? 0 : engine->time.targetFrameRate;
+    if (pace != pacedTarget) {
+        pacedTarget = pace;
+        if (capture)
+            emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
+        else if (pace > 0)
+            emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / pace);
+        else
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
     }
+#endif
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (!OverlayKey(e, overlay, *engine)) input->Handle(e);
+    int w, h;
+    if (input->TakeResize(w, h)) {
+        DrawableSize(sdl.window, w, h);
+        // The game's resolution keeps its share of the window (a "Medium" 3/4 stays 3/4).
+        const float kx = static_cast<float>(engine->screen.width) / outW,
+                    ky = static_cast<float>(engine->screen.height) / outH;
+        outW = w;
+        outH = h;
+        engine->screen.width = std::max(1, static_cast<int>(std::lround(outW * kx)));
+        engine->screen.height = std::max(1, static_cast<int>(std::lround(outH * ky)));
+        KeepNativeSize(*engine, outW, outH);
+        renderer.SetOutputSize(outW, outH);
+        input->SetWindowSize(outW, outH);
+    }
+    const auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (capture) dt = 1.0f / 60.0f;  // a screenshot shows the same moment every time
+    input->BeginFrame(dt);
+    renderer.SetFocused(input->focused());
+    engine->Frame(dt);  // draws through the render system
+    screenSaver.Update(engine->Get<eng::Device>());
+    if (bench) {
+        SDL_GL_SwapWindow(sdl.window);
+        renderer.Finish();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        if (--framesLeft <= 0) {
+            PrintPercentiles(frameMs, outW, outH);
+            return false;
+        }
+        return true;
+    }
+    if (capture && --framesLeft <= 0) {
+        if (!WritePng(o.screenshot, renderer.ReadPixels())) {
+            std::fprintf(stderr, "cannot write %s\n", o.screenshot.c_str());
+            exitCode = 1;
+        }
+        return false;
+    }
+#ifndef __EMSCRIPTEN__
+    const int target = engine->time.targetFrameRate;
+    // The frame limiter: a positive target caps the rate by sleeping; otherwise the display's vsync.
+    const int wantInterval = target > 0 || capture ? 0 : 1;
+    if (wantInterval != swapInterval) {
+        swapInterval = wantInterval;
+        SDL_GL_SetSwapInterval(swapInterval);
+    }
+    SDL_GL_SwapWindow(sdl.window);
+    if (!capture) {
+        const int cap = target > 0 ? target : 240;  // without vsync, still never spin flat out
+        const auto frameEnd = now + std::chrono::microseconds(1000000 / cap);
+        if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+    }
+#endif
+    return true;
+}
+
+int WindowRun::Close() {
     renderSystem->Attach(nullptr);
     // Written however the play ended, so a real player's run can be checked like a script's.
     if (!o.run.dumpState.empty()) {
         std::ofstream out(o.run.dumpState);
-        out << eng::DumpState(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        out << eng::DumpState(*engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         if (!out) {
             std::fprintf(stderr, "cannot write %s\n", o.run.dumpState.c_str());
-            if (code == 0) code = 1;
+            if (exitCode == 0) exitCode = 1;
         }
     }
     std::fflush(stdout);
-    if (printer >= 0) engine.log.RemoveSink(printer);
-    return code;
+    if (printer >= 0) engine->log.RemoveSink(printer);
+    return exitCode;
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& o) {
+    auto run = std::make_unique<WindowRun>(o);
+    if (!run->Open()) return run->exitCode;
+#ifdef __EMSCRIPTEN__
+    // The page's loop: the browser calls a frame per refresh until the play ends. This call does not
+    // return (the browser unwinds it), and the run stays alive with the page.
+    emscripten_set_main_loop_arg(
+        [](void* p) {
+            auto* r = static_cast<WindowRun*>(p);
+            if (r->Frame()) return;
+            r->Close();
+            emscripten_cancel_main_loop();
+        },
+        run.release(), 0, 1);
+    return 0;
+#else
+    while (run->Frame()) {
+    }
+    return run->Close();
+#endif
 }
 
 }  // namespace app

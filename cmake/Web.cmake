@@ -15,12 +15,18 @@ target_link_options(house-escape-headless PRIVATE ${HE_WEB_LINK} -sENVIRONMENT=n
 
 add_executable(house-escape app/main.cpp)
 target_link_libraries(house-escape PRIVATE he_app he_game he_platform idbfs.js)
+# The page has no system fonts to read: the text's font goes into the package.
+set(HE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "the font the game's text uses")
+if(NOT EXISTS "${HE_WEB_FONT}")
+  message(FATAL_ERROR "${HE_WEB_FONT} is missing: tools/web.sh installs fonts-dejavu-core")
+endif()
 # The game looks for its files under the source folder's path, so the package puts them there.
 target_link_options(house-escape PRIVATE ${HE_WEB_LINK} -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['callMain']"
   --pre-js ${_web}/pre.js
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
-  "--preload-file=${CMAKE_SOURCE_DIR}/scenes@${CMAKE_SOURCE_DIR}/scenes")
+  "--preload-file=${CMAKE_SOURCE_DIR}/scenes@${CMAKE_SOURCE_DIR}/scenes"
+  "--preload-file=${HE_WEB_FONT}@${HE_WEB_FONT}")
 file(GLOB_RECURSE _web_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${CMAKE_SOURCE_DIR}/scenes/*)
 set_target_properties(house-escape PROPERTIES LINK_DEPENDS "${_web}/pre.js;${_web_data}")
 configure_file(${_web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

@@ -18,6 +18,7 @@ extern char** environ;
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// clang-format off
 // A page cannot start programs: the store opens in a new tab. The tab's handle is dropped so the store's
 // page cannot script ours; a null handle means the browser blocked the pop-up.
 EM_JS(int, WebOpenURL, (const char* address), {
@@ -26,6 +27,16 @@ EM_JS(int, WebOpenURL, (const char* address), {
     tab.opener = null;
     return 1;
 });
+// The browser has no route table: 0 offline, 1 on a phone's mobile data, 2 any other connection.
+EM_JS(int, WebReachability, (), {
+    if (typeof navigator == 'undefined' || !navigator.onLine) return 0;
+    return navigator.connection && navigator.connection.type == 'cellular' ? 1 : 2;
+});
+// The memory a browser admits to (rounded, and only some browsers say), in MB; 0 when unknown.
+EM_JS(int, WebMemoryMB, (), {
+    return typeof navigator != 'undefined' && navigator.deviceMemory ? Math.round(navigator.deviceMemory * 1024) : 0;
+});
+// clang-format on
 #endif
 
 namespace eng {
@@ -39,7 +50,7 @@ void QualitySettings::Describe(TypeInfo<QualitySettings>& t) {
 
 namespace {
 
-std::string ReadFile(const char* path) {
+[[maybe_unused]] std::string ReadFile(const char* path) {
     std::ifstream in(path);
     if (!in) return {};
     std::stringstream s;
@@ -131,7 +142,11 @@ int Device::MemoryMBFromMeminfo(const std::string& text) {
 int Device::systemMemoryMB() const {
     if (memoryOverride_ > 0) return memoryOverride_;
     if (headless_) return kSimulatedMemoryMB;
+#ifdef __EMSCRIPTEN__
+    if (memoryRead_ < 0) memoryRead_ = WebMemoryMB();
+#else
     if (memoryRead_ < 0) memoryRead_ = std::max(0, MemoryMBFromMeminfo(ReadFile("/proc/meminfo")));
+#endif
     return memoryRead_;
 }
 
@@ -161,7 +176,14 @@ NetworkReachability Device::ReachabilityFromRoutes(const std::string& routeText)
 NetworkReachability Device::internetReachability() const {
     if (reachability_) return *reachability_;
     if (headless_) return NetworkReachability::LocalNetwork;
+#ifdef __EMSCRIPTEN__
+    const int web = WebReachability();
+    return web == 0   ? NetworkReachability::NotReachable
+           : web == 1 ? NetworkReachability::CarrierData
+                      : NetworkReachability::LocalNetwork;
+#else
     return ReachabilityFromRoutes(ReadFile("/proc/net/route"));
+#endif
 }
 
 std::string Device::CheckURL(const std::string& address) {

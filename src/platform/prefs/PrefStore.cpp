@@ -16,6 +16,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -284,6 +288,13 @@ bool PrefStore::WriteFile(const std::string& text, std::string& error) const {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the files live in memory; the page copies them to IndexedDB in one transaction after the
+    // rename, so a reload finds the old store or the new one, never half of one.
+    EM_ASM({
+        if (Module['persist']) Module['persist']();
+    });
+#endif
     return true;
 }
 
@@ -314,12 +325,16 @@ json PrefStore::ToJson() const {
 }
 
 std::string PrefStore::DefaultPath() {
+#ifdef __EMSCRIPTEN__
+    return "/persist/prefs.json";  // the page mounts its IndexedDB store there
+#else
     // A relative XDG_DATA_HOME is invalid by its convention and would follow the working directory.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return (fs::path(xdg) / "house-escape" / "prefs.json").string();
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') return (fs::path(home) / ".local/share/house-escape/prefs.json").string();
     return "house-escape-prefs.json";
+#endif
 }
 
 void PrefStore::Warn(std::string text) const {
