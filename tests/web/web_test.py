@@ -1,0 +1,320 @@
+#!/usr/bin/python3
+"""The web build played in Debian's headless Chromium with a phone emulated (915x412 CSS pixels at a pixel
+ratio of 2.625, touch on; then held upright, 412x915): the page is served from 127.0.0.1, the main menu must
+appear (checked on a screenshot), touches press Play and Start, a drag on the look area turns the view, the
+stick walks, the play settings chosen survive a reload (IndexedDB), and nothing goes to the console as an
+error. Screenshots and the console land in OUTDIR.
+
+usage: web_test.py WEBDIR OUTDIR [landscape|portrait|reload ...]   (default: all three)
+exit 0 passed, 1 failed, 77 skipped (no web build in WEBDIR, no chromium, no python3-websocket)
+"""
+import functools
+import http.server
+import json
+import os
+import shutil
+import sys
+import threading
+import time
+
+SKIP = 77
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+NEEDED = ("index.html", "house-escape.js", "house-escape.wasm", "house-escape.data")
+# Software GL in a busy machine gives a few frames a second: every wait is on what the page shows or logs,
+# with room to spare.
+SLOW = float(os.environ.get("HE_WEB_TEST_PATIENCE", "1"))
+# The pictures are measured at about a CSS pixel each: enough for every check, and quick to read.
+PICTURE_SCALE = 0.4
+
+try:
+    import websocket  # noqa: F401  (Debian's python3-websocket)
+except ImportError:
+    websocket = None
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from picture import Picture, changed_share  # noqa: E402
+
+
+class Failure(Exception):
+    pass
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        raise Failure(what)
+
+
+# Where the scene files place a control, in CSS pixels of a W x H page. The menus and the HUD scale their
+# 1920x1080 reference frame to fit the screen; a control anchored at one point of a full-screen parent
+# sits at its anchor plus its offset at that scale (y runs up in the scene files). Only such controls are
+# looked up here, so no banner or nested layout is involved.
+class Layout:
+    def __init__(self):
+        self.scenes = {}
+        for name in ("mainmenu", "gameplay"):
+            with open(os.path.join(ROOT, "scenes", name + ".json")) as f:
+                self.scenes[name] = json.load(f)
+
+    def rect(self, scene, path):
+        objects = self.scenes[scene]["objects"]
+        obj = None
+        for part in path.split("/"):
+            obj = next((o for o in objects if o["name"] == part), None)
+            if obj is None:
+                raise Failure(f"{scene}: no object {path}")
+            objects = obj.get("children", [])
+        ui = next(c for c in obj["components"] if c["type"] == "UIRect")
+        if ui.get("anchorMin") != ui.get("anchorMax") or ui.get("pivot", [0.5, 0.5]) != [0.5, 0.5]:
+            raise Failure(f"{path}: the test places only controls anchored at one point, pivot centred")
+        return ui["anchorMin"], ui.get("anchoredPosition", [0, 0]), ui.get("sizeDelta", [0, 0])
+
+    def centre(self, scene, path, w, h):
+        (ax, ay), (px, py), _ = self.rect(scene, path)
+        k = min(w / 1920, h / 1080)
+        return ax * w + px * k, (1 - ay) * h - py * k
+
+    def box(self, scene, path, w, h, grow=1.0):
+        """The control's rect as a region (fractions of the page)."""
+        (cx, cy), (_, _, (sw, sh)) = self.centre(scene, path, w, h), self.rect(scene, path)
+        k = min(w / 1920, h / 1080) * grow
+        return ((cx - sw * k / 2) / w, (cy - sh * k / 2) / h, sw * k / w, sh * k / h)
+
+
+class Server:
+    """The build folder over HTTP on 127.0.0.1, on a port the system picks."""
+
+    def __init__(self, folder):
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                              ".wasm": "application/wasm", ".data": "application/octet-stream",
+                              ".js": "text/javascript"}
+
+            def end_headers(self):
+                self.send_header("Cache-Control", "no-store")
+                super().end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                     functools.partial(Handler, directory=folder))
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/index.html"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Phone:
+    def __init__(self, browser, out, name, w, h, layout):
+        self.b, self.out, self.name, self.w, self.h, self.layout = browser, out, name, w, h, layout
+        self.shots = 0
+
+    def shot(self, label=None):
+        png = self.b.screenshot(scale=PICTURE_SCALE)
+        if label:
+            self.shots += 1
+            with open(os.path.join(self.out, f"{self.name}-{self.shots:02d}-{label}.png"), "wb") as f:
+                f.write(png)
+        return Picture(png)
+
+    def wait_picture(self, what, seen, seconds):
+        deadline = time.monotonic() + seconds * SLOW
+        while True:
+            p = self.shot()
+            if seen(p):
+                return p
+            if time.monotonic() > deadline:
+                self.shot("timeout")
+                raise Failure(f"waited {seconds * SLOW:.0f} s for {what}")
+            self.b.pump(0.3)
+
+    def at(self, scene, path):
+        return self.layout.centre(scene, path, self.w, self.h)
+
+    def region(self, scene, path, grow=1.0):
+        return self.layout.box(scene, path, self.w, self.h, grow)
+
+    def tap(self, scene, path):
+        x, y = self.at(scene, path)
+        self.b.tap(x, y)
+
+    # The screens, as a player sees them.
+    def menu_shown(self, p):
+        play = self.region("mainmenu", "MenuCanvas/PlayButton")
+        quit_ = self.region("mainmenu", "MenuCanvas/QuitButton")
+        return p.deviation(play) > 15 and p.deviation(quit_) > 15 and p.red_share(
+            self.region("mainmenu", "MenuCanvas/Title", 1.0)) > 0.02
+
+    def play_settings_shown(self, p):
+        return (p.deviation(self.region("mainmenu", "MenuCanvas/PlaySettings/StartButton")) > 15 and
+                p.deviation(self.region("mainmenu", "MenuCanvas/PlaySettings/DifficultyRight")) > 15)
+
+    def hud_shown(self, p):
+        return (p.deviation(self.region("gameplay", "HUD/Gameplay/MoveStick")) > 12 and
+                p.bright_share(self.region("gameplay", "HUD/Gameplay/HideCounter")) > 0.01)
+
+    def tips_checked(self, p):
+        return p.red_share(self.region("mainmenu", "MenuCanvas/PlaySettings/TipsToggle", 0.6)) > 0.2
+
+    def open_menu(self):
+        line = self.b.wait_for(r"Name: Title Status: True", 120 * SLOW)
+        check(line is not None, "the main menu's scene starts (its title logs itself)")
+        t0 = self.b.now()
+        menu = self.wait_picture("the main menu", self.menu_shown, 60)
+        self.shot("menu")
+        print(f"     the menu showed {self.b.now():.1f} s after the page opened ({self.b.now() - t0:.1f} s "
+              "after its scene started)")
+        play, quit_ = (self.region("mainmenu", "MenuCanvas/" + n) for n in ("PlayButton", "QuitButton"))
+        left = (0.0, 0.4, 0.2, 0.3)
+        check(menu.deviation(play) > 15 and menu.deviation(quit_) > 15 and menu.mean(left) < 20,
+              f"the menu's buttons are drawn where the scene puts them (detail {menu.deviation(play):.0f}, "
+              f"{menu.deviation(quit_):.0f}) over a dark backdrop (mean {menu.mean(left):.0f})")
+
+    def open_play_settings(self):
+        # The app-open ad may come up over the menu just then; a tap on it only closes it, so a player taps
+        # Play again.
+        for attempt in range(4):
+            self.tap("mainmenu", "MenuCanvas/PlayButton")
+            try:
+                return self.wait_picture("the play settings", self.play_settings_shown, 20 if attempt == 3 else 8)
+            except Failure:
+                if attempt == 3:
+                    raise
+                print("     no play settings yet: tapping Play again")
+
+    def start_game(self):
+        self.tap("mainmenu", "MenuCanvas/PlaySettings/StartButton")
+        line = self.b.wait_for(r"LookArea Status: True", 60 * SLOW)
+        check(line is not None, "Start loads the house: its touch controls come up")
+        hud = self.wait_picture("the HUD over the house", self.hud_shown, 90)
+        self.shot("house")
+        return hud
+
+    def look_and_walk(self):
+        self.b.pump(1.0)
+        before = self.shot("before-look")
+        self.b.pump(1.0)
+        still = self.shot()
+        idle = max(changed_share(before, still), 0.005)
+        print(f"     untouched, {idle:.1%} of the view changes by itself")
+        # A drag to the right across the look area, clear of every button.
+        x0, y0 = 0.62 * self.w, 0.45 * self.h
+        self.b.drag((x0, y0), (x0 + 0.06 * self.w, y0), seconds=0.8, steps=16)
+        self.b.pump(1.0)
+        turned = self.shot("after-look")
+        share = changed_share(before, turned)
+        check(share > max(0.15, 4 * idle), f"the drag turned the view ({share:.0%} of it changed)")
+        # The view must have come to rest, or the walk below would be credited with the turn's last frames.
+        self.b.pump(1.0)
+        rested = self.shot()
+        idle = max(idle, changed_share(turned, rested))
+        turned = rested
+        # The stick pushed up and held: the player walks forward, down the hall.
+        sx, sy = self.at("gameplay", "HUD/Gameplay/MoveStick")
+        reach = 120 * min(self.w / 1920, self.h / 1080)
+        self.b.hold((sx, sy), 2.5 * SLOW, finger=1, moved_to=(sx, sy - reach))
+        self.b.pump(1.0)
+        walked = self.shot("after-walk")
+        share = changed_share(turned, walked)
+        check(share > max(0.1, 4 * idle), f"the stick walked ({share:.0%} of the view changed)")
+
+    def change_play_settings(self, p):
+        check(self.tips_checked(p), "the tips start switched on")
+        since = self.b.now()
+        self.tap("mainmenu", "MenuCanvas/PlaySettings/DifficultyRight")
+        check(self.b.wait_for(r"Increase Diff", 20 * SLOW, since) is not None, "> raises the difficulty")
+        self.tap("mainmenu", "MenuCanvas/PlaySettings/TipsToggle")
+        changed = self.wait_picture("the tips switched off", lambda q: not self.tips_checked(q), 20)
+        self.shot("settings-changed")
+        return changed
+
+
+def session(server, out, name, w, h, layout, steps):
+    from devtools import Browser  # needs python3-websocket, whose absence main() reports
+    b = Browser(w, h, cpus=os.environ.get("HE_WEB_TEST_CPUS"))
+    phone = Phone(b, out, name, w, h, layout)
+    try:
+        b.emulate(w, h, 2.625)
+        b.navigate(server.url)
+        phone.open_menu()
+        settings = phone.open_play_settings()
+        if "reload" in steps:
+            changed = phone.change_play_settings(settings)
+            # The difficulty's name and its rules' text, both changed by ">".
+            name_box = phone.region("mainmenu", "MenuCanvas/PlaySettings/DifficultyName")
+            rules_box = phone.region("mainmenu", "MenuCanvas/PlaySettings/Rules")
+            b.pump(1.5)  # the store is written at the end of a frame, and IndexedDB takes it after that
+            b.console.clear()
+            b.call("Page.reload", ignoreCache=True)
+            phone.shots = max(phone.shots, 10)
+            phone.open_menu()
+            again = phone.open_play_settings()
+            phone.shot("settings-after-reload")
+            differs = changed_share(settings, changed, name_box) + changed_share(settings, changed, rules_box)
+            same = changed_share(changed, again, name_box) + changed_share(changed, again, rules_box)
+            check(differs > 0.05 and same < differs / 4,
+                  f"the difficulty chosen survives a reload ({same:.0%} of its name and rules differ from "
+                  f"the ones chosen, {differs:.0%} between the two difficulties)")
+            check(not phone.tips_checked(again), "the tips stay switched off after a reload")
+        if "play" in steps:
+            phone.start_game()
+            phone.look_and_walk()
+    finally:
+        with open(os.path.join(out, f"{name}-console.txt"), "w") as f:
+            for t, level, text in b.console:
+                f.write(f"{t:8.2f} {level:7} {text}\n")
+            for e in b.errors:
+                f.write(f"ERROR {e}\n")
+        errors = list(b.errors)
+        b.close()
+    check(not errors, f"no errors in the page's console ({len(errors)}{': ' + errors[0] if errors else ''})")
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    web, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    wanted = sys.argv[3:] or ["landscape", "portrait", "reload"]
+    missing = [n for n in NEEDED if not os.path.exists(os.path.join(web, n))]
+    if missing:
+        print(f"SKIP: no web build in {web} (missing {', '.join(missing)}); tools/web.sh builds it")
+        return SKIP
+    if websocket is None:
+        print(f"SKIP: python3-websocket is missing for {sys.executable} (tools/web.sh installs it)")
+        return SKIP
+    from devtools import CHROMIUM
+    if not shutil.which(CHROMIUM):
+        print(f"SKIP: no {CHROMIUM} to run the web build in (tools/web.sh installs Debian's chromium)")
+        return SKIP
+    os.makedirs(out, exist_ok=True)
+    for old in os.listdir(out):
+        if old.endswith((".png", ".txt")):
+            os.remove(os.path.join(out, old))
+    layout = Layout()
+    server = Server(web)
+    failed = []
+    try:
+        # A phone held sideways (a common Android size), then upright.
+        runs = {"landscape": (915, 412, ["play"]), "portrait": (412, 915, ["play"]),
+                "reload": (915, 412, ["reload"])}
+        for name in wanted:
+            w, h, steps = runs[name]
+            print(f"== {name}: {w}x{h} CSS pixels at 2.625, {server.url}", flush=True)
+            try:
+                session(server, out, name, w, h, layout, steps)
+            except Failure as e:
+                failed.append(f"{name}: {e}")
+    finally:
+        server.close()
+    for f in failed:
+        print("FAILED " + f)
+    print(f"pictures and console in {out}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
