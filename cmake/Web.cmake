@@ -10,8 +10,9 @@ set(HE_WEB_LINK ${HE_WEB_FLAGS} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -s
 add_executable(house-escape-headless app/main.cpp)
 target_link_libraries(house-escape-headless PRIVATE he_app he_game he_platform)
 # Node reads the scripts, scenes and assets where they lie, like the desktop binary.
+# Only tests run it: the link's lighter optimisation saves most of its time.
 target_link_options(house-escape-headless PRIVATE ${HE_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
-  -sEXIT_RUNTIME=1)
+  -sEXIT_RUNTIME=1 -O1)
 
 add_executable(house-escape app/main.cpp)
 target_link_libraries(house-escape PRIVATE he_app he_game he_platform idbfs.js)

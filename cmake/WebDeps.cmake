@@ -45,6 +45,8 @@ file(GLOB_RECURSE _bullet_sources ${_b}/LinearMath/*.cpp ${_b}/BulletCollision/*
 add_library(he_web_bullet STATIC ${_bullet_sources})
 target_include_directories(he_web_bullet PRIVATE "${_b}")
 target_compile_options(he_web_bullet PRIVATE ${_third_party_flags})
+# One unity file per 32 sources: Bullet's many small files cost more in start-up than in compiling.
+set_target_properties(he_web_bullet PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
 set(BULLET_INCLUDE_DIRS "${_b}")
 set(BULLET_LIBRARIES he_web_bullet)
 

@@ -86,7 +86,9 @@ fi
 export NODE_PATH=/usr/share/nodejs
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=$config -DHE_WEB_DEPS="$DEPS" "${launcher[@]}" >/dev/null
+# A unity build: on CI's two cores the web build's cost is mostly in starting the compiler per file.
+emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=$config -DHE_WEB_DEPS="$DEPS" -DHE_UNITY=ON \
+    "${launcher[@]}" >/dev/null
 cmake --build "$OUT" -j "$JOBS"
 gz=$(cat "$OUT"/index.html "$OUT"/house-escape.{js,wasm,data} | gzip -6 | wc -c)
 echo "built: $OUT/index.html and house-escape.{js,wasm,data}, $((gz / 1024)) KiB to download gzipped"
