@@ -9,6 +9,9 @@ cmake --build build/debug -j "$jobs"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHE_SANITIZE=ON -DHE_UNITY=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 status=0
+# The web build, its toolchain installed where missing: the browser tests and the node runner's script
+# comparisons in the ctest runs below load it.
+JOBS=$jobs tools/web.sh || status=1
 (cd build/debug && ctest --output-on-failure -j "$jobs") || status=1
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs") || status=1

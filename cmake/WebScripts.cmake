@@ -1,6 +1,10 @@
 # The web build's headless runner, under node, plays each shipped script to the same log and exit code as
 # the desktop binary. The runner comes from tools/web.sh (./test.sh runs it); without the web toolchain
 # the tests are skipped and say so.
+# The sanitizer build checks the same code as the normal one: comparing the logs once is enough.
+if(HE_SANITIZE)
+  return()
+endif()
 set(HE_WEB_BUILD "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "the web build whose headless runner web.script.* run")
 find_program(HE_NODE node)
 foreach(script ${RUNNER_SCRIPTS})
