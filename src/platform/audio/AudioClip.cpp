@@ -12,10 +12,10 @@ size_t AudioClip::sampleCount() const {
 }
 
 const std::vector<float>& AudioClip::Samples() const {
-    if (!synthesised_) {
+    std::call_once(once_, [this] {
         samples_ = synth::Render(recipe_, sampleRate_);
-        synthesised_ = true;
-    }
+        synthesised_.store(true, std::memory_order_release);
+    });
     return samples_;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,9 @@
 namespace eng {
 
 /// A sound made from a recipe. Its name and length are known at once; the samples are synthesised the
-/// first time something asks for them (a real output playing it), so headless runs never pay for them.
+/// first time something asks for them (a real output playing it, or the output's background worker), so
+/// headless runs never pay for them. Safe to ask from several threads: one of them synthesises, the others
+/// wait for it.
 class AudioClip {
 public:
     AudioClip(synth::ClipRecipe recipe, int sampleRate);
@@ -24,13 +28,14 @@ public:
     bool seamless() const { return recipe_.loop; }
     /// Mono samples within [-1, 1], synthesised on the first call and kept.
     const std::vector<float>& Samples() const;
-    bool synthesised() const { return synthesised_; }
+    bool synthesised() const { return synthesised_.load(std::memory_order_acquire); }
 
 private:
     synth::ClipRecipe recipe_;
     int sampleRate_;
     mutable std::vector<float> samples_;
-    mutable bool synthesised_ = false;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> synthesised_{false};
 };
 
 using ClipRef = std::shared_ptr<const AudioClip>;

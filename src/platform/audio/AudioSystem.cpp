@@ -106,6 +106,11 @@ bool AudioSystem::EnableOutput(const std::string& device) {
     std::sort(prewarm_.begin(), prewarm_.end(), [](const ClipRef& a, const ClipRef& b) {
         return a->length() < b->length() || (a->length() == b->length() && a->name() < b->name());
     });
+    // Synthesis is a few hundred milliseconds of CPU; made here it is done behind the loading screen and
+    // the menu instead of in the first frame of the game.
+    synthesis_ = std::jthread([clips = prewarm_](std::stop_token stop) {
+        for (auto it = clips.rbegin(); it != clips.rend() && !stop.stop_requested(); ++it) (*it)->Samples();
+    });
     return true;
 }
 
@@ -205,7 +210,8 @@ void AudioSystem::PostLateUpdate() {
         if (s) s->listed_ = false;
         return true;
     });
-    if (output_ && !prewarm_.empty()) {
+    // Only a clip the worker has finished: waiting for one would stall this frame.
+    if (output_ && !prewarm_.empty() && prewarm_.back()->synthesised()) {
         output_->Preload(prewarm_.back());
         prewarm_.pop_back();
     }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -59,9 +60,10 @@ public:
 
     // Output -----------------------------------------------------------------------------------------
     /// Opens the sound device (the default one when `device` is empty) and plays the game through it.
-    /// Without a usable device it logs one warning, stays silent and returns false. With a device, each
-    /// scene's assigned clips are prepared as it activates and the rest of the library one clip a frame,
-    /// so a first play does not stall the game.
+    /// Without a usable device it logs one warning, stays silent and returns false. With a device, the
+    /// whole library is synthesised on a worker thread from then on, the longest clips (the scenes' beds)
+    /// first, and handed to the device as each is ready, one a frame; a scene activating before its clips
+    /// are made waits for just those.
     bool EnableOutput(const std::string& device = {});
     OpenALOutput* output() const { return output_.get(); }
     /// Renders what the game plays, frame by frame as real time passes, into a WAV file; no device is
@@ -102,6 +104,7 @@ private:
     bool outputTried_ = false;
     std::vector<ClipRef> prewarm_;  // clips still to prepare for the device, the longest last
     std::unique_ptr<WavRecorder> recorder_;
+    std::jthread synthesis_;  // makes the samples of prewarm_, stopped and joined before the clips go
 };
 
 }  // namespace eng

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -203,7 +206,14 @@ TEST(AudioDeviceTest, TheDefaultDevicePlaysTheScene) {
     ASSERT_EQ(h.LoadFixture("audio_room.json"), "");
     EXPECT_TRUE(audio.Find("bed")->synthesised()) << "the scene's assigned clips are made as it loads";
     EXPECT_TRUE(audio.Find("long")->synthesised());
-    EXPECT_FALSE(audio.Find("shot")->synthesised());
+    // The rest of the library is made off the game's thread: it gets done with no frame run at all.
+    const auto allMade = [&] {
+        for (const ClipRef& c : audio.Clips())
+            if (!c->synthesised()) return false;
+        return true;
+    };
+    for (int i = 0; i < 500 && !allMade(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(allMade()) << "every clip synthesised in the background within 5 s";
     h.Frames(2);
     ASSERT_NE(audio.output(), nullptr);
     EXPECT_EQ(audio.output()->channelCount(), 1u);
@@ -214,9 +224,7 @@ TEST(AudioDeviceTest, TheDefaultDevicePlaysTheScene) {
     h.Frames(1);
     EXPECT_EQ(audio.output()->channelCount(), 0u);
     h.Frames(2);
-    for (const ClipRef& c : audio.Clips())
-        EXPECT_TRUE(c->synthesised()) << c->name() << ": the rest a clip a frame";
-    EXPECT_EQ(audio.output()->bufferCount(), audio.Clips().size());
+    EXPECT_EQ(audio.output()->bufferCount(), audio.Clips().size()) << "handed to the device a clip a frame";
 }
 
 TEST(AudioRecordingTest, RecordsTheScenesSoundIntoAWavFile) {
