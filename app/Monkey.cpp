@@ -484,8 +484,9 @@ private:
         GameSettingsHandler* panels = nullptr;
         for (GameSettingsHandler* p : All<GameSettingsHandler>()) panels = p;
         if (!panels || !panels->Gameplay) return {};
+        // A group that takes no presses (the tip line) is not a panel over the play.
         for (eng::Panel* p : All<eng::Panel>())
-            if (p != panels->Gameplay.get() && p->alpha != 0.0f) return {};
+            if (p != panels->Gameplay.get() && p->alpha != 0.0f && p->blocksInput) return {};
         const eng::Panel& hud = *panels->Gameplay;
         const std::string when = " with no ad and no panel up";
         if (hud.alpha != 1.0f || !hud.blocksInput) return "the HUD is hidden" + when;

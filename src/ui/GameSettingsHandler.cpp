@@ -98,6 +98,15 @@ void GameSettingsHandler::OnUpdate() {
     }
 }
 
+void GameSettingsHandler::OnLateUpdate() {
+    // A tip is a line for the play: over a pause, a tip page or the game over it would cross their titles.
+    if (!normalTip) return;
+    bool covered = false;
+    for (const eng::Ref<eng::Panel>* p : {&Settings, &Loading, &Tips, &Cinematic, &Gameover, &RewardedTip})
+        if (*p && (*p)->alpha != 0.0f) covered = true;
+    normalTip->alpha = covered ? 0.0f : 1.0f;
+}
+
 void GameSettingsHandler::Describe(eng::TypeInfo<GameSettingsHandler>& t) {
     t.Field<&GameSettingsHandler::Settings>("Settings")
         .Field<&GameSettingsHandler::Loading>("Loading")
@@ -108,6 +117,7 @@ void GameSettingsHandler::Describe(eng::TypeInfo<GameSettingsHandler>& t) {
         .Field<&GameSettingsHandler::RewardedTip>("RewardedTip")
         .Field<&GameSettingsHandler::interstitialAd>("interstitialAd")
         .Field<&GameSettingsHandler::banner>("banner")
+        .Field<&GameSettingsHandler::normalTip>("normalTip")
         .Op<&GameSettingsHandler::ToggleCanvasGroup>("ToggleCanvasGroup")
         .Op<&GameSettingsHandler::ToggleSettings>("ToggleSettings")
         .Op<&GameSettingsHandler::ToggleTipPanel>("ToggleTipPanel");

@@ -34,10 +34,13 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:
     void SetFogSetting();
     eng::Ref<IntersititalAd> interstitialAd;
     eng::Ref<Banner> banner;
+    /// The group of the play's tip line, shown only while no other panel is up.
+    eng::Ref<eng::Panel> normalTip;
 };

@@ -27,6 +27,7 @@ struct Shown {
     const eng::GameObject* object = nullptr;  // null for a banner
     size_t drawn = 0;                         // its first draw
     size_t dimmedBy = 0;                      // the last shade drawn over it, 0 for none
+    bool text = false;                        // the ink of a text
 };
 
 std::string PathOf(const eng::GameObject& o) {
@@ -72,6 +73,7 @@ std::vector<Shown> ShownElements(const eng::Engine& e, const eng::Font& font,
     std::map<const eng::GameObject*, size_t> dimmedUntil;
     std::map<const eng::GameObject*, Rect> ink;
     std::map<const eng::GameObject*, size_t> first, last;  // the indices of its first and last draws
+    std::map<const eng::GameObject*, bool> text;
     std::vector<const eng::GameObject*> order;
     for (size_t i = 0; i < cmds.size(); ++i) {
         const eng::UIDrawCmd& c = cmds[i];
@@ -81,6 +83,7 @@ std::vector<Shown> ShownElements(const eng::Engine& e, const eng::Font& font,
         if (c.kind == eng::UIDrawCmd::Kind::Text) {
             for (const eng::GlyphQuad& g : font.Layout(c.text, c.rect, c.fontSize, c.align))
                 r = Union(r, g.screen);
+            text[&o] = true;
         } else if (IsControl(o) || (c.kind == eng::UIDrawCmd::Kind::Image && !c.icon.empty())) {
             r = c.rect;
         } else {
@@ -117,7 +120,7 @@ std::vector<Shown> ShownElements(const eng::Engine& e, const eng::Font& font,
         }
         if (hidden) continue;
         if (!peeksFrom.empty()) peeking.push_back(PathOf(*o) + " peeks out from behind " + peeksFrom);
-        out.push_back({PathOf(*o), ink[o], o, first[o], dimmedUntil.count(o) ? dimmedUntil[o] : 0});
+        out.push_back({PathOf(*o), ink[o], o, first[o], dimmedUntil.count(o) ? dimmedUntil[o] : 0, text[o]});
     }
     if (const auto* sdk = e.Get<eng::ads::AdsSdk>())
         for (const auto& b : sdk->banners())
@@ -133,7 +136,10 @@ std::vector<Shown> ShownElements(const eng::Engine& e, const eng::Font& font,
 // under a panel drawn over it, does not count.
 bool Overlap(const Shown& a, const Shown& b) {
     if (a.object && b.object && (Within(a.object, b.object) || Within(b.object, a.object))) return false;
-    if ((a.dimmedBy && a.dimmedBy < b.drawn) || (b.dimmedBy && b.dimmedBy < a.drawn)) return false;
+    // Dimmed words still read through a shade: they cross the words drawn over it.
+    const bool words = a.text && b.text;
+    if (!words && ((a.dimmedBy && a.dimmedBy < b.drawn) || (b.dimmedBy && b.dimmedBy < a.drawn)))
+        return false;
     return Meets(a.rect, b.rect);
 }
 
@@ -202,6 +208,26 @@ TEST_F(UILayout, EveryPanelKeepsItsControlsOnScreenAndApartAtEachWindowShape) {
             if (HasFatalFailure()) return;
             CheckLayout(*engine, font);
         }
+}
+
+// Held upright, the wide layout shrinks to the phone's narrow side; its words must not shrink with it
+// below what a player reads at arm's length.
+TEST_F(UILayout, TextsStayLegibleOnAPhoneHeldUpright) {
+    const Size upright{540, 1170};
+    for (const char* view : {"menu", "settings", "play_settings", "hud", "pause", "tips", "gameover"}) {
+        SCOPED_TRACE(view);
+        Play(view, upright);
+        if (HasFatalFailure()) return;
+        // The UI is drawn at the picture's resolution, which a lower quality makes smaller than the window.
+        const float toWindow = static_cast<float>(upright.w) / static_cast<float>(engine->screen.width);
+        int texts = 0;
+        for (const eng::UIDrawCmd& c : eng::BuildUIDrawList(*engine)) {
+            if (c.kind != eng::UIDrawCmd::Kind::Text || !c.source || c.color.w <= 0.02f) continue;
+            ++texts;
+            EXPECT_GE(c.fontSize * toWindow, 16.0f) << PathOf(*c.source) << " '" << c.text << "'";
+        }
+        EXPECT_GT(texts, 0);
+    }
 }
 
 }  // namespace

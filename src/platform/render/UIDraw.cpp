@@ -43,8 +43,6 @@ void Element(std::vector<UIDrawCmd>& out, const GameObject& o, float scale, cons
     const float alpha = UIAlpha(o);
     if (alpha <= 0) return;
     const Rect r = ui->ScreenRect();
-    // A tween that grows an element from nothing scales its text with it.
-    const float textScale = ui->ScreenScale().y;
     auto rect = [&](Rect rr, Vec4 c) {
         out.push_back({UIDrawCmd::Kind::Rect, rr, Faded(c, alpha), {}, {}, 0, {}, &o});
     };
@@ -79,13 +77,13 @@ void Element(std::vector<UIDrawCmd>& out, const GameObject& o, float scale, cons
                  {0.62f, 0.1f, 0.08f, 1});
     }
     if (const Label* l = o.GetComponent<Label>();
-        l && l->isActiveAndEnabled() && !l->text.empty() && l->fontSize * textScale >= 1)
+        l && l->isActiveAndEnabled() && !l->text.empty() && l->ScreenFontSize() >= 1)
         out.push_back({UIDrawCmd::Kind::Text,
                        r,
                        Faded(l->color, alpha),
                        {},
                        l->text,
-                       l->fontSize * textScale,
+                       l->ScreenFontSize(),
                        l->alignment,
                        &o});
     if (&o == focused) Frame(out, r, std::max(2.0f, 4 * scale), Faded({0.9f, 0.75f, 0.3f, 0.9f}, alpha), &o);

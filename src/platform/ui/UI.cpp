@@ -137,6 +137,21 @@ Rect UIRect::Layout(Vec2& scale) const {
     return r;
 }
 
+float Label::ScreenFontSize() const {
+    const UIRect* ui = gameObject().GetComponent<UIRect>();
+    if (!ui) return fontSize;
+    const float scaled = fontSize * ui->ScreenScale().y;
+    const float sw = static_cast<float>(engine().screen.width),
+                sh = static_cast<float>(engine().screen.height);
+    const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+    const float k = canvas ? canvas->ScaleFactor() : 1.0f;
+    if (sh <= sw || fontSize <= 0 || k <= 0) return scaled;
+    // Upright, the wide reference frame shrinks to the narrow side and its texts with it: a phone's text
+    // stays at about 17 px a line on a 540 px wide screen. A tween growing the label still scales it.
+    const float floor = sw / 32;
+    return scaled * std::max(1.0f, floor / (fontSize * k));
+}
+
 void UIRect::Describe(TypeInfo<UIRect>& t) {
     t.Field<&UIRect::anchorMin>("anchorMin")
         .Field<&UIRect::anchorMax>("anchorMax")

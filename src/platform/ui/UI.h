@@ -102,6 +102,9 @@ public:
     enum class Align { Left, Center, Right } alignment = Align::Center;
     void SetText(const std::string& t) { text = t; }
     void SetAlpha(float a) { color.w = a; }
+    /// The text's height on the screen: its design size at the canvas's scale (and any tween's), and on
+    /// an upright screen never under a legible share of its width.
+    float ScreenFontSize() const;
     static void Describe(TypeInfo<Label>& t);
 };
 
