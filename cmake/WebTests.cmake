@@ -1,6 +1,7 @@
 # The web build in a real browser: Debian's headless Chromium with a phone emulated loads build/web from a
-# server on 127.0.0.1 and plays it by touch (tests/web/web_test.py), held sideways and upright. Pictures and
-# the page's console land in build/<dir>/web-browser-*/.
+# server on 127.0.0.1 and plays it by touch (tests/web/web_test.py), held sideways and upright, and changes
+# the play settings, which a reload of the page must keep. Pictures and the page's console land in
+# build/<dir>/web-browser-*/.
 # Skipped (77), and saying why, only where there is no web build, no chromium or no python3-websocket:
 # tools/web.sh provides all three.
 set(HE_WEB_BUILD "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "the web build the browser tests load")
@@ -9,7 +10,7 @@ find_program(HE_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(NOT HE_WEB_PYTHON)
   set(HE_WEB_PYTHON python3)
 endif()
-foreach(phone landscape portrait)
+foreach(phone landscape portrait reload)
   add_test(NAME web.browser.${phone}
     COMMAND ${HE_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/web_test.py ${HE_WEB_BUILD}
             ${CMAKE_BINARY_DIR}/web-browser-${phone} ${phone}
