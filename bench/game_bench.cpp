@@ -96,10 +96,10 @@ void BM_GameplayLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayLoad)->Unit(benchmark::kMillisecond);
 
-// The scripted way out of the house, played as the runner plays it; "x_realtime" is the simulated time
-// over the time it took.
+// The way out of the house by a player's own inputs, from launch through the menu, played as the runner
+// plays it; "x_realtime" is the simulated time over the time it took.
 void BM_WalkthroughPlay(benchmark::State& state) {
-    const std::string file = kSource + "/tests/scripts/house_walkthrough.txt";
+    const std::string file = kSource + "/tests/scripts/house_escape.txt";
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
@@ -113,10 +113,15 @@ void BM_WalkthroughPlay(benchmark::State& state) {
         app::Scenario play(e, kFrame, file);
         size_t i = 0;
         std::string msg;
-        for (; i < lines.size() && lines[i].verb == "pref"; ++i) play.Run(lines[i], msg);
+        for (; i < lines.size() && (lines[i].verb == "pref" || lines[i].verb == "player-only"); ++i)
+            play.Run(lines[i], msg);
         if (!e.LoadScene(0, &err)) return state.SkipWithError(err.c_str());
-        for (; i < lines.size(); ++i)
+        for (; i < lines.size(); ++i) {
+            // As in the runner: once the game quits no frame runs, but the log is still read.
+            const std::string& verb = lines[i].verb;
+            if (e.quitRequested() && verb != "expect" && verb != "expect-not") continue;
             if (play.Run(lines[i], msg) != 0) return state.SkipWithError(msg.c_str());
+        }
         simulated += e.time.unscaledTime;
     }
     state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
@@ -168,7 +173,7 @@ void BM_ColdStartToMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStartToMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// The peak resident size (VmHWM) of the game over the scripted play, in MB.
+// The peak resident size (VmHWM) of the game over the player's way out, in MB.
 void BM_PlayPeakMemory(benchmark::State& state) {
     const std::vector<std::string> args{"--headless",
                                         "--quiet",
@@ -176,7 +181,7 @@ void BM_PlayPeakMemory(benchmark::State& state) {
                                         "--prefs",
                                         "/tmp/he-bench-play.prefs",
                                         "--script",
-                                        kSource + "/tests/scripts/house_walkthrough.txt"};
+                                        kSource + "/tests/scripts/house_escape.txt"};
     long peak = 0;
     for (auto _ : state) {
         const Child c = RunGame(args);
