@@ -21,7 +21,7 @@ void Usage() {
         "usage: house-escape [--headless] [--script FILE] [--scene N|FILE] [--prefs FILE] [--fresh-prefs]\n"
         "                    [--seconds S] [--dt SECONDS] [--dump-state FILE] [--quiet]\n"
         "                    [--screenshot FILE.png] [--frames N] [--size WxH] [--fullscreen]\n"
-        "                    [--bench-frames N] [--dev-overlay]\n");
+        "                    [--bench-frames N] [--draw-every N] [--dev-overlay]\n");
 }
 
 // The whole text must be the number: "0.5s" is a mistake, not 0.5.
@@ -65,6 +65,9 @@ int Main(int argc, char** argv, bool premium) {
             } else if (a == "--bench-frames" && value(v)) {
                 w.benchFrames = std::stoi(v);
                 if (w.benchFrames < 1) throw std::invalid_argument("bench-frames");
+            } else if (a == "--draw-every" && value(v)) {
+                w.drawEvery = std::stoi(v);
+                if (w.drawEvery < 1) throw std::invalid_argument("draw-every");
             } else if (a == "--size" && value(v)) {
                 const auto x = v.find('x');
                 if (x == std::string::npos) throw std::invalid_argument("size");

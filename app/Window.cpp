@@ -91,6 +91,18 @@ bool WritePng(const std::string& path, eng::Pixels px) {
     return stbi_write_png(path.c_str(), px.width, px.height, 4, px.rgba.data(), px.width * 4) != 0;
 }
 
+// Draws one frame in `every`. The renderer keeps nothing from one frame to the next that a picture shows
+// (a figure's stride follows its animation clip), so a frame left undrawn changes no later picture.
+struct SparseDraw final : eng::FrameRenderer {
+    SparseDraw(eng::FrameRenderer& r, int every) : inner(r), every(every) {}
+    void RenderFrame(eng::Engine& engine) override {
+        if (frame++ % every == 0) inner.RenderFrame(engine);
+    }
+    eng::FrameRenderer& inner;
+    const int every;
+    long frame = 0;
+};
+
 // Keys of the developer overlay; the game never sees them. True when the event was the overlay's.
 bool OverlayKey(const SDL_Event& e, eng::DevOverlay& overlay, eng::Engine& engine) {
     if (e.type != SDL_KEYDOWN) return false;
@@ -240,8 +252,12 @@ bool WindowRun::Open() {
         exitCode = 2;
         return false;
     }
+    // A script played for the picture at its end need not draw every frame on the way there.
+    SparseDraw sparse(renderer, o.drawEvery);
+    if (o.drawEvery > 1) renderSystem->Attach(&sparse);
     for (; i < lines.size() && exitCode == 0 && !engine->quitRequested(); ++i)
         exitCode = scenario->Run(lines[i], msg);
+    renderSystem->Attach(&renderer);
     if (exitCode != 0) std::fprintf(stderr, "%s\n", msg.c_str());
 
     bench = o.benchFrames > 0;

@@ -10,6 +10,7 @@ struct WindowOptions {
     std::string screenshot;  // PNG written after `frames` frames, then the app exits
     int frames = 60;
     int benchFrames = 0;  // > 0: times this many frames after the script, prints percentiles, exits
+    int drawEvery = 1;    // > 1: while the script plays, one frame in this many is drawn (all are played)
     int width = 1280, height = 720;
     bool fullScreen = false;
     bool devOverlay = false;  // start with the developer overlay (F3) open

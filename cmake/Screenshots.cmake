@@ -20,6 +20,10 @@ endif()
 # A rule comparing with another shot names it bare ("darker-than house ..."); that shot is taken first.
 # HE_SCREEN_SCRIPT, when set, plays that script instead (the shipped runner scenarios, played in the window);
 # HE_SCREEN_SIZE sets the window size (1280x720 otherwise).
+# The play leading up to a picture draws one frame in HE_SCREEN_DRAW_EVERY (all are played; the frames shot
+# always draw): the software GL driver's drawing is nearly all of a shot's cost, and the picture comes out
+# the same byte for byte. Set it to 1 to draw every frame of a play.
+set(HE_SCREEN_DRAW_EVERY 30)
 function(he_screenshot name)
   set(shot ${HE_SCREEN_DIR}/${name}.png)
   set(script ${CMAKE_SOURCE_DIR}/tests/screens/${name}.txt)
@@ -32,7 +36,7 @@ function(he_screenshot name)
   endif()
   add_test(NAME screen.${name}.shot
     COMMAND house-escape --script ${script} --screenshot ${shot} --frames 2 --size ${size}
-            --prefs ${HE_SCREEN_DIR}/${name}.prefs --fresh-prefs --quiet
+            --draw-every ${HE_SCREEN_DRAW_EVERY} --prefs ${HE_SCREEN_DIR}/${name}.prefs --fresh-prefs --quiet
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(screen.${name}.shot PROPERTIES FIXTURES_SETUP screen_${name} ENVIRONMENT "${HE_SCREEN_ENV}")
   set(rules "")
@@ -125,16 +129,32 @@ he_screenshot(death
   flat 0.7 0.75 0.1 0.2 10)          # no crouch button
 
 # Both endings played to the end in the window, each ending on the game-over interstitial's test card. A
-# small window keeps the minute of play quick to draw.
+# small window keeps the minute of play quick to draw. The caught play draws every frame of the chase and
+# the kill (the sanitizer build, where that would take minutes, draws it sparsely).
 set(HE_SCREEN_SIZE 640x360)
 foreach(play house_walkthrough house_caught)
   if(EXISTS ${CMAKE_SOURCE_DIR}/tests/scripts/${play}.txt)
     set(HE_SCREEN_SCRIPT ${CMAKE_SOURCE_DIR}/tests/scripts/${play}.txt)
+    if(play STREQUAL "house_caught" AND NOT HE_SANITIZE)
+      set(HE_SCREEN_DRAW_EVERY 1)
+    endif()
     he_screenshot(${play}
       bright 0.93 0.02 0.05 0.09       # the card's close control
       detail 0.3 0.45 0.4 0.1 10)      # and its caption
+    set(HE_SCREEN_DRAW_EVERY 30)
   endif()
 endforeach()
+# The caught play drawn sparsely as the other shots are: its picture must be the very one drawn every
+# frame. A renderer that carried anything from frame to frame into the picture would break every shot.
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/scripts/house_caught.txt AND NOT HE_SANITIZE)
+  set(HE_SCREEN_SCRIPT ${CMAKE_SOURCE_DIR}/tests/scripts/house_caught.txt)
+  he_screenshot(house_caught_sparse not-black)
+  add_test(NAME screen.house_caught_sparse.same
+    COMMAND ${CMAKE_COMMAND} -E compare_files ${HE_SCREEN_DIR}/house_caught.png
+            ${HE_SCREEN_DIR}/house_caught_sparse.png)
+  set_tests_properties(screen.house_caught_sparse.same PROPERTIES
+    FIXTURES_REQUIRED "screen_house_caught;screen_house_caught_sparse")
+endif()
 unset(HE_SCREEN_SCRIPT)
 unset(HE_SCREEN_SIZE)
 
