@@ -144,6 +144,25 @@ void KeepNativeSize(eng::Engine& engine, int width, int height) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(void, WebShowError, (const char* text), {
+    if (Module['showError']) Module['showError']('This browser cannot draw the game: ' + UTF8ToString(text));
+});
+// clang-format on
+#endif
+
+// The exit code when the game cannot be drawn. A page has no headless play to fall back on: it tells
+// the player instead.
+int NoWindow([[maybe_unused]] const std::string& why) {
+#ifdef __EMSCRIPTEN__
+    WebShowError(why.c_str());
+    return 2;
+#else
+    return kNoWindow;
+#endif
+}
+
 // One window's play: Open sets it up, Frame plays one frame and says whether the play goes on, Close ends
 // it. The desktop loops over Frame; in a browser the page calls it once per display refresh, so all of it
 // lives on the heap and outlives RunWindow's call.
@@ -161,7 +180,7 @@ struct WindowRun {
     int outW = 0, outH = 0;
     std::optional<eng::Engine> engine;
     int printer = -1;
-    eng::GLRenderer renderer;
+    std::optional<eng::GLRenderer> renderer;  // made once there is a context, which it needs to the end
     eng::RenderSystem* renderSystem = nullptr;
     eng::DevOverlay overlay;
     eng::ScreenSaverSync screenSaver;
@@ -202,7 +221,7 @@ bool WindowRun::Open() {
     std::string error;
     if (!OpenWindow(sdl, o, error)) {
         std::fprintf(stderr, "no window: %s\n", error.c_str());
-        exitCode = kNoWindow;
+        exitCode = NoWindow(error);
         return false;
     }
     DrawableSize(sdl.window, outW, outH);
@@ -223,16 +242,17 @@ bool WindowRun::Open() {
         engine->screen.height = outH;
     }
 
-    if (!renderer.Init(engine->options().assetsDir, sdl.gles, error)) {
+    renderer.emplace();
+    if (!renderer->Init(engine->options().assetsDir, sdl.gles, error)) {
         std::fprintf(stderr, "renderer: %s\n", error.c_str());
-        exitCode = kNoWindow;
+        exitCode = NoWindow(error);
         return false;
     }
-    renderer.SetOutputSize(outW, outH);
+    renderer->SetOutputSize(outW, outH);
     renderSystem = engine->Get<eng::RenderSystem>();
-    renderSystem->Attach(&renderer);
+    renderSystem->Attach(&*renderer);
     if (o.devOverlay) overlay.Toggle();
-    renderer.SetOverlay(&overlay);
+    renderer->SetOverlay(&overlay);
     input.emplace(*engine);
     input->SetWindowSize(outW, outH);
     if (auto* audio = engine->Get<eng::AudioSystem>()) audio->EnableOutput();
@@ -253,11 +273,11 @@ bool WindowRun::Open() {
         return false;
     }
     // A script played for the picture at its end need not draw every frame on the way there.
-    SparseDraw sparse(renderer, o.drawEvery);
+    SparseDraw sparse(*renderer, o.drawEvery);
     if (o.drawEvery > 1) renderSystem->Attach(&sparse);
     for (; i < lines.size() && exitCode == 0 && !engine->quitRequested(); ++i)
         exitCode = scenario->Run(lines[i], msg);
-    renderSystem->Attach(&renderer);
+    renderSystem->Attach(&*renderer);
     if (exitCode != 0) std::fprintf(stderr, "%s\n", msg.c_str());
 
     bench = o.benchFrames > 0;
@@ -300,7 +320,7 @@ bool WindowRun::Frame() {
         engine->screen.width = std::max(1, static_cast<int>(std::lround(outW * kx)));
         engine->screen.height = std::max(1, static_cast<int>(std::lround(outH * ky)));
         KeepNativeSize(*engine, outW, outH);
-        renderer.SetOutputSize(outW, outH);
+        renderer->SetOutputSize(outW, outH);
         input->SetWindowSize(outW, outH);
     }
     const auto now = Clock::now();
@@ -308,12 +328,12 @@ bool WindowRun::Frame() {
     last = now;
     if (capture) dt = 1.0f / 60.0f;  // a screenshot shows the same moment every time
     input->BeginFrame(dt);
-    renderer.SetFocused(input->focused());
+    renderer->SetFocused(input->focused());
     engine->Frame(dt);  // draws through the render system
     screenSaver.Update(engine->Get<eng::Device>());
     if (bench) {
         SDL_GL_SwapWindow(sdl.window);
-        renderer.Finish();
+        renderer->Finish();
         frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
         if (--framesLeft <= 0) {
             PrintPercentiles(frameMs, outW, outH);
@@ -322,7 +342,7 @@ bool WindowRun::Frame() {
         return true;
     }
     if (capture && --framesLeft <= 0) {
-        if (!WritePng(o.screenshot, renderer.ReadPixels())) {
+        if (!WritePng(o.screenshot, renderer->ReadPixels())) {
             std::fprintf(stderr, "cannot write %s\n", o.screenshot.c_str());
             exitCode = 1;
         }

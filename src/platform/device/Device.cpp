@@ -19,13 +19,23 @@ extern char** environ;
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 // clang-format off
-// A page cannot start programs: the store opens in a new tab. The tab's handle is dropped so the store's
-// page cannot script ours; a null handle means the browser blocked the pop-up.
-EM_JS(int, WebOpenURL, (const char* address), {
-    var tab = window.open(UTF8ToString(address), '_blank');
-    if (!tab) return 0;
-    tab.opener = null;
-    return 1;
+// A page cannot start programs: the store opens in a new tab, whose handle is dropped so the store's page
+// cannot script ours. A browser opens tabs only inside a gesture, and a button is pressed as the finger
+// goes down, which is not one yet: then the tab opens as that finger (or the next) lifts.
+EM_JS(void, WebOpenURL, (const char* address), {
+    var url = UTF8ToString(address);
+    function open() {
+        var tab = window.open(url, '_blank');
+        if (tab) tab.opener = null;
+        return !!tab;
+    }
+    if (open()) return;
+    var kinds = ['touchend', 'pointerup', 'mouseup', 'keyup'];
+    function onRelease() {
+        kinds.forEach(function(k) { document.removeEventListener(k, onRelease, true); });
+        if (!open()) console.warn('OpenURL: the browser blocked the new tab for ' + url);
+    }
+    kinds.forEach(function(k) { document.addEventListener(k, onRelease, true); });
 });
 // The browser has no route table: 0 offline, 1 on a phone's mobile data, 2 any other connection.
 EM_JS(int, WebReachability, (), {
@@ -222,10 +232,7 @@ bool Device::OpenURL(const std::string& address) {
         return false;
     }
 #ifdef __EMSCRIPTEN__
-    if (!headless_ && !WebOpenURL(address.c_str())) {
-        engine().log.Error("OpenURL: the browser blocked the new tab");
-        return false;
-    }
+    if (!headless_) WebOpenURL(address.c_str());
 #else
     if (!headless_) {
         const std::vector<std::string> cmd = OpenURLCommand(address);
