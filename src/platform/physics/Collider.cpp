@@ -12,22 +12,16 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-// `d` came from this collider's own Shape(), so its kind names the collider's (final) type.
-bool Collider::ShapeIs(const ShapeDesc& d) const {
-    const bool same = d.isTrigger == isTrigger && d.revision == revision_;
+bool Collider::SameShape(const ShapeDesc& d) const {
     switch (d.kind) {
-        case ShapeDesc::Kind::Box: {
-            const auto* b = static_cast<const BoxCollider*>(this);
-            return same && b->center == d.center && b->size == d.size;
-        }
         case ShapeDesc::Kind::Capsule: {
             const auto* c = static_cast<const CapsuleCollider*>(this);
-            return same && c->center == d.center && c->radius == d.radius && c->height == d.height &&
+            return c->center == d.center && c->radius == d.radius && c->height == d.height &&
                    c->direction == d.direction;
         }
         case ShapeDesc::Kind::Mesh: {
             const auto* m = static_cast<const MeshCollider*>(this);
-            return same && &m->vertices == d.vertices && &m->triangles == d.triangles &&
+            return &m->vertices == d.vertices && &m->triangles == d.triangles &&
                    m->vertices.size() == d.vertexCount && m->triangles.size() == d.indexCount &&
                    m->convex == d.convex;
         }

@@ -49,6 +49,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     unsigned revision_ = 0;
+
+private:
+    bool SameShape(const ShapeDesc& d) const;  // ShapeIs for the other kinds
 };
 
 /// An oriented box of `size` around `center`.
@@ -82,5 +85,14 @@ public:
     ShapeDesc Shape() const override;
     static void Describe(TypeInfo<MeshCollider>& t);
 };
+
+// `d` came from this collider's own Shape(), so its kind names the collider's (final) type. Boxes, most of a
+// house, are compared here in the header so the per-query scan inlines them.
+inline bool Collider::ShapeIs(const ShapeDesc& d) const {
+    if (d.isTrigger != isTrigger || d.revision != revision_) return false;
+    if (d.kind != ShapeDesc::Kind::Box) return SameShape(d);
+    const auto* b = static_cast<const BoxCollider*>(this);
+    return b->center == d.center && b->size == d.size;
+}
 
 }  // namespace eng

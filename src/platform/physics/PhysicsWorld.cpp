@@ -99,6 +99,10 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& o) : owner(o) {
         world.setForceUpdateAllAabbs(false);  // statics are refreshed one by one when they move
         world.setGravity(ToBt(o.gravity));
+        // Contacts are solved in the order of the bodies' ids, not of the broadphase's pair list: which of
+        // two overlaps is found first (it changes with how the statics are kept) must not move a settling
+        // body.
+        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
     }
     ~Impl() {
         for (auto& e : entries) RemoveFromWorld(*e);
@@ -115,6 +119,17 @@ struct PhysicsWorld::Impl {
 
     // Entries in the order they were made, so stepping and rebuilding do not depend on addresses.
     std::vector<std::unique_ptr<Entry>> entries;
+    // What a refresh reads of a static on every query, packed together: its collider, the shape it was built
+    // from, its object's transform and the version it was placed at.
+    struct Watch {
+        Collider* c;
+        const Transform* t;
+        unsigned long version;
+        Entry* e;
+        ShapeDesc shape;
+    };
+    std::vector<Watch> statics;  // in the order they were made, like the rest
+    std::vector<Entry*> movers;  // the bodies and characters, in the order they were made
     std::unordered_map<const Component*, Entry*> byKey;
     std::unordered_map<const Collider*, Entry*> home;
     std::deque<Component*> pending;
@@ -142,6 +157,10 @@ struct PhysicsWorld::Impl {
         for (Collider* c : e->colliders)
             if (c) home.erase(c);
         byKey.erase(e->key);
+        if (e->kind == Entry::Kind::Static)
+            std::erase_if(statics, [e](const Watch& w) { return w.e == e; });
+        else
+            std::erase(movers, e);
         auto it = std::find_if(entries.begin(), entries.end(), [e](auto& p) { return p.get() == e; });
         if (it != entries.end()) entries.erase(it);
     }
@@ -168,6 +187,7 @@ struct PhysicsWorld::Impl {
         e->owner = owner;
         Entry* raw = e.get();
         entries.push_back(std::move(e));
+        if (kind != Entry::Kind::Static) movers.push_back(raw);
         byKey[key] = raw;
         return raw;
     }
@@ -286,9 +306,13 @@ struct PhysicsWorld::Impl {
         e->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                      (d.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         e->object->setUserPointer(e);
+        // Asleep, as Bullet keeps its own static bodies: the step no longer refreshes its box (RefreshStatic
+        // does when it moves) and skips its pairs with sleeping bodies.
+        e->object->setActivationState(ISLAND_SLEEPING);
         e->version = c.transform().Version();
         world.addCollisionObject(e->object.get(), FilterGroup(*e), FilterMask(*e));
         home[&c] = e;
+        statics.push_back({&c, &c.transform(), e->version, e, d});
     }
 
     void BuildCharacter(CharacterController& cc) {
@@ -392,10 +416,9 @@ struct PhysicsWorld::Impl {
         auto body = std::make_unique<btRigidBody>(info);
         int flags = body->getCollisionFlags();
         if (e->colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (rb.isKinematic) {
-            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-            body->setActivationState(DISABLE_DEACTIVATION);
-        }
+        // Massless, a kinematic body is filed with the statics and starts asleep: the step leaves it alone
+        // until it is first moved (RefreshBodyPlacement wakes it).
+        if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         body->setCollisionFlags(flags);
         if (!rb.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         if (!rb.isKinematic && rb.collisionDetection == CollisionDetection::Continuous &&
@@ -462,35 +485,27 @@ struct PhysicsWorld::Impl {
         const unsigned long clock = Transform::Clock();
         const bool moved = clock != refreshedClock;
         refreshedClock = clock;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            Entry& e = *entries[i];
-            switch (e.kind) {
-                case Entry::Kind::Static:
-                    RefreshStatic(e, moved);
-                    break;
-                case Entry::Kind::Character:
-                    RefreshCharacter(e, moved);
-                    break;
-                case Entry::Kind::Body:
-                    RefreshBody(e, moved);
-                    break;
-            }
+        for (Watch& w : statics) RefreshStatic(w, moved);
+        for (Entry* e : movers) {
+            if (e->kind == Entry::Kind::Character)
+                RefreshCharacter(*e, moved);
+            else
+                RefreshBody(*e, moved);
         }
     }
 
-    void RefreshStatic(Entry& e, bool moved) {
-        Collider* c = e.colliders[0];
-        if (!c->ShapeIs(e.descs[0])) return Enqueue(c);
+    void RefreshStatic(Watch& w, bool moved) {
+        Collider* c = w.c;
+        if (!c->ShapeIs(w.shape)) return Enqueue(c);
         if (!moved) return;
-        const unsigned long v = e.owner->transform.Version();
-        if (v == e.version) return;
-        if (!SameVec(e.owner->transform.lossyScale(), e.scale)) return Enqueue(c);
+        const unsigned long v = w.t->Version();
+        if (v == w.version) return;
+        if (!SameVec(w.t->lossyScale(), w.e->scale)) return Enqueue(c);
         // Moved under a body (re-parenting touches the placement too): it joins that body.
         if (!c->isTrigger && c->attachedRigidbody()) return Enqueue(c);
-        e.object->setWorldTransform(
-            MakeTransform(e.owner->transform.position(), e.owner->transform.rotation()) * e.offset);
-        world.updateSingleAabb(e.object.get());
-        e.version = v;
+        w.e->object->setWorldTransform(MakeTransform(w.t->position(), w.t->rotation()) * w.e->offset);
+        world.updateSingleAabb(w.e->object.get());
+        w.version = v;
     }
 
     void RefreshCharacter(Entry& e, bool moved) {
@@ -579,6 +594,7 @@ struct PhysicsWorld::Impl {
             btRigidBody* b = e.body();
             if (e.kinematic) {
                 e.motion->setWorldTransform(bt);
+                b->activate(true);
             } else {
                 b->setWorldTransform(bt);
                 b->setInterpolationWorldTransform(bt);
@@ -607,7 +623,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Step(float dt) {
-        for (auto& e : entries) {
+        for (Entry* e : movers) {
             if (!e->dynamic()) continue;
             Rigidbody& rb = *e->rb;
             if (glm::dot(rb.pendingForce_, rb.pendingForce_) > 0) {
@@ -617,7 +633,7 @@ struct PhysicsWorld::Impl {
             rb.pendingForce_ = Vec3(0);
         }
         world.stepSimulation(dt, 0);
-        for (auto& e : entries) {
+        for (Entry* e : movers) {
             if (!e->dynamic()) continue;
             btRigidBody* b = e->body();
             Rigidbody& rb = *e->rb;

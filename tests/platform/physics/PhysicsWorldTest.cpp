@@ -233,20 +233,24 @@ TEST_F(HousePhysics, KinematicSwitchingHoldsAndReleasesTheBody) {
 }
 
 TEST_F(HousePhysics, AMovingKinematicBodyPushesADynamicOne) {
-    LoadHouse();
-    Crate()->SetKinematic(true);
-    GameObject* box = h.engine->activeScene()->CreateObject("Box");
-    box->transform.SetPosition({4.5f, 0.25f, 1.8f});
-    box->AddComponent<BoxCollider>()->size = Vec3(0.5f);
-    box->AddComponent<Rigidbody>();
-    h.Seconds(0.5f);
-    const float start = box->transform.position().x;
-    for (int i = 0; i < 60; ++i) {
-        Crate()->transform().SetPosition(Pos("Crate") + Vec3(1.0f / 60, 0, 0));
-        h.Frames(1);
+    // Also after both have lain still long enough to fall asleep.
+    for (const float still : {0.5f, 4.0f}) {
+        SCOPED_TRACE(still);
+        LoadHouse();
+        Crate()->SetKinematic(true);
+        GameObject* box = h.engine->activeScene()->CreateObject("Box");
+        box->transform.SetPosition({4.5f, 0.25f, 1.8f});
+        box->AddComponent<BoxCollider>()->size = Vec3(0.5f);
+        box->AddComponent<Rigidbody>();
+        h.Seconds(still);
+        const float start = box->transform.position().x;
+        for (int i = 0; i < 60; ++i) {
+            Crate()->transform().SetPosition(Pos("Crate") + Vec3(1.0f / 60, 0, 0));
+            h.Frames(1);
+        }
+        EXPECT_GT(box->transform.position().x, start + 0.4f);
+        EXPECT_GT(box->transform.position().x - Pos("Crate").x, 0.45f) << "pushed ahead, not overlapped";
     }
-    EXPECT_GT(box->transform.position().x, start + 0.4f);
-    EXPECT_GT(box->transform.position().x - Pos("Crate").x, 0.45f) << "pushed ahead, not overlapped";
 }
 
 TEST_F(PhysicsScene, AForceActsForOneStepOnly) {
