@@ -1,5 +1,10 @@
 #include "platform/render/Culling.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Light.h"
+
 namespace eng {
 
 Bounds Bounds::OfUnitCube(const glm::mat4& m) {
@@ -28,13 +33,29 @@ bool Frustum::Sees(const Bounds& b) const {
     return true;
 }
 
-std::vector<int> LightsReaching(const std::vector<LightReach>& lights, const Bounds& b, int max) {
-    std::vector<int> out;
-    for (size_t i = 0; i < lights.size() && static_cast<int>(out.size()) < max; ++i) {
-        const float reach = lights[i].range + b.radius;
-        const Vec3 d = lights[i].position - b.center;
-        if (glm::dot(d, d) < reach * reach) out.push_back(static_cast<int>(i));
+std::vector<int> LightsForPart(const std::vector<LightReach>& lights, const glm::mat4& model, int max) {
+    // A wall's ball reaches far past its ends; the distance to the box itself is what the light sees.
+    const bool flat = std::abs(glm::determinant(glm::mat3(model))) < 1e-12f;
+    const glm::mat4 inv = flat ? glm::mat4(1) : glm::inverse(model);
+    const Bounds ball = Bounds::OfUnitCube(model);
+    struct Lit {
+        float brightness;
+        int index;
+    };
+    std::vector<Lit> lit;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const LightReach& l = lights[i];
+        // A part squashed flat has no inverse; its ball stands in.
+        const Vec3 local = glm::clamp(Vec3(inv * Vec4(l.position, 1)), Vec3(-0.5f), Vec3(0.5f));
+        const float d = flat ? std::max(0.0f, glm::distance(ball.center, l.position) - ball.radius)
+                             : glm::distance(Vec3(model * Vec4(local, 1)), l.position);
+        if (d >= l.range) continue;
+        lit.push_back({l.strength * LightFalloff(d, l.range), static_cast<int>(i)});
     }
+    std::stable_sort(lit.begin(), lit.end(),
+                     [](const Lit& a, const Lit& b) { return a.brightness > b.brightness; });
+    std::vector<int> out;
+    for (size_t i = 0; i < lit.size() && static_cast<int>(out.size()) < max; ++i) out.push_back(lit[i].index);
     return out;
 }
 

@@ -24,13 +24,15 @@ private:
     Vec4 planes_[6];
 };
 
-/// A light for the choice below: where it stands and how far it reaches.
+/// A light for the choice below: where it stands, how far it reaches and how bright it is at its source.
 struct LightReach {
     Vec3 position{0};
     float range = 0;
+    float strength = 1;
 };
 
-/// The indices of the lights (in the given order, at most `max`) whose reach touches the ball.
-std::vector<int> LightsReaching(const std::vector<LightReach>& lights, const Bounds& b, int max);
+/// The lights for a part drawn as the unit cube through `model`: at most `max` indices of those whose reach
+/// touches the (oriented) box, the brightest at the box first (ties in the given order).
+std::vector<int> LightsForPart(const std::vector<LightReach>& lights, const glm::mat4& model, int max);
 
 }  // namespace eng

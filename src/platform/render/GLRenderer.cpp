@@ -22,6 +22,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/TexturePrefetch.h"
 #include "platform/render/UIDraw.h"
 
 namespace eng {
@@ -147,19 +148,24 @@ Vec4 FireColor(float t) {
 // The post pass's exponent on the lit picture (1 leaves it as lit).
 constexpr float kShadowLift = 0.72f;
 
+// The UI atlas: the font's 1024 rows, then rows of icon slots (an icon and its border).
+constexpr int kUIAtlasWidth = 1024, kFontRows = 1024, kIcon = 64, kSlot = kIcon + 2,
+              kSlotsPerRow = kUIAtlasWidth / kSlot, kSlotRows = 3,
+              kUIAtlasHeight = kFontRows + kSlotRows * kSlot;
+
 }  // namespace
 
 GLRenderer::GLRenderer() = default;
 
 GLRenderer::~GLRenderer() {
+    prefetch_.reset();
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(1, &m->vbo);
         glDeleteBuffers(1, &m->ebo);
     }
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t);
-    for (auto& [k, t] : icons_) glDeleteTextures(1, &t);
-    const GLuint own[] = {white_, fontTex_, colorTex_, postTex_};
+    const GLuint own[] = {white_, uiAtlas_, colorTex_, postTex_};
     glDeleteTextures(4, own);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -198,8 +204,27 @@ bool GLRenderer::Init(const std::string& assetsDir, bool gles, std::string& erro
     white_ = Upload(white, true, false);
     recipes_.LoadFolder(assetsDir + "/textures", nullptr);
     props_.LoadFolder(assetsDir + "/props", nullptr);
-    if (const std::string path = Font::DefaultPath(); !path.empty() && font_.Load(path))
-        fontTex_ = Upload(font_.atlas(), false, false);
+    // The UI atlas: the glyphs on top as white with their coverage for alpha (what the text colour
+    // multiplies), then rows of icon slots, the first of them white for plain rectangles.
+    Pixels atlas;
+    atlas.width = kUIAtlasWidth;
+    atlas.height = kUIAtlasHeight;
+    atlas.rgba.assign(static_cast<size_t>(atlas.width) * atlas.height * 4, 0);
+    if (const std::string path = Font::DefaultPath(); !path.empty() && font_.Load(path)) {
+        hasFont_ = true;
+        const Pixels& glyphs = font_.atlas();
+        for (int y = 0; y < std::min(glyphs.height, kFontRows); ++y)
+            for (int x = 0; x < std::min(glyphs.width, atlas.width); ++x) {
+                uint8_t* d = &atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4];
+                d[0] = d[1] = d[2] = 255;
+                d[3] = glyphs.rgba[(static_cast<size_t>(y) * glyphs.width + x) * 4];
+            }
+    }
+    for (int y = 0; y < kSlot; ++y)
+        for (int x = 0; x < kSlot; ++x)
+            std::fill_n(&atlas.rgba[(static_cast<size_t>(kFontRows + y) * atlas.width + x) * 4], 4,
+                        uint8_t{255});
+    uiAtlas_ = Upload(atlas, false, false);
 
     glGenVertexArrays(1, &postVao_);
     glGenVertexArrays(1, &particleVao_);
@@ -278,14 +303,58 @@ unsigned GLRenderer::Texture(const std::string& recipe, int seed, Log& log) {
         warned_[recipe] = true;
         return textures_[key] = white_;
     }
-    return textures_[key] = Upload(GenerateTexture(*r, seed), true, true);
+    Pixels px;
+    if (!prefetch_ || !prefetch_->Take({recipe, seed}, px)) px = GenerateTexture(*r, seed);
+    return textures_[key] = Upload(px, true, true);
 }
 
-unsigned GLRenderer::IconTexture(const std::string& icon) {
-    if (icon.empty()) return white_;
-    auto it = icons_.find(icon);
-    if (it != icons_.end()) return it->second;
-    return icons_[icon] = Upload(GenerateIcon(icon, 64), false, false);
+void GLRenderer::PrefetchTextures(Engine& engine) {
+    if (!prefetch_) {
+        // Every texture the shipped scenes name, painted while the loading screen and the menu are up.
+        std::vector<TextureKey> keys;
+        for (int i = 0; i < 32; ++i) {
+            const std::string path = engine.ScenePath(i);
+            if (path.empty()) continue;
+            for (TextureKey& k : TexturesOfSceneFile(path, props_, recipes_)) keys.push_back(std::move(k));
+        }
+        prefetch_ = std::make_unique<TexturePrefetch>();
+        prefetch_->Start(std::move(keys), recipes_);
+    }
+    // A few uploads a frame, so that none of these frames stalls.
+    TextureKey k;
+    Pixels px;
+    for (int n = 0; n < 4 && prefetch_->TakeReady(k, px); ++n) {
+        const std::string key = k.first + "#" + std::to_string(k.second);
+        if (!textures_.count(key)) textures_[key] = Upload(px, true, true);
+    }
+}
+
+Vec4 GLRenderer::IconUV(const std::string& icon) {
+    const auto slotUV = [](int slot) {
+        const int x = (slot % kSlotsPerRow) * kSlot + 1, y = kFontRows + (slot / kSlotsPerRow) * kSlot + 1;
+        return Vec4(static_cast<float>(x) / kUIAtlasWidth, static_cast<float>(y) / kUIAtlasHeight,
+                    static_cast<float>(x + kIcon) / kUIAtlasWidth,
+                    static_cast<float>(y + kIcon) / kUIAtlasHeight);
+    };
+    if (icon.empty()) return slotUV(0);
+    if (auto it = icons_.find(icon); it != icons_.end()) return it->second;
+    const int slot = static_cast<int>(icons_.size()) + 1;
+    if (slot >= kSlotsPerRow * kSlotRows) return icons_[icon] = slotUV(0);
+    // A one-texel border copied from the icon's edge keeps filtering from bleeding in its neighbours.
+    const Pixels px = GenerateIcon(icon, kIcon);
+    std::vector<uint8_t> padded(static_cast<size_t>(kSlot) * kSlot * 4);
+    for (int y = 0; y < kSlot; ++y)
+        for (int x = 0; x < kSlot; ++x) {
+            const int sx = std::clamp(x - 1, 0, kIcon - 1), sy = std::clamp(y - 1, 0, kIcon - 1);
+            std::copy_n(&px.rgba[(static_cast<size_t>(sy) * kIcon + sx) * 4], 4,
+                        &padded[(static_cast<size_t>(y) * kSlot + x) * 4]);
+        }
+    glBindTexture(GL_TEXTURE_2D, uiAtlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, (slot % kSlotsPerRow) * kSlot,
+                    kFontRows + (slot / kSlotsPerRow) * kSlot, kSlot, kSlot, GL_RGBA, GL_UNSIGNED_BYTE,
+                    padded.data());
+    return icons_[icon] = slotUV(slot);
 }
 
 namespace {
@@ -452,7 +521,8 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
         return glm::dot(a.bounds.center - eye, ahead) < glm::dot(b.bounds.center - eye, ahead);
     });
     std::vector<LightReach> reach;
-    for (const LightData& l : lights) reach.push_back({Vec3(l.position), l.position.w});
+    for (const LightData& l : lights)
+        reach.push_back({Vec3(l.position), l.position.w, std::max({l.color.x, l.color.y, l.color.z})});
 
     Program& p = *scene_;
     glUseProgram(p.id);
@@ -472,10 +542,10 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
                 uEmissive = p["u_emissive"], uUnlit = p["u_unlit"], uLightCount = p["u_lightCount"],
                 uLightPos = p["u_lightPos[0]"], uLightDir = p["u_lightDir[0]"],
                 uLightColor = p["u_lightColor[0]"];
-    // Each part gets only the lights that reach it, packed at the front of the arrays: the shader then
-    // walks a short list with plain indices.
-    Vec4 partPos[kMaxLights], partDir[kMaxLights];
-    Vec3 partColor[kMaxLights];
+    // Each part gets only the brightest few of the lights that reach it, packed at the front of the arrays:
+    // the shader then walks a short list with plain indices.
+    Vec4 partPos[kLightsPerPart], partDir[kLightsPerPart];
+    Vec3 partColor[kLightsPerPart];
     // State changes cost the software rasteriser a revalidation: made only when a part needs another.
     int culling = -1;
     for (const Draw& d : draws) {
@@ -496,7 +566,7 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
         glUniform3fv(uEmissive, 1, glm::value_ptr(d.emissive));
         glUniform1f(uUnlit, d.unlit ? 1.0f : 0.0f);
         if (!d.unlit) {
-            const std::vector<int> reaching = LightsReaching(reach, d.bounds, kMaxLights);
+            const std::vector<int> reaching = LightsForPart(reach, d.model, kLightsPerPart);
             const GLsizei n = static_cast<GLsizei>(reaching.size());
             for (GLsizei i = 0; i < n; ++i) {
                 const LightData& l = lights[static_cast<size_t>(reaching[static_cast<size_t>(i)])];
@@ -614,7 +684,8 @@ void GLRenderer::DrawPost(Engine& engine, const Rect& vp, Size2 size) {
     glUniform1f(p["u_time"], static_cast<float>(std::fmod(engine.time.unscaledTime, 100.0)));
     glBindVertexArray(postVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    // A textured quad rather than a blit: the software rasteriser copies it with a plainer shader.
+    // A textured quad through the UI's shader rather than a blit or a texel-fetching pass: the software
+    // rasteriser copies a plain texture-times-colour quad on its fast path (both others measured slower).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(outH_ - vp.y - vp.h), static_cast<GLsizei>(vp.w),
                static_cast<GLsizei>(vp.h));
@@ -697,52 +768,49 @@ void GLRenderer::DrawUI(Engine& engine, const Rect& vp) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    // Consecutive commands on the same texture go out as one batch.
+    // Everything samples the one atlas, so the whole UI goes out as one batch in the order it is drawn.
     std::vector<float> batch;
-    GLuint batchTex = 0;
-    bool batchAlpha = false;
-    auto flush = [&] {
-        if (batch.empty()) return;
-        glBindTexture(GL_TEXTURE_2D, batchTex);
-        glUniform1f(p["u_alphaOnly"], batchAlpha ? 1.0f : 0.0f);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(float)), batch.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size() / 8));
-        batch.clear();
-    };
-    auto quad = [&](GLuint tex, bool alphaOnly, const Rect& r, Vec2 uv0, Vec2 uv1, Vec4 c) {
-        if (tex != batchTex || alphaOnly != batchAlpha) {
-            flush();
-            batchTex = tex;
-            batchAlpha = alphaOnly;
-        }
+    batch.reserve(cmds.size() * 48);
+    auto quad = [&](const Rect& r, Vec2 uv0, Vec2 uv1, Vec4 c) {
         const float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
         const float v[6][4] = {{x0, y0, uv0.x, uv0.y}, {x1, y0, uv1.x, uv0.y}, {x1, y1, uv1.x, uv1.y},
                                {x0, y0, uv0.x, uv0.y}, {x1, y1, uv1.x, uv1.y}, {x0, y1, uv0.x, uv1.y}};
         for (auto& e : v) batch.insert(batch.end(), {e[0], e[1], e[2], e[3], c.x, c.y, c.z, c.w});
     };
+    const Vec4 white = IconUV("");
+    const Vec2 whiteUV{(white.x + white.z) / 2, (white.y + white.w) / 2};
+    constexpr float kFontV = static_cast<float>(kFontRows) / kUIAtlasHeight;
     for (const UIDrawCmd& c : cmds) {
         switch (c.kind) {
             case UIDrawCmd::Kind::Rect:
-                quad(white_, false, c.rect, {0, 0}, {1, 1}, c.color);
+                quad(c.rect, whiteUV, whiteUV, c.color);
                 break;
-            case UIDrawCmd::Kind::Image:
-                quad(IconTexture(c.icon), false, c.rect, {0, 0}, {1, 1}, c.color);
+            case UIDrawCmd::Kind::Image: {
+                const Vec4 uv = IconUV(c.icon);
+                quad(c.rect, {uv.x, uv.y}, {uv.z, uv.w}, c.color);
                 break;
+            }
             case UIDrawCmd::Kind::Text:
-                if (!fontTex_) break;
+                if (!hasFont_) break;
                 // A soft shadow keeps pale text legible over the bright highlights of the scene.
                 for (int pass = 0; pass < 2; ++pass) {
                     const float off = pass == 0 ? std::max(1.0f, c.fontSize * 0.06f) : 0;
                     const Vec4 col = pass == 0 ? Vec4(0, 0, 0, c.color.w * 0.7f) : c.color;
                     for (const GlyphQuad& g : font_.Layout(c.text, c.rect, c.fontSize, c.align))
-                        quad(fontTex_, true, {g.screen.x + off, g.screen.y + off, g.screen.w, g.screen.h},
-                             g.uv0, g.uv1, col);
+                        quad({g.screen.x + off, g.screen.y + off, g.screen.w, g.screen.h},
+                             {g.uv0.x, g.uv0.y * kFontV}, {g.uv1.x, g.uv1.y * kFontV}, col);
                 }
                 break;
         }
     }
-    flush();
+    stats_.uiBatches = batch.empty() ? 0 : 1;
+    if (!batch.empty()) {
+        glBindTexture(GL_TEXTURE_2D, uiAtlas_);
+        glUniform1f(p["u_alphaOnly"], 0.0f);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(float)), batch.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size() / 8));
+    }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
@@ -750,8 +818,15 @@ void GLRenderer::DrawUI(Engine& engine, const Rect& vp) {
 void GLRenderer::RenderFrame(Engine& engine) {
     const Device* device = engine.Get<Device>();
     const float scale = device ? device->quality().resolutionScale : 1.0f;
-    const Size2 size = InternalResolution(engine.screen.width, engine.screen.height, scale);
+    // The resolution a quality chooses is a share of the window; the scene is drawn that much coarser,
+    // so Medium and High (one quality level apart only in resolution) differ in the window too.
+    const float share =
+        outH_ > 0
+            ? std::clamp(static_cast<float>(engine.screen.height) / static_cast<float>(outH_), 0.0f, 1.0f)
+            : 1.0f;
+    const Size2 size = InternalResolution(engine.screen.width, engine.screen.height, scale * share);
     stats_.internal = size;
+    PrefetchTextures(engine);
     DrawScene(engine, size);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const Rect vp = LetterboxViewport(outW_, outH_, engine.screen.width, engine.screen.height);

@@ -14,6 +14,7 @@
 namespace eng {
 
 class DevOverlay;
+class TexturePrefetch;
 class MeshRenderer;
 struct Material;
 struct MeshData;
@@ -46,6 +47,7 @@ public:
         int drawCalls = 0;
         int lights = 0;
         int particles = 0;
+        int uiBatches = 0;
         Size2 internal;
     };
     const Stats& stats() const { return stats_; }
@@ -64,7 +66,9 @@ private:
 
     const GpuMesh& Mesh(const std::string& primitive);
     unsigned Texture(const std::string& recipe, int seed, Log& log);
-    unsigned IconTexture(const std::string& icon);
+    void PrefetchTextures(Engine& engine);
+    /// Where the icon lies in the UI atlas (u0, v0, u1, v1), painted into it on first use.
+    Vec4 IconUV(const std::string& icon);
     void EnsureTarget(Size2 size);
     void DrawScene(Engine& engine, Size2 size);
     void CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>& out);
@@ -80,16 +84,19 @@ private:
     std::unique_ptr<Program> scene_, particle_, post_, ui_;
     std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, unsigned> textures_;
-    std::map<std::string, unsigned> icons_;
+    std::map<std::string, Vec4> icons_;
     std::map<std::string, bool> warned_;
     std::unordered_map<const MeshRenderer*, FigureTrack> figures_;
-    unsigned white_ = 0, fontTex_ = 0;
+    unsigned white_ = 0;
+    unsigned uiAtlas_ = 0;  // the font's glyphs, a white block and the icons: the whole UI in one draw
+    bool hasFont_ = false;
     unsigned fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     unsigned postFbo_ = 0, postTex_ = 0;  // the post effect at the internal size, blown up by a blit
     Size2 target_{0, 0};
     unsigned particleVao_ = 0, particleVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, postVao_ = 0;
     TextureLibrary recipes_;
     PropLibrary props_;
+    std::unique_ptr<TexturePrefetch> prefetch_;  // reads recipes_ and props_ from its thread
     Font font_;
     Stats stats_;
 };

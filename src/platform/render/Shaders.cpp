@@ -48,7 +48,7 @@ void main() {
 }
 
 std::string SceneFragmentShader(bool es) {
-    return Header(es) + fmt::format("#define MAX_LIGHTS {}\n", kMaxLights) + R"(
+    return Header(es) + fmt::format("#define MAX_LIGHTS {}\n", kLightsPerPart) + R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -58,7 +58,7 @@ uniform vec3 u_emissive;
 uniform float u_unlit;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
-uniform int u_lightCount;               // the lights that reach this object, nearest to the eye first
+uniform int u_lightCount;               // the lights that reach this object, brightest first
 uniform vec4 u_lightPos[MAX_LIGHTS];    // xyz, range
 uniform vec4 u_lightDir[MAX_LIGHTS];    // xyz, cos of the half cone (-2 for a point light)
 uniform vec3 u_lightColor[MAX_LIGHTS];  // colour times intensity

@@ -3,7 +3,10 @@
 
 namespace eng {
 
+/// The lights considered in a frame, nearest reach to the eye first.
 inline constexpr int kMaxLights = 12;
+/// The lights that shade one part: the light loop is most of the scene's fragment cost.
+inline constexpr int kLightsPerPart = 3;
 
 /// The GLSL of each pass, written to the subset shared by desktop GL 3.3 and GLES 3.0; `es` picks the
 /// version line and precision header.

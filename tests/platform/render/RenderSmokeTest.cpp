@@ -120,5 +120,56 @@ TEST(RenderSmoke, FixtureSceneIsVisibleBlackAtFullFadeRedWhenHurtBrightWhenHighl
     h.engine->Get<RenderSystem>()->Attach(nullptr);
 }
 
+// A dark panel over the whole screen, a white icon at the top right and white words in the middle.
+const char* kUIScene = R"({"name": "ui", "objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Shade", "components": [
+      {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "color": [0.1, 0.1, 0.3, 1]}]},
+    {"name": "Pause", "components": [
+      {"type": "UIRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "anchoredPosition": [-200, -200], "sizeDelta": [300, 300]},
+      {"type": "Image", "sprite": "pause", "color": [1, 1, 1, 1]}]},
+    {"name": "Words", "components": [
+      {"type": "UIRect", "anchorMin": [0, 0.4], "anchorMax": [1, 0.6], "sizeDelta": [0, 0]},
+      {"type": "Label", "text": "HOUSE HOUSE", "fontSize": 160, "color": [1, 1, 1, 1]}]}]}
+]})";
+
+TEST(RenderSmoke, TheUIIsOneDrawOfItsRectsIconsAndWordsInTheirOwnColours) {
+    GLContext gl;
+    if (!gl.ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    test::Harness h;
+    h.engine->screen.width = 320;
+    h.engine->screen.height = 180;
+    ASSERT_EQ(h.Load(kUIScene), "");
+    GLRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(h.engine->options().assetsDir, false, error)) << error;
+    renderer.SetOutputSize(320, 180);
+    h.engine->Get<RenderSystem>()->Attach(&renderer);
+    h.Frames(2);
+    const Pixels px = renderer.ReadPixels();
+    EXPECT_EQ(renderer.stats().uiBatches, 1);
+    // Counts of white and of the shade's blue over a region (fractions of the picture).
+    auto count = [&](float x0, float y0, float x1, float y1, int& white, int& shade) {
+        white = shade = 0;
+        for (int y = static_cast<int>(y0 * px.height); y < static_cast<int>(y1 * px.height); ++y)
+            for (int x = static_cast<int>(x0 * px.width); x < static_cast<int>(x1 * px.width); ++x) {
+                const uint8_t* c = &px.rgba[(static_cast<size_t>(y) * px.width + x) * 4];
+                white += c[0] > 200 && c[1] > 200 && c[2] > 200;
+                shade += c[2] > 50 && c[2] < 110 && c[0] < 45;
+            }
+    };
+    int white = 0, shade = 0;
+    count(0, 0.4f, 1, 0.6f, white, shade);
+    EXPECT_GT(white, 200) << "the words show, white";
+    EXPECT_GT(shade, 200) << "between the letters, the shade";
+    count(0.75f, 0, 1, 0.35f, white, shade);
+    EXPECT_GT(white, 100) << "the pause icon shows at the top right";
+    count(0, 0.75f, 0.5f, 1, white, shade);
+    EXPECT_EQ(white, 0) << "nothing white where only the shade is";
+    EXPECT_GT(shade, 5000);
+    h.engine->Get<RenderSystem>()->Attach(nullptr);
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/render/PropLibrary.h"
 #include "platform/render/TextureGen.h"
+#include "platform/render/TexturePrefetch.h"
+#include "support/TestSupport.h"
 
 namespace eng {
 namespace {
@@ -95,6 +102,42 @@ TEST(RenderTexture, BadRecipeFilesAreSkippedWithAWarning) {
     EXPECT_EQ(GenerateTexture(*lib.Find("good"), 0).width, 32);
     EXPECT_EQ(lib.Find("bad"), nullptr);
     EXPECT_TRUE(lines.Contains(LogLevel::Warning, "bad.json skipped"));
+}
+
+TEST(RenderTexture, ASceneFileNamesTheTexturesOfItsRenderersAndTheirProps) {
+    const TextureLibrary recipes = ShippedRecipes();
+    PropLibrary props;
+    props.LoadFolder(std::string(HE_SOURCE_DIR) + "/assets/props", nullptr);
+    const std::vector<TextureKey> keys =
+        TexturesOfSceneFile(test::FixturePath("render_textures.json"), props, recipes);
+    // The template's wallpaper; the floor; the boarded door's own board seeds and metal fittings beside
+    // the material's wood (named once, with the crate's); no plain colour, no unknown recipe.
+    const std::set<TextureKey> want = {{"wallpaper", 2}, {"floorboards", 4}, {"wood", 3}, {"wood", 15},
+                                       {"wood", 10},     {"wood", 5},        {"metal", 3}};
+    EXPECT_EQ(std::set<TextureKey>(keys.begin(), keys.end()), want);
+    EXPECT_EQ(keys.size(), want.size()) << "each once";
+    EXPECT_TRUE(TexturesOfSceneFile("/no/such/scene.json", props, recipes).empty());
+}
+
+TEST(RenderTexture, PrefetchedPicturesAreTheGeneratedOnesAndEachIsHandedOutOnce) {
+    const TextureLibrary recipes = ShippedRecipes();
+    const std::vector<TextureKey> keys = {{"wood", 3}, {"stone", 1}, {"metal", 2}};
+    TexturePrefetch prefetch;
+    prefetch.Start(keys, recipes);
+    std::map<TextureKey, Pixels> got;
+    Pixels px;
+    TextureKey k;
+    for (int i = 0; i < 1000 && got.size() < keys.size(); ++i)
+        if (prefetch.TakeReady(k, px))
+            got[k] = px;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(got.size(), keys.size()) << "all painted in the background, with nobody asking";
+    for (const TextureKey& key : keys)
+        EXPECT_EQ(got[key].rgba, GenerateTexture(*recipes.Find(key.first), key.second).rgba) << key.first;
+    EXPECT_FALSE(prefetch.Take(keys[0], px)) << "taken already";
+    EXPECT_FALSE(prefetch.Take({"plaster", 9}, px)) << "never queued";
+    EXPECT_FALSE(prefetch.TakeReady(k, px));
 }
 
 }  // namespace
