@@ -15,6 +15,10 @@ void VentDoor::Interact() {
         return;
     }
     if (ObjectInteracted) return;
+    // The screws have all fallen out: they lie (or are still falling) where they are, not carried along
+    // with the cover as it swings away.
+    for (const auto& screw : unscrewList)
+        if (Screw* s = screw.get()) s->gameObject().SetParent(gameObject().parent(), true);
     if (eng::GameObject* pose = ventDoorEndTrans.get()) {
         // World to world, so a cover mounted under a placed vent frame still lands on its marker.
         eng::Tween::Move(gameObject(), pose->transform.position(), 0.5f);

@@ -137,6 +137,33 @@ TEST_F(HousePlay, EachItemIsInViewFromWhereThePlayerStandsOnceItsPlaceIsOpen) {
     }
 }
 
+// The storage vent's screws back out into the room, drop onto its floor and lie there, also when the cover
+// is opened before the last of them has settled.
+TEST_F(HousePlay, VentScrewsLieOnTheStorageFloorOnceTheCoverIsOpen) {
+    Use("House/Storage/Crate");
+    Use("House/Screwdriver");
+    std::vector<eng::GameObject*> screws;
+    for (int i = 1; i <= 4; ++i) {
+        const std::string path = "House/Storage/Vent/H" + std::to_string(i) + "/Screw" + std::to_string(i);
+        screws.push_back(h.Find(path));
+        Use(path);
+    }
+    h.Seconds(4.5f);
+    Use("House/Storage/Vent");
+    h.Seconds(4);
+    const eng::Vec3 lo = h.Find("House/Storage/Floor")->transform.TransformPoint({-0.5f, 0.5f, -0.5f});
+    const eng::Vec3 hi = h.Find("House/Storage/Floor")->transform.TransformPoint({0.5f, 0.5f, 0.5f});
+    for (eng::GameObject* s : screws) {
+        SCOPED_TRACE(s->name);
+        const eng::Vec3 p = s->transform.position();
+        EXPECT_GT(p.x, lo.x);
+        EXPECT_LT(p.x, hi.x - 0.1f) << "clear of the wall the vent is in";
+        EXPECT_GT(p.z, lo.z);
+        EXPECT_LT(p.z, hi.z);
+        EXPECT_NEAR(p.y, hi.y, 0.1f) << "on the floor";
+    }
+}
+
 TEST_F(HousePlay, WhateverLightsUpGoesDarkWhenTheViewLeavesIt) {
     std::vector<ObjectHighlighter*> all;
     for (eng::GameObject* o : h.engine->activeScene()->Objects())

@@ -94,6 +94,30 @@ TEST_F(Vent, CoverOpensOnlyOnceTheLastScrewHasBackedOut) {
     EXPECT_TRUE(Playing("Vent").empty()) << "an open cover does nothing more";
 }
 
+TEST_F(Vent, ScrewsThatFellOutStayWhereTheyFallAsTheCoverSwingsAway) {
+    Carry("Screwdriver");
+    std::vector<eng::GameObject*> screws;
+    for (int i : {3, 4, 1, 2}) {  // the lower ones first, so none falls onto another
+        screws.push_back(h.Find(ScrewPath(i)));
+        Turn(i);
+        h.Seconds(0.2f);
+    }
+    h.Seconds(4.0f);
+    ASSERT_EQ(vent().UnscrewCount, 4);
+    std::vector<eng::Vec3> before;
+    for (eng::GameObject* s : screws) before.push_back(s->transform.position());
+    Use("Vent");
+    h.Seconds(0.55f);
+    for (size_t i = 0; i < screws.size(); ++i) {
+        SCOPED_TRACE(screws[i]->name);
+        const eng::Vec3 now = screws[i]->transform.position();
+        // Nothing below them here: they only keep falling, straight down.
+        EXPECT_NEAR(now.x, before[i].x, 1e-3f);
+        EXPECT_NEAR(now.z, before[i].z, 1e-3f);
+        EXPECT_LT(now.y, before[i].y - 0.5f);
+    }
+}
+
 TEST_F(Vent, ScrewdriverIsUsedUpAtTheLastScrewHoweverQuickThePlayer) {
     for (const float pause : {0.2f, 4.1f}) {
         SCOPED_TRACE(pause);
