@@ -49,7 +49,7 @@ function(he_screenshot name)
       set(compare OFF)
     else()
       list(APPEND rules ${word})
-      if(word STREQUAL "darker-than" OR word STREQUAL "brighter-than")
+      if(word STREQUAL "darker-than" OR word STREQUAL "brighter-than" OR word STREQUAL "finer-than")
         set(compare ON)
       endif()
     endif()
@@ -102,6 +102,17 @@ foreach(quality low medium high)
     lit 0.25 0.4 0.5 0.3 25          # the hall ahead in the flashlight, under the tip
     detail 0.25 0.4 0.5 0.3 7)       # walls, doorways and floor told apart
 endforeach()
+# Each quality draws the hall finer than the one below it, each readable by the floors above.
+add_test(NAME screen.quality_steps.check
+  COMMAND screen-check ${HE_SCREEN_DIR}/start_high.png
+          finer-than ${HE_SCREEN_DIR}/start_medium.png 0.25 0.4 0.5 0.3
+          finer-than ${HE_SCREEN_DIR}/start_low.png 0.25 0.4 0.5 0.3)
+set_tests_properties(screen.quality_steps.check PROPERTIES
+  FIXTURES_REQUIRED "screen_start_low;screen_start_medium;screen_start_high")
+add_test(NAME screen.quality_steps_low.check
+  COMMAND screen-check ${HE_SCREEN_DIR}/start_medium.png finer-than ${HE_SCREEN_DIR}/start_low.png 0.25 0.4 0.5 0.3)
+set_tests_properties(screen.quality_steps_low.check PROPERTIES
+  FIXTURES_REQUIRED "screen_start_low;screen_start_medium")
 he_screenshot(note
   lit 0.3 0.3 0.4 0.4 140            # the sheet, paper-pale over the dark room
   detail 0.3 0.3 0.4 0.4 25)         # and its lines of text

@@ -10,6 +10,7 @@
 //     lit X Y W H MIN                  the mean brightness there is at least MIN: a scene a player can read
 //     darker-than OTHER.png X Y W H    the region is clearly darker than the same region of OTHER
 //     brighter-than OTHER.png X Y W H  the region is clearly brighter than the same region of OTHER
+//     finer-than OTHER.png X Y W H     the region is drawn clearly finer (more change from pixel to pixel)
 // Exit code 0 when every rule holds, 1 when one fails, 2 for bad arguments or an unreadable picture.
 #include <stb_image.h>
 
@@ -69,6 +70,22 @@ Stats Measure(const Picture& p, const Region& r) {
     s.brightShare = bright / n;
     s.visibleShare = visible / n;
     return s;
+}
+
+// How much the brightness changes from a pixel to the next, on average: a picture drawn coarser and
+// scaled up changes only at the edges of its big pixels.
+double Fineness(const Picture& p, const Region& r) {
+    const int x0 = std::max(0, static_cast<int>(r.x * p.w)), y0 = std::max(0, static_cast<int>(r.y * p.h));
+    const int x1 = std::min(p.w - 1, static_cast<int>(std::ceil((r.x + r.w) * p.w)));
+    const int y1 = std::min(p.h - 1, static_cast<int>(std::ceil((r.y + r.h) * p.h)));
+    double sum = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t i = static_cast<size_t>(y) * p.w + x;
+            sum += std::fabs(p.luma[i + 1] - p.luma[i]) + std::fabs(p.luma[i + p.w] - p.luma[i]);
+            ++n;
+        }
+    return n > 0 ? sum / n : 0;
 }
 
 class Args {
@@ -160,6 +177,12 @@ int main(int argc, char** argv) {
             const bool ok = rule == "darker-than" ? here < there * 0.8 - 2 : here > there * 1.2 + 2;
             std::snprintf(buf, sizeof buf, "mean %.1f here, %.1f in %s", here, there, other.c_str());
             report(ok, rule, buf);
+        } else if (rule == "finer-than" && a.Word(other) && a.Area(r)) {
+            const Picture* o = picture(other);
+            if (!o) return 2;
+            const double here = Fineness(*shot, r), there = Fineness(*o, r);
+            std::snprintf(buf, sizeof buf, "fineness %.2f here, %.2f in %s", here, there, other.c_str());
+            report(here > there * 1.2, rule, buf);
         } else {
             std::fprintf(stderr, "bad or incomplete rule '%s'\n", rule.c_str());
             return 2;
