@@ -19,13 +19,14 @@ namespace {
 // A GL context on SDL's offscreen driver where there is no display; the test skips where none can be made.
 class GLContext {
 public:
-    GLContext() {
+    explicit GLContext(bool es = false) {
         if (__lsan_disable) __lsan_disable();
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window_ = SDL_CreateWindow("test", 0, 0, 320, 180, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window_) context_ = SDL_GL_CreateContext(window_);
@@ -168,6 +169,26 @@ TEST(RenderSmoke, TheUIIsOneDrawOfItsRectsIconsAndWordsInTheirOwnColours) {
     count(0, 0.75f, 0.5f, 1, white, shade);
     EXPECT_EQ(white, 0) << "nothing white where only the shade is";
     EXPECT_GT(shade, 5000);
+    h.engine->Get<RenderSystem>()->Attach(nullptr);
+}
+
+// The web build draws through GLES 3.0: its shaders compile and the fixture scene draws lit there too.
+TEST(RenderSmoke, TheGLES3ShadersCompileAndDraw) {
+    GLContext gl(true);
+    if (!gl.ok()) GTEST_SKIP() << "no GLES 3.0 context: " << SDL_GetError();
+    test::Harness h;
+    h.engine->screen.width = 320;
+    h.engine->screen.height = 180;
+    ASSERT_EQ(h.Load(kScene), "");
+    GLRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(h.engine->options().assetsDir, true, error)) << error;
+    renderer.SetOutputSize(320, 180);
+    h.engine->Get<RenderSystem>()->Attach(&renderer);
+    h.Frames(2);
+    const Measure m = Of(renderer.ReadPixels());
+    EXPECT_GT(m.mean, 3);
+    EXPECT_GT(m.max, 60);
     h.engine->Get<RenderSystem>()->Attach(nullptr);
 }
 
