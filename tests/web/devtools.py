@@ -20,7 +20,7 @@ FLAGS = ["--headless=new", "--no-sandbox", "--no-first-run", "--no-default-brows
          "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
          "--autoplay-policy=document-user-activation-required", "--remote-debugging-port=0",
          "--disable-background-timer-throttling", "--disable-renderer-backgrounding"]
-PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
+PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) "
                "Chrome/120.0.0.0 Mobile Safari/537.36")
 
 
