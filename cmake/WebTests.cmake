@@ -10,6 +10,11 @@ find_program(HE_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(NOT HE_WEB_PYTHON)
   set(HE_WEB_PYTHON python3)
 endif()
+# The page is the web build's whichever build folder runs the test, so the sanitizer build would only load
+# the same page again.
+if(HE_SANITIZE)
+  return()
+endif()
 foreach(phone landscape portrait reload)
   add_test(NAME web.browser.${phone}
     COMMAND ${HE_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/web_test.py ${HE_WEB_BUILD}
