@@ -57,3 +57,10 @@ if(HE_UNITY)
     endif()
   endforeach()
 endif()
+
+# The sanitizer build is unoptimised, and there the sound synthesiser takes seconds to make the game's
+# clips, which every run with sound output makes before its first frame. At -O1 it is as well checked and
+# many times faster. (The file then compiles on its own, outside the unity batches.)
+if(HE_SANITIZE)
+  set_source_files_properties(src/platform/audio/Synth.cpp PROPERTIES COMPILE_OPTIONS -O1)
+endif()
