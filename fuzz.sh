@@ -22,8 +22,9 @@ if [ -z "$CXX_COMPILER" ]; then
 fi
 start=$(date +%s)
 # "Fuzz" is a build type of no flags of its own: optimised enough to run fast, asserts kept, light debug info.
+# A unity build, as ./test.sh's: the libraries compile in a few large units.
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$CXX_COMPILER" -DCMAKE_BUILD_TYPE=Fuzz \
-    -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DHE_FUZZ=ON -DHE_BENCH=OFF >/dev/null
+    -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" -DHE_FUZZ=ON -DHE_BENCH=OFF -DHE_UNITY=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 built=$(date +%s)
 echo "fuzz: build took $((built - start)) s"
