@@ -2,8 +2,8 @@
 """The web build played in Debian's headless Chromium with a phone emulated (915x412 CSS pixels at a pixel
 ratio of 2.625, touch on; then held upright, 412x915): the page is served from 127.0.0.1, the main menu must
 appear (checked on a screenshot), touches press Play and Start, a drag on the look area turns the view, the
-stick walks, the play settings chosen survive a reload (IndexedDB), and nothing goes to the console as an
-error. Screenshots and the console land in OUTDIR.
+stick walks, turning the phone upright mid-game lays the HUD out again, the play settings chosen survive a
+reload (IndexedDB), and nothing goes to the console as an error. Screenshots and the console land in OUTDIR.
 
 usage: web_test.py WEBDIR OUTDIR [landscape|portrait|reload ...]   (default: all three)
 exit 0 passed, 1 failed, 77 skipped (no web build in WEBDIR, no chromium, no python3-websocket)
@@ -48,7 +48,7 @@ def check(ok, what):
 # Where the scene files place a control, in CSS pixels of a W x H page. The menus and the HUD scale their
 # 1920x1080 reference frame to fit the screen; a control anchored at one point of a full-screen parent
 # sits at its anchor plus its offset at that scale (y runs up in the scene files). Only such controls are
-# looked up here, so no banner or nested layout is involved.
+# looked up here, and none that a banner moves.
 class Layout:
     def __init__(self):
         self.scenes = {}
@@ -153,8 +153,9 @@ class Phone:
                 p.deviation(self.region("mainmenu", "MenuCanvas/PlaySettings/DifficultyRight")) > 15)
 
     def hud_shown(self, p):
+        # Controls along the bottom: a banner across the top (a phone held upright) moves the top ones.
         return (p.deviation(self.region("gameplay", "HUD/Gameplay/MoveStick")) > 12 and
-                p.bright_share(self.region("gameplay", "HUD/Gameplay/HideCounter")) > 0.01)
+                p.bright_share(self.region("gameplay", "HUD/Gameplay/CrouchButton")) > 0.01)
 
     def tips_checked(self, p):
         return p.red_share(self.region("mainmenu", "MenuCanvas/PlaySettings/TipsToggle", 0.6)) > 0.2
@@ -221,6 +222,15 @@ class Phone:
         share = changed_share(turned, walked)
         check(share > max(0.1, 4 * idle), f"the stick walked ({share:.0%} of the view changed)")
 
+    def turn_upright(self):
+        """The phone turned upright mid-game: the canvas follows and the HUD is laid out again for the
+        new shape, its stick in the new bottom-left corner."""
+        self.w, self.h = self.h, self.w
+        self.b.emulate(self.w, self.h, 2.625)
+        self.wait_picture("the HUD laid out upright", self.hud_shown, 30)
+        p = self.shot("turned-upright")
+        check((p.w < p.h) == (self.w < self.h), f"the picture turned with the phone ({p.w}x{p.h})")
+
     def change_play_settings(self, p):
         check(self.tips_checked(p), "the tips start switched on")
         since = self.b.now()
@@ -262,6 +272,8 @@ def session(server, out, name, w, h, layout, steps):
         if "play" in steps:
             phone.start_game()
             phone.look_and_walk()
+            if w > h:
+                phone.turn_upright()
     finally:
         with open(os.path.join(out, f"{name}-console.txt"), "w") as f:
             for t, level, text in b.console:
