@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,6 +75,13 @@ int RunLines(app::Scenario& s, const std::string& text) {
     for (const app::ScriptLine& l : lines)
         if (const int code = s.Run(l, err); code != 0) return code;
     return 0;
+}
+
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 double Percentile(std::vector<double> v, double q) {
@@ -166,12 +174,16 @@ void BM_ChaseWindow(benchmark::State& state) {
     if (!killer->target()) return state.SkipWithError("the killer never went for the player");
     std::vector<double> ms;
     int chasing = 0;
+    const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         step();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         chasing += killer->target() ? 1 : 0;
     }
+    // The CPU of every thread, the rasteriser's included: the work a frame takes, whatever else shares the
+    // cores, where the wall time above also counts the waits for them.
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / static_cast<double>(ms.size());
     state.counters["p50_ms"] = Percentile(ms, 0.5);
     state.counters["p90_ms"] = Percentile(ms, 0.9);
     state.counters["chasing"] = static_cast<double>(chasing) / static_cast<double>(ms.size());
