@@ -6,13 +6,12 @@ cd "$(dirname "$0")/.."
 
 usage() {
     cat <<'EOF'
-usage: tools/web.sh [--serve] [--host ADDRESS] [--port N] [--debug] [--no-install]
+usage: tools/web.sh [--serve] [--host ADDRESS] [--port N] [--no-install]
 
   (no option)      install what is missing, build into build/web/
   --serve          then serve build/web/ at http://127.0.0.1:8080/ until interrupted
   --host ADDRESS   listen there instead: --host 0.0.0.0 lets a phone on the same network open the game
   --port N         the port (default 8080)
-  --debug          a Debug build with emscripten's runtime assertions
   --no-install     do not install packages or fetch sources; fail if they are missing
 
 Environment: HE_WEB_DEPS (default build/web-deps) keeps the library sources between runs;
@@ -28,13 +27,12 @@ The page passes each ?arg=VALUE of its address to the game as one argument, in o
 EOF
 }
 
-serve=0 host=127.0.0.1 port=8080 config=Release install=1
+serve=0 host=127.0.0.1 port=8080 install=1
 while [ $# -gt 0 ]; do
     case "$1" in
         --serve) serve=1 ;;
         --host) host=${2:?--host needs an address}; shift ;;
         --port) port=${2:?--port needs a number}; shift ;;
-        --debug) config=Debug ;;
         --no-install) install=0 ;;
         -h|--help) usage; exit 0 ;;
         *) echo "unknown option: $1" >&2; usage >&2; exit 2 ;;
@@ -87,7 +85,7 @@ export NODE_PATH=/usr/share/nodejs
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # A unity build: on CI's two cores the web build's cost is mostly in starting the compiler per file.
-emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=$config -DHE_WEB_DEPS="$DEPS" -DHE_UNITY=ON \
+emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHE_WEB_DEPS="$DEPS" -DHE_UNITY=ON \
     "${launcher[@]}" >/dev/null
 cmake --build "$OUT" -j "$JOBS"
 gz=$(cat "$OUT"/index.html "$OUT"/house-escape.{js,wasm,data} | gzip -6 | wc -c)
