@@ -293,17 +293,16 @@ bool WindowRun::Open() {
 bool WindowRun::Frame() {
     if (exitCode != 0 || engine->quitRequested() || input->quitRequested()) return false;
 #ifdef __EMSCRIPTEN__
-    // The browser paces the frames and shows each when the call returns: a target rate by timer, otherwise
-    // the display's refresh; a screenshot or bench run takes its frames as fast as they come.
+    // The browser paces the frames and shows each when the call returns. A target rate takes every n-th
+    // display refresh (taken as 60 Hz): a timer would run frames the page never paints and then stall it.
+    // A screenshot or bench run takes its frames as fast as they come.
     const int pace = capture ? 0 : engine->time.targetFrameRate;
     if (pace != pacedTarget) {
         pacedTarget = pace;
         if (capture)
             emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
-        else if (pace > 0)
-            emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / pace);
         else
-            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, pace > 0 ? std::max(1, 60 / pace) : 1);
     }
 #endif
     SDL_Event e;
