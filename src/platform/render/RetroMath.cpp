@@ -40,12 +40,16 @@ Vec3 RetroColor(Vec3 c, int x, int y, const RetroSettings& s) {
 Size2 InternalResolution(int screenWidth, int screenHeight, float resolutionScale) {
     const float scale = std::isfinite(resolutionScale) ? std::clamp(resolutionScale, 0.0f, 1.0f) : 1.0f;
     const int lines = std::max(1, static_cast<int>(std::lround(240 * scale)));
-    const int h = std::max(1, std::min(screenHeight, lines));
-    const float aspect =
-        screenHeight > 0 ? static_cast<float>(screenWidth) / static_cast<float>(screenHeight) : 1.0f;
-    int w = std::max(1, static_cast<int>(std::lround(h * aspect)));
-    w = std::min(w, std::max(1, screenWidth));
-    return {w, h};
+    // The budget runs along the short side: along the tall side, a phone held upright saw a few dozen
+    // columns of blocks.
+    const bool upright = screenHeight > screenWidth;
+    const int shortSide = std::max(1, upright ? screenWidth : screenHeight);
+    const int longSide = std::max(1, upright ? screenHeight : screenWidth);
+    const int across = std::min(shortSide, lines);
+    const int along = std::min(
+        longSide,
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(across) * longSide / shortSide))));
+    return upright ? Size2{across, along} : Size2{along, across};
 }
 
 Vec4 SnapVertex(Vec4 clip, Size2 res) {

@@ -75,15 +75,15 @@ TEST(RenderRetro, RedEmphasisTurnsThePictureRed) {
         << "black stays black: a hurt player still sees the fade";
 }
 
-TEST(RenderRetro, InternalResolutionIsLowKeepsTheAspectAndDropsWithQuality) {
+TEST(RenderRetro, InternalResolutionIsLowAlongTheShortSideKeepsTheAspectAndDropsWithQuality) {
     struct Case {
         int w, h;
         float scale;
         int outW, outH;
     } cases[] = {
-        {1280, 720, 0.75f, 320, 180}, {1920, 1080, 1, 427, 240}, {1920, 1080, 0.5f, 213, 120},
-        {1080, 2400, 0.75f, 81, 180}, {200, 100, 1, 200, 100},   {1280, 720, 3, 427, 240},
-        {1280, 720, 0, 2, 1},
+        {1280, 720, 0.75f, 320, 180},  {1920, 1080, 1, 427, 240}, {1920, 1080, 0.5f, 213, 120},
+        {1080, 2400, 0.75f, 180, 400}, {540, 1170, 1, 240, 520},  {200, 100, 1, 200, 100},
+        {1280, 720, 3, 427, 240},      {1280, 720, 0, 2, 1},
     };
     for (const Case& c : cases) {
         const Size2 r = InternalResolution(c.w, c.h, c.scale);
