@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/ScenarioRunner.h"
 #include "app/Window.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -36,7 +35,7 @@ float Number(const std::string& v) {
 
 int Main(int argc, char** argv, bool premium) {
     WindowOptions w;
-    RunnerOptions& o = w.run;
+    runner::Options& o = w.run;
     o.premium = premium;
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
@@ -113,7 +112,7 @@ int Main(int argc, char** argv, bool premium) {
             return 2;  // a picture was asked for and none can be made
         std::fprintf(stderr, "no display usable: running headless\n");
     }
-    return RunHeadless(o);
+    return runner::RunHeadless(o);
 }
 
 }  // namespace app

@@ -19,12 +19,12 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/core/StateDump.h"
 #include "platform/device/Device.h"
 #include "platform/device/ScreenSaver.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/DevOverlay.h"
 #include "platform/render/GLRenderer.h"
+#include "runner/StateDump.h"
 
 namespace app {
 
@@ -175,7 +175,7 @@ struct WindowRun {
     int exitCode = 0;
 
     const WindowOptions o;
-    std::vector<ScriptLine> lines;
+    std::vector<runner::ScriptLine> lines;
     Sdl sdl;
     int outW = 0, outH = 0;
     std::optional<eng::Engine> engine;
@@ -185,7 +185,7 @@ struct WindowRun {
     eng::DevOverlay overlay;
     eng::ScreenSaverSync screenSaver;
     std::optional<eng::SdlInput> input;
-    std::optional<Scenario> scenario;
+    std::optional<runner::Scenario> scenario;
     bool bench = false, capture = false;
     int framesLeft = 0;
     std::vector<double> frameMs;
@@ -201,21 +201,10 @@ bool WindowRun::Open() {
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 #endif
 
-    if (!o.run.script.empty()) {
-        std::ifstream in(o.run.script);
-        if (!in) {
-            std::fprintf(stderr, "%s: cannot open the script\n", o.run.script.c_str());
-            exitCode = 2;
-            return false;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string err;
-        if (!ParseScript(ss.str(), o.run.script, lines, err)) {
-            std::fprintf(stderr, "%s\n", err.c_str());
-            exitCode = 2;
-            return false;
-        }
+    if (std::string err; !o.run.script.empty() && !runner::LoadScript(o.run.script, lines, err)) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        exitCode = 2;
+        return false;
     }
 
     std::string error;
@@ -261,8 +250,7 @@ bool WindowRun::Open() {
     std::string msg;
     size_t i = 0;
     // Preferences written before anything else act as a stored state from an earlier run.
-    for (; i < lines.size() && (lines[i].verb == "pref" || lines[i].verb == "player-only"); ++i)
-        scenario->Run(lines[i], msg);
+    for (; i < lines.size() && runner::RunsBeforeTheFirstScene(lines[i]); ++i) scenario->Run(lines[i], msg);
     KeepNativeSize(*engine, outW, outH);
     const int first = o.run.scene >= 0 ? o.run.scene : 0;
     if (!(o.run.sceneFile.empty() ? engine->LoadScene(first, &error)
@@ -370,7 +358,7 @@ int WindowRun::Close() {
     // Written however the play ended, so a real player's run can be checked like a script's.
     if (!o.run.dumpState.empty()) {
         std::ofstream out(o.run.dumpState);
-        out << eng::DumpState(*engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        out << runner::DumpText(*engine) << "\n";
         if (!out) {
             std::fprintf(stderr, "cannot write %s\n", o.run.dumpState.c_str());
             if (exitCode == 0) exitCode = 1;

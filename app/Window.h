@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
-#include "app/ScenarioRunner.h"
+#include "runner/Runner.h"
 
 namespace app {
 
 struct WindowOptions {
-    RunnerOptions run;       // scene, script, preferences, edition
+    runner::Options run;     // scene, script, preferences, edition
     std::string screenshot;  // PNG written after `frames` frames, then the app exits
     int frames = 60;
     int benchFrames = 0;  // > 0: times this many frames after the script, prints percentiles, exits

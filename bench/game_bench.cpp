@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ScenarioRunner.h"
 #include "gameplay/GameManager.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshWorld.h"
+#include "runner/Runner.h"
 
 extern char** environ;
 
@@ -103,14 +103,14 @@ void BM_WalkthroughPlay(benchmark::State& state) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    std::vector<app::ScriptLine> lines;
+    std::vector<runner::ScriptLine> lines;
     std::string err;
-    if (!app::ParseScript(text.str(), file, lines, err)) return state.SkipWithError(err.c_str());
+    if (!runner::ParseScript(text.str(), file, lines, err)) return state.SkipWithError(err.c_str());
     double simulated = 0;
     for (auto _ : state) {
         eng::Engine e;
         e.prefs.Clear();
-        app::Scenario play(e, kFrame, file);
+        runner::Scenario play(e, kFrame, file);
         size_t i = 0;
         std::string msg;
         for (; i < lines.size() && (lines[i].verb == "pref" || lines[i].verb == "player-only"); ++i)

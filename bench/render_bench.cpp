@@ -15,13 +15,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/ScenarioRunner.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/device/Device.h"
 #include "platform/render/GLRenderer.h"
+#include "runner/Runner.h"
 
 namespace {
 
@@ -68,11 +68,11 @@ std::unique_ptr<eng::Engine> WindowEngine() {
     return e;
 }
 
-int RunLines(app::Scenario& s, const std::string& text) {
-    std::vector<app::ScriptLine> lines;
+int RunLines(runner::Scenario& s, const std::string& text) {
+    std::vector<runner::ScriptLine> lines;
     std::string err;
-    if (!app::ParseScript(text, "bench", lines, err)) return 2;
-    for (const app::ScriptLine& l : lines)
+    if (!runner::ParseScript(text, "bench", lines, err)) return 2;
+    for (const runner::ScriptLine& l : lines)
         if (const int code = s.Run(l, err); code != 0) return code;
     return 0;
 }
@@ -148,7 +148,7 @@ void BM_ChaseWindow(benchmark::State& state) {
     if (!renderer.Init(e->options().assetsDir, false, err)) return state.SkipWithError(err.c_str());
     renderer.SetOutputSize(kWidth, kHeight);
     e->Get<eng::RenderSystem>()->Attach(&renderer);
-    app::Scenario s(*e, kFrame, "bench");
+    runner::Scenario s(*e, kFrame, "bench");
     if (RunLines(s,
                  "pref int PlaySettings_TipSystem 1\npref int PlaySettings_LastGameDifficulty 2\n"
                  "scene 2\nwait 7\ncall Systems/GameManager GameManager ReleaseKiller\n"
@@ -159,8 +159,8 @@ void BM_ChaseWindow(benchmark::State& state) {
     killer->damage = 0;
     const eng::Vec3 from = killer->transform().position();
     const eng::Vec3 centre{from.x, player->transform.position().y, from.z + 2.0f};
-    std::vector<app::ScriptLine> aim;
-    app::ParseScript("aim Killer/IdleSound\n", "bench", aim, err);
+    std::vector<runner::ScriptLine> aim;
+    runner::ParseScript("aim Killer/IdleSound\n", "bench", aim, err);
     float t = 0;
     auto step = [&] {
         t += kFrame;
@@ -207,7 +207,7 @@ void BM_GameplayLoadWindow(benchmark::State& state) {
         if (!renderer->Init(e->options().assetsDir, false, err)) return state.SkipWithError(err.c_str());
         renderer->SetOutputSize(kWidth, kHeight);
         e->Get<eng::RenderSystem>()->Attach(renderer.get());
-        app::Scenario s(*e, kFrame, "bench");
+        runner::Scenario s(*e, kFrame, "bench");
         if (!e->LoadScene(0, &err) || RunLines(s, "wait 4\nclick PlayButton\nframes 1\n") != 0)
             return state.SkipWithError("the menu did not come up");
         renderer->Finish();

@@ -13,7 +13,7 @@ set(HE_PCH_HEADERS
 # The libraries share one precompiled header: they compile with the same flags. The fuzz build adds its
 # instrumentation to two of them only, so there each library gets its own.
 target_precompile_headers(he_platform PRIVATE ${HE_PCH_HEADERS})
-foreach(lib he_game he_app)
+foreach(lib he_game he_runner he_app)
   get_target_property(kind ${lib} TYPE)
   if(NOT kind STREQUAL "INTERFACE_LIBRARY")
     if(HE_FUZZ)
@@ -25,7 +25,7 @@ foreach(lib he_game he_app)
 endforeach()
 
 set(HE_TEST_TARGETS)
-foreach(suite platform game)
+foreach(suite platform game runner)
   if(TARGET ${suite}_tests)
     list(APPEND HE_TEST_TARGETS ${suite}_tests)
   endif()
@@ -39,14 +39,14 @@ endforeach()
 # Files whose file-local names clash with another file's in one unity translation unit compile on their
 # own; a new clash names both files in the error.
 set(HE_UNITY_ALONE
-  app/SoakCommands.cpp
+  src/runner/SoakVerbs.cpp
   tests/platform/animation/AnimatorTest.cpp tests/platform/prefs/PrefCrashTest.cpp
   tests/platform/render/RenderOverlayTest.cpp tests/platform/render/RenderSmokeTest.cpp
-  tests/platform/time/TweenTest.cpp)
+  tests/platform/render/RenderUITest.cpp tests/platform/time/TweenTest.cpp)
 
 if(HE_UNITY)
   set_source_files_properties(${HE_UNITY_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  foreach(t he_platform he_game he_app ${HE_TEST_TARGETS})
+  foreach(t he_platform he_game he_runner he_app ${HE_TEST_TARGETS})
     get_target_property(kind ${t} TYPE)
     if(NOT kind STREQUAL "INTERFACE_LIBRARY")
       set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HE_UNITY_BATCH})

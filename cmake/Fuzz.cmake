@@ -9,7 +9,7 @@ if(HE_FUZZ)
   # difference across sections"), so that one check is left out.
   set(HE_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined
       -fno-omit-frame-pointer)
-  foreach(lib he_platform he_game)
+  foreach(lib he_platform he_game he_runner)
     get_target_property(kind ${lib} TYPE)
     if(NOT kind STREQUAL "INTERFACE_LIBRARY")
       # clang alone warns of class/struct mixes in forward declarations; g++ builds keep the warnings.
@@ -30,8 +30,7 @@ if(HE_FUZZ)
   # Scenes and scripts name the game's components, so those two link the game as well.
   target_link_libraries(fuzz_scene PRIVATE he_game)
   target_link_libraries(fuzz_script PRIVATE he_game)
-  # The script parser lives with the runner; only its file is needed, not the window or the app.
-  target_sources(fuzz_script PRIVATE app/ScenarioRunner.cpp)
-  target_include_directories(fuzz_script PRIVATE ${CMAKE_SOURCE_DIR})
+  # The script parser and its verbs are the runner; the window and the app are not needed.
+  target_link_libraries(fuzz_script PRIVATE he_runner)
   add_custom_target(fuzzers DEPENDS ${HE_FUZZ_TARGETS})
 endif()

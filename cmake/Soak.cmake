@@ -1,5 +1,5 @@
-# Soaks: a seeded random player on the gameplay scene ("monkey SEED FRAMES", app/Monkey.cpp) and the
-# menu <-> gameplay reload loop ("reload-soak", app/SoakCommands.cpp), run through the headless runner so a
+# Soaks: a seeded random player on the gameplay scene ("monkey SEED FRAMES", src/runner/Monkey.cpp) and the
+# menu <-> gameplay reload loop ("reload-soak", src/runner/SoakVerbs.cpp), run through the headless runner so a
 # failure replays with the same one-line script. Each run keeps a fresh preference file of its own: the
 # runner's default is the player's own store, which would carry one run's choices into the next.
 # The sanitizer build runs frames about 25 times slower, so its soaks are shorter.

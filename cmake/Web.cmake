@@ -8,14 +8,14 @@ set(HE_WEB_LINK ${HE_WEB_FLAGS} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -s
   $<$<CONFIG:Debug>:-sASSERTIONS=1>)
 
 add_executable(house-escape-headless app/main.cpp)
-target_link_libraries(house-escape-headless PRIVATE he_app he_game he_platform)
+target_link_libraries(house-escape-headless PRIVATE he_app he_runner he_game he_platform)
 # Node reads the scripts, scenes and assets where they lie, like the desktop binary.
 # Only tests run it: the link's lighter optimisation saves most of its time.
 target_link_options(house-escape-headless PRIVATE ${HE_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
   -sEXIT_RUNTIME=1 -O1)
 
 add_executable(house-escape app/main.cpp)
-target_link_libraries(house-escape PRIVATE he_app he_game he_platform idbfs.js)
+target_link_libraries(house-escape PRIVATE he_app he_runner he_game he_platform idbfs.js)
 # The page has no system fonts to read: the text's font goes into the package.
 set(HE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "the font the game's text uses")
 if(NOT EXISTS "${HE_WEB_FONT}")

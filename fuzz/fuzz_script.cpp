@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/ScenarioRunner.h"
 #include "platform/core/Engine.h"
+#include "runner/Runner.h"
 
 namespace {
 
@@ -31,8 +31,10 @@ constexpr const char* kScene = R"({"name": "fuzzmenu", "objects": [
   ]}
 ]})";
 
-// Lines that reach outside the process (files, other scenes) are parsed but not played.
-const std::set<std::string> kNotPlayed = {"scene", "dump", "record-audio"};
+// Lines that reach outside the process (files, other scenes) or run their own frames past the budget are
+// parsed but not played.
+const std::set<std::string> kNotPlayed = {"scene",  "dump",        "record-audio",
+                                          "monkey", "reload-soak", "wait-usable"};
 // Enough frames to see presses, tweens and timed calls; long waits are cut short.
 constexpr long kFrameBudget = 240;
 
@@ -49,20 +51,20 @@ const std::string& ScenePath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<app::ScriptLine> lines;
+    std::vector<runner::ScriptLine> lines;
     std::string error;
-    if (!app::ParseScript(text, "fuzz.txt", lines, error)) {
+    if (!runner::ParseScript(text, "fuzz.txt", lines, error)) {
         if (error.rfind("fuzz.txt:", 0) != 0) std::abort();  // a refusal names the line
         return 0;
     }
     const float dt = 1.0f / 60.0f;
     eng::Engine engine;
     if (!engine.LoadSceneFile(ScenePath(), 1)) std::abort();
-    app::Scenario scenario(engine, dt, "fuzz.txt");
+    runner::Scenario scenario(engine, dt, "fuzz.txt");
     long frames = 0;
-    for (const app::ScriptLine& line : lines) {
+    for (const runner::ScriptLine& line : lines) {
         if (kNotPlayed.count(line.verb) || frames >= kFrameBudget) continue;
-        app::ScriptLine played = line;
+        runner::ScriptLine played = line;
         // Waits and frame counts were checked by the parser; only their length is capped here.
         if (line.verb == "wait" || line.verb == "frames") {
             const long want =

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ScenarioRunner.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
+#include "runner/Runner.h"
 #include "support/TestSupport.h"
 
 namespace gameplay_test {
@@ -55,23 +55,23 @@ struct GameplayScene : ::testing::Test {
 
 /// The shipped house at the normal difficulty, handed over to the player, with runner lines to play on it.
 struct ShippedHouseByScript : GameplayScene {
-    std::unique_ptr<app::Scenario> scenario;
+    std::unique_ptr<runner::Scenario> scenario;
 
     void SetUp() override {
         h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", 2);
         h.engine->prefs.SetInt("PlaySettings_TipSystem", 1);
         std::string err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
-        scenario = std::make_unique<app::Scenario>(*h.engine, 1.0f / 60.0f, "test");
+        scenario = std::make_unique<runner::Scenario>(*h.engine, 1.0f / 60.0f, "test");
         RunUntilStarted();
     }
     void TearDown() override { scenario.reset(); }
 
     /// Plays script lines; each must run.
     void Play(const std::string& text) {
-        std::vector<app::ScriptLine> lines;
+        std::vector<runner::ScriptLine> lines;
         std::string err;
-        ASSERT_TRUE(app::ParseScript(text, "test", lines, err)) << err;
+        ASSERT_TRUE(runner::ParseScript(text, "test", lines, err)) << err;
         for (const auto& l : lines) ASSERT_EQ(scenario->Run(l, err), 0) << err;
     }
 };

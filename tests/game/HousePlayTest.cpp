@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "app/ScenarioRunner.h"
 #include "gameplay/Fireplace.h"
 #include "interactables/BasicDoor.h"
 #include "platform/firstperson/FirstPersonController.h"
@@ -18,6 +17,7 @@
 #include "player/PickableObjects.h"
 #include "player/PlayerHandler.h"
 #include "player/PlayerItemHandler.h"
+#include "runner/Runner.h"
 
 namespace {
 

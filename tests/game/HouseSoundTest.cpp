@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "WavMeasure.h"
-#include "app/ScenarioRunner.h"
 #include "gameplay/AISoundEventManager.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
+#include "runner/Runner.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -71,10 +71,10 @@ std::string RecordWalk(const std::string& name) {
     std::string script = kWalk;
     script.replace(script.find("{wav}"), 5, wavPath);
     std::ofstream(scriptPath) << script;
-    app::RunnerOptions o;
+    runner::Options o;
     o.script = scriptPath;
     o.quiet = true;
-    EXPECT_EQ(app::RunHeadless(o), 0);
+    EXPECT_EQ(runner::RunHeadless(o), 0);
     return wavPath;
 }
 

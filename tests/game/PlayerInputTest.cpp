@@ -7,13 +7,13 @@
 
 #include "GameplayFixture.h"
 #include "ads/IntersititalAd2.h"
-#include "app/ScenarioRunner.h"
 #include "gameplay/GlobalSingleton.h"
 #include "interactables/IronBarsToSawOff.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Math.h"
 #include "platform/ui/UI.h"
 #include "player/PickableObjects.h"
+#include "runner/Runner.h"
 
 namespace {
 
@@ -101,20 +101,20 @@ TEST(PlayerOnlyScript, RefusesWhatNoPlayerHasBeforeTheFirstFrame) {
         {"monkey 1 10", false},
     };
     for (const Case& c : cases) {
-        std::vector<app::ScriptLine> lines;
+        std::vector<runner::ScriptLine> lines;
         std::string err;
         const std::string text = std::string("pref int Stored 1\nplayer-only\nwait 1\n") + c.line + "\n";
-        EXPECT_EQ(app::ParseScript(text, "s.txt", lines, err), c.allowed) << c.line << ": " << err;
+        EXPECT_EQ(runner::ParseScript(text, "s.txt", lines, err), c.allowed) << c.line << ": " << err;
         if (!c.allowed) {
             EXPECT_NE(err.find("s.txt:4: "), std::string::npos) << err;
         }
     }
     // Without the line every verb stays available to component tests.
-    std::vector<app::ScriptLine> lines;
+    std::vector<runner::ScriptLine> lines;
     std::string err;
-    EXPECT_TRUE(app::ParseScript("wait 1\ncall A B C\naim Key\n", "s.txt", lines, err)) << err;
-    EXPECT_FALSE(app::ParseScript("look 1\n", "s.txt", lines, err));
-    EXPECT_FALSE(app::ParseScript("drag 1 2 3 4 -1\n", "s.txt", lines, err));
+    EXPECT_TRUE(runner::ParseScript("wait 1\ncall A B C\naim Key\n", "s.txt", lines, err)) << err;
+    EXPECT_FALSE(runner::ParseScript("look 1\n", "s.txt", lines, err));
+    EXPECT_FALSE(runner::ParseScript("drag 1 2 3 4 -1\n", "s.txt", lines, err));
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include "GameplayFixture.h"
 #include "gameplay/GlobalSingleton.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/StateDump.h"
 #include "platform/localization/LocalizedText.h"
 #include "player/PickableObjects.h"
 #include "player/PlayerHandler.h"
 #include "player/PlayerItemHandler.h"
+#include "runner/StateDump.h"
 
 namespace interact_test {
 
@@ -88,7 +88,7 @@ struct House : gameplay_test::GameplayScene {
     /// line and the ad unit, which live on their own clocks.
     eng::json World() {
         eng::json out = eng::json::array();
-        const eng::json dump = eng::DumpState(*h.engine);
+        const eng::json dump = runner::DumpState(*h.engine);
         for (auto& scene : dump["scenes"])
             for (auto& o : scene["objects"]) {
                 const std::string path = o["path"];

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ScenarioRunner.h"
 #include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
 #include "platform/firstperson/TouchStick.h"
 #include "platform/render/Font.h"
 #include "platform/render/UIDraw.h"
 #include "platform/ui/UI.h"
+#include "runner/Runner.h"
 
 namespace {
 
@@ -187,10 +187,10 @@ struct UILayout : ::testing::Test {
         ASSERT_TRUE(in) << file;
         std::stringstream text;
         text << in.rdbuf();
-        std::vector<app::ScriptLine> lines;
+        std::vector<runner::ScriptLine> lines;
         std::string err;
-        ASSERT_TRUE(app::ParseScript(text.str(), file, lines, err)) << err;
-        app::Scenario scenario(*engine, 1.0f / 60, file);
+        ASSERT_TRUE(runner::ParseScript(text.str(), file, lines, err)) << err;
+        runner::Scenario scenario(*engine, 1.0f / 60, file);
         size_t i = 0;
         for (; i < lines.size() && (lines[i].verb == "pref" || lines[i].verb == "player-only"); ++i)
             ASSERT_EQ(scenario.Run(lines[i], err), 0) << err;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/SceneLoader.h"
+#include "runner/Runner.h"
 
 namespace test {
 
@@ -69,6 +70,13 @@ eng::GameObject* Harness::Find(const std::string& p) const {
 
 std::string FixturePath(const std::string& name) {
     return std::string(HE_SOURCE_DIR) + "/tests/fixtures/" + name;
+}
+
+std::string RunLine(eng::Engine& engine, const std::string& line) {
+    runner::Scenario scenario(engine, 1.0f / 60.0f, "t");
+    std::string message;
+    if (scenario.RunText(line, message) == 0) return "";
+    return message.rfind("t:1: ", 0) == 0 ? message.substr(5) : message;
 }
 
 }  // namespace test

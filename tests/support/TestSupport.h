@@ -29,4 +29,8 @@ struct Harness {
 
 std::string FixturePath(const std::string& name);
 
+/// Checks and plays one runner line on `engine` as a script would; "" when it ran, else what the runner
+/// says is wrong (without the file and line).
+std::string RunLine(eng::Engine& engine, const std::string& line);
+
 }  // namespace test

@@ -7,7 +7,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
-#include "platform/core/ScriptCommands.h"
 
 namespace eng::ads {
 
@@ -302,51 +301,6 @@ bool AdsSdk::LoadSettingsFile(const std::string& path, std::string& error) {
 }
 
 HE_REGISTER_SUBSYSTEM(AdsSdk)
-
-namespace {
-
-std::string AdsCommand(Engine& e, const std::vector<std::string>& a) {
-    AdsSdk* sdk = e.Get<AdsSdk>();
-    if (!sdk || a.size() != 2) return "bad ads command";
-    auto onOff = [&](bool& v) -> std::string {
-        if (a[1] != "on" && a[1] != "off") return "expected on|off";
-        v = a[1] == "on";
-        return {};
-    };
-    try {
-        if (a[0] == "fill") {
-            sdk->settings.fillRate = std::clamp(std::stof(a[1]), 0.0f, 1.0f);
-        } else if (a[0] == "latency") {
-            sdk->settings.loadLatency = std::max(0.0f, std::stof(a[1]));
-        } else if (a[0] == "fail-load") {
-            return onOff(sdk->settings.failLoad);
-        } else if (a[0] == "fail-show") {
-            return onOff(sdk->settings.failShow);
-        } else if (a[0] == "watch") {
-            if (a[1] != "full" && a[1] != "skip") return "expected full|skip";
-            sdk->settings.watchFull = a[1] == "full";
-        } else {
-            return "unknown ads setting '" + a[0] + "'";
-        }
-    } catch (const std::exception&) {
-        return "expected a number";
-    }
-    return {};
-}
-
-std::string AppCommand(Engine& e, const std::vector<std::string>& a) {
-    AdsSdk* sdk = e.Get<AdsSdk>();
-    if (!sdk || a.size() != 1 || (a[0] != "background" && a[0] != "foreground")) return "bad app command";
-    sdk->NotifyAppState(a[0] == "foreground" ? AppState::Foreground : AppState::Background);
-    return {};
-}
-
-const ScriptCommandRegistrar kAds(
-    "ads",
-    {"ads fill RATE | latency SECONDS | fail-load on|off | fail-show on|off | watch full|skip", AdsCommand});
-const ScriptCommandRegistrar kApp("app", {"app background|foreground", AppCommand});
-
-}  // namespace
 
 }  // namespace eng::ads
 

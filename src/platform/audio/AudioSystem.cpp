@@ -9,7 +9,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenALOutput.h"
 #include "platform/audio/WavRecorder.h"
-#include "platform/core/ScriptCommands.h"
 
 namespace eng {
 
@@ -223,59 +222,6 @@ void AudioSystem::PostLateUpdate() {
         recorder_->Advance(dt);
     }
 }
-
-namespace {
-
-std::string Seconds(float s) {
-    return fmt::format("{:.2f}", s);
-}
-
-const ScriptCommandRegistrar soundsCommand{
-    "sounds",
-    {"sounds", [](Engine& e, const std::vector<std::string>& args) -> std::string {
-         if (!args.empty()) return "sounds takes no arguments";
-         auto* audio = e.Get<AudioSystem>();
-         if (!audio) return "no audio system";
-         auto sources = audio->SoundingSources();
-         std::sort(sources.begin(), sources.end(), [](AudioSource* a, AudioSource* b) {
-             return a->gameObject().Path() < b->gameObject().Path();
-         });
-         e.log.Info(fmt::format("sounds: master volume {}, {} source(s) sounding", audio->listenerGain(),
-                                sources.size()));
-         for (AudioSource* s : sources) {
-             const std::string where = s->gameObject().Path();
-             const std::string vol = s->mute ? "muted" : fmt::format("volume {}", s->volume);
-             if (const AudioVoice* v = s->mainVoice())
-                 e.log.Info(fmt::format("sound {}: playing '{}' {}/{} s{}, {}", where, v->clip->name(),
-                                        Seconds(v->time), Seconds(v->clip->length()), s->loop ? " loop" : "",
-                                        vol));
-             for (const AudioVoice& v : s->oneShots())
-                 e.log.Info(fmt::format("sound {}: one-shot '{}' {}/{} s, {}", where, v.clip->name(),
-                                        Seconds(v.time), Seconds(v.clip->length()), vol));
-         }
-         return "";
-     }}};
-
-const ScriptCommandRegistrar recordCommand{
-    "record-audio",
-    {"record-audio FILE.wav | record-audio stop",
-     [](Engine& e, const std::vector<std::string>& args) -> std::string {
-         auto* audio = e.Get<AudioSystem>();
-         if (!audio) return "no audio system";
-         if (args.size() != 1) return "record-audio takes one argument";
-         if (args[0] == "stop") {
-             if (!audio->recording()) return "no recording to stop";
-             const double s = audio->StopRecording();
-             e.log.Info(fmt::format("audio: recorded {:.2f} s", s));
-             return "";
-         }
-         const std::string err = audio->StartRecording(args[0]);
-         if (!err.empty()) return "record-audio: " + err;
-         e.log.Info("audio: recording to " + args[0]);
-         return "";
-     }}};
-
-}  // namespace
 
 HE_REGISTER_SUBSYSTEM(AudioSystem)
 

@@ -1,7 +1,6 @@
 #include "platform/device/AppEvents.h"
 
 #include "platform/ads/Ads.h"
-#include "platform/core/ScriptCommands.h"
 
 namespace eng {
 
@@ -40,24 +39,6 @@ void AppEvents::Notify(AppEvent event) {
         sdk->NotifyAppState(ads::AppState::Foreground);
     }
 }
-
-namespace {
-
-// "appevent FocusLost" plays a window notification in a headless scenario.
-const ScriptCommandRegistrar kAppEventCommand(
-    "appevent", {"appevent FocusLost|FocusGained|WillEnterBackground|DidEnterForeground",
-                 [](Engine& engine, const std::vector<std::string>& args) -> std::string {
-                     if (args.size() != 1) return "appevent takes one notification";
-                     const auto& names = EnumNames<AppEvent>::names;
-                     for (size_t i = 0; i < names.size(); ++i)
-                         if (args[0] == names[i]) {
-                             if (auto* a = engine.Get<AppEvents>()) a->Notify(static_cast<AppEvent>(i));
-                             return {};
-                         }
-                     return "unknown notification '" + args[0] + "'";
-                 }});
-
-}  // namespace
 
 HE_REGISTER_SUBSYSTEM(AppEvents)
 

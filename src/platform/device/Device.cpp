@@ -12,8 +12,6 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/core/ScriptCommands.h"
-
 extern char** environ;
 
 #ifdef __EMSCRIPTEN__
@@ -275,63 +273,5 @@ void Device::SetSeed(unsigned seed) {
 }
 
 HE_REGISTER_SUBSYSTEM(Device)
-
-namespace {
-
-bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0' && errno == 0 && out >= lo && out <= hi;
-}
-
-Device* DeviceOf(Engine& e) {
-    return e.Get<Device>();
-}
-
-const ScriptCommandRegistrar kNet("net",
-                                  {"net off|carrier|local", [](Engine& e, const std::vector<std::string>& a) {
-                                       if (a.size() != 1) return std::string("net takes one word");
-                                       NetworkReachability r;
-                                       if (a[0] == "off")
-                                           r = NetworkReachability::NotReachable;
-                                       else if (a[0] == "carrier")
-                                           r = NetworkReachability::CarrierData;
-                                       else if (a[0] == "local")
-                                           r = NetworkReachability::LocalNetwork;
-                                       else
-                                           return "unknown network state '" + a[0] + "'";
-                                       DeviceOf(e)->SetReachability(r);
-                                       return std::string();
-                                   }});
-
-const ScriptCommandRegistrar kSeed("seed",
-                                   {"seed N", [](Engine& e, const std::vector<std::string>& a) {
-                                        long long n;
-                                        if (a.size() != 1 || !ParseInt(a[0], 0, UINT32_MAX, n))
-                                            return std::string("seed takes a number from 0 to 4294967295");
-                                        DeviceOf(e)->SetSeed(static_cast<unsigned>(n));
-                                        return std::string();
-                                    }});
-
-const ScriptCommandRegistrar kMemory("memory",
-                                     {"memory MB", [](Engine& e, const std::vector<std::string>& a) {
-                                          long long n;
-                                          if (a.size() != 1 || !ParseInt(a[0], 1, INT32_MAX, n))
-                                              return std::string("memory takes a positive number of MB");
-                                          DeviceOf(e)->SetSystemMemoryMB(static_cast<int>(n));
-                                          return std::string();
-                                      }});
-
-const ScriptCommandRegistrar kResolution(
-    "resolution", {"resolution W H", [](Engine& e, const std::vector<std::string>& a) {
-                       long long w, h;
-                       if (a.size() != 2 || !ParseInt(a[0], 1, 100000, w) || !ParseInt(a[1], 1, 100000, h))
-                           return std::string("resolution takes a width and a height in pixels");
-                       DeviceOf(e)->SetNativeResolution(static_cast<int>(w), static_cast<int>(h));
-                       return std::string();
-                   }});
-
-}  // namespace
 
 }  // namespace eng

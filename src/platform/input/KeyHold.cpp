@@ -1,9 +1,6 @@
 #include "platform/input/KeyHold.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-#include "platform/core/ScriptCommands.h"
 
 namespace eng {
 
@@ -31,26 +28,6 @@ void KeyHold::PreUpdate() {
         return true;
     });
 }
-
-namespace {
-
-std::string RunHold(Engine& engine, const std::vector<std::string>& args) {
-    if (args.size() != 2) return "hold takes a key and a number of seconds";
-    const Key key = KeyFromName(args[0]);
-    if (key == Key::Unknown) return "unknown key '" + args[0] + "'";
-    char* end = nullptr;
-    const float seconds = std::strtof(args[1].c_str(), &end);
-    if (end == args[1].c_str() || *end != '\0' || !(seconds > 0))
-        return "hold needs a positive number of seconds";
-    KeyHold* hold = engine.Get<KeyHold>();
-    if (!hold) return "no key hold service";
-    hold->Hold(key, seconds);
-    return {};
-}
-
-const ScriptCommandRegistrar kHoldCommand("hold", {"hold KEY SECONDS", RunHold});
-
-}  // namespace
 
 HE_REGISTER_SUBSYSTEM(KeyHold)
 

@@ -5,7 +5,7 @@
 
 namespace eng {
 
-/// Keys held down for a while on behalf of a script (the runner's "hold KEY SECONDS").
+/// Keys held down for a given time, as a player holds W to walk.
 class KeyHold final : public Subsystem {
 public:
     /// Presses `key` from the next frame and releases it once `seconds` of real time have run; holding a

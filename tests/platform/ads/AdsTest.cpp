@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/ads/Ads.h"
-#include "platform/core/ScriptCommands.h"
 #include "support/TestSupport.h"
 
 using namespace eng;
@@ -137,11 +136,10 @@ TEST_F(AdsFixture, GameTimeFrozenDoesNotStopTheNetwork) {
     EXPECT_TRUE(LoadOne(AdFormat::Interstitial));
 }
 
-std::string RunCommand(Engine& e, const std::string& verb, std::vector<std::string> args) {
-    auto& commands = ScriptCommands();
-    auto it = commands.find(verb);
-    if (it == commands.end()) return "no command " + verb;
-    return it->second.run(e, args);
+std::string RunCommand(Engine& e, const std::string& verb, const std::vector<std::string>& args) {
+    std::string line = verb;
+    for (const std::string& a : args) line += " " + a;
+    return test::RunLine(e, line);
 }
 
 TEST_F(AdsFixture, RunnerCommandsSetTheNetworkAndTheAppState) {

@@ -10,7 +10,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenALOutput.h"
-#include "platform/core/ScriptCommands.h"
 #include "support/TestSupport.h"
 
 namespace eng {
@@ -233,14 +232,13 @@ TEST(AudioRecordingTest, RecordsTheScenesSoundIntoAWavFile) {
     ASSERT_TRUE(audio.LoadLibrary(test::FixturePath("audio_clips.json")));
     ASSERT_EQ(h.LoadFixture("audio_room.json"), "");
     const std::string path = ::testing::TempDir() + "/audio-record.wav";
-    const auto& cmd = ScriptCommands().at("record-audio");
-    ASSERT_EQ(cmd.run(*h.engine, {path}), "");
+    ASSERT_EQ(test::RunLine(*h.engine, "record-audio " + path), "");
     h.Frames(30);
     h.Get<AudioSource>("Music")->Stop();
     h.Frames(30);
-    ASSERT_EQ(cmd.run(*h.engine, {"stop"}), "");
+    ASSERT_EQ(test::RunLine(*h.engine, "record-audio stop"), "");
     EXPECT_TRUE(h.logs->Contains("audio: recorded 1.00 s"));
-    EXPECT_NE(cmd.run(*h.engine, {"stop"}), "");
+    EXPECT_NE(test::RunLine(*h.engine, "record-audio stop"), "");
 
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/ScenarioRunner.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/ScriptCommands.h"
-#include "platform/core/StateDump.h"
+#include "runner/Runner.h"
+#include "runner/StateDump.h"
 #include "support/TestSupport.h"
 
 namespace eng {
@@ -261,7 +260,7 @@ TEST_F(AudioSourceTest, TheStateDumpShowsWhatEachSourcePlays) {
     AudioSource& sfx = Src("SFX");
     sfx.PlayOneShot(Clip("shot"));
     h.Frames(1);
-    const auto state = DumpState(*h.engine);
+    const auto state = runner::DumpState(*h.engine);
     std::map<std::string, nlohmann::json> playback;
     for (auto& scene : state["scenes"])
         for (auto& o : scene["objects"])
@@ -278,22 +277,22 @@ TEST_F(AudioSourceTest, SoundsCommandListsEverySoundingSource) {
     Src("SFX").PlayOneShot(Clip("shot"));
     h.Seconds(0.25f);
     h.logs->Clear();
-    EXPECT_EQ(ScriptCommands().at("sounds").run(*h.engine, {}), "");
+    EXPECT_EQ(test::RunLine(*h.engine, "sounds"), "");
     EXPECT_TRUE(h.logs->Contains("sounds: master volume 1, 2 source(s) sounding"));
     EXPECT_TRUE(h.logs->Contains("sound Music: playing 'bed' 0.25/2.00 s loop, volume 0.5"));
     EXPECT_TRUE(h.logs->Contains("sound SFX: one-shot 'shot' 0.25/0.50 s, volume 1"));
-    EXPECT_NE(ScriptCommands().at("sounds").run(*h.engine, {"x"}), "");
+    EXPECT_NE(test::RunLine(*h.engine, "sounds x"), "");
 }
 
 TEST_F(AudioSourceTest, ScriptsCanListAndRecordTheSound) {
     const std::string wav = ::testing::TempDir() + "/audio-script.wav";
-    std::vector<app::ScriptLine> lines;
+    std::vector<runner::ScriptLine> lines;
     std::string err;
-    ASSERT_TRUE(
-        app::ParseScript("sounds\nrecord-audio " + wav + "\nframes 6\nrecord-audio stop\nrecord-audio stop\n",
-                         "audio.txt", lines, err))
+    ASSERT_TRUE(runner::ParseScript(
+        "sounds\nrecord-audio " + wav + "\nframes 6\nrecord-audio stop\nrecord-audio stop\n", "audio.txt",
+        lines, err))
         << err;
-    app::Scenario run(*h.engine, 1 / 60.0f, "audio.txt");
+    runner::Scenario run(*h.engine, 1 / 60.0f, "audio.txt");
     std::string msg;
     for (size_t i = 0; i < 4; ++i) ASSERT_EQ(run.Run(lines[i], msg), 0) << msg;
     EXPECT_TRUE(h.logs->Contains("sound Music: playing 'bed'"));

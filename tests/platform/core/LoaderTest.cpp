@@ -7,7 +7,7 @@
 #include "platform/core/Binding.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Engine.h"
-#include "platform/core/StateDump.h"
+#include "runner/StateDump.h"
 #include "support/TestSupport.h"
 
 // One field of every kind the loader reads, and an operation for bindings to name.

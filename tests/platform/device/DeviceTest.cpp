@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/ScriptCommands.h"
 #include "support/TestSupport.h"
 
 namespace eng {
@@ -95,7 +94,9 @@ struct DeviceHarness : ::testing::Test {
     test::Harness h;
     Device& dev = *h.engine->Get<Device>();
     std::string Command(const std::string& verb, const std::vector<std::string>& args) {
-        return ScriptCommands().at(verb).run(*h.engine, args);
+        std::string line = verb;
+        for (const std::string& a : args) line += " " + a;
+        return test::RunLine(*h.engine, line);
     }
 };
 

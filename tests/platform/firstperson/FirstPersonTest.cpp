@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "app/ScenarioRunner.h"
 #include "platform/firstperson/CameraLook.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/firstperson/TouchLookArea.h"
@@ -13,6 +12,7 @@
 #include "platform/input/KeyHold.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/UI.h"
+#include "runner/Runner.h"
 #include "support/TestSupport.h"
 
 namespace eng {
@@ -45,10 +45,10 @@ struct FirstPerson : ::testing::Test {
     void Touch(int id, Vec2 at, eng::Touch::Phase phase) { in().QueueTouch({id, at, phase}); }
     Rect StickRect() { return h.Get<UIRect>("MoveStick")->ScreenRect(); }
     int Run(const std::string& script) {
-        std::vector<app::ScriptLine> lines;
+        std::vector<runner::ScriptLine> lines;
         std::string err;
-        if (!app::ParseScript(script, "test", lines, err)) return 2;
-        app::Scenario sc(*h.engine, 1.0f / 60, "test");
+        if (!runner::ParseScript(script, "test", lines, err)) return 2;
+        runner::Scenario sc(*h.engine, 1.0f / 60, "test");
         for (auto& l : lines)
             if (int code = sc.Run(l, err)) return code;
         return 0;

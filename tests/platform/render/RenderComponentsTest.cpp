@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/StateDump.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "runner/StateDump.h"
 #include "support/TestSupport.h"
 
 namespace eng {
@@ -49,7 +49,7 @@ TEST(RenderComponents, SceneFieldsLoadAndTheHighlightSwitchActsOnTheInstance) {
     door->SetKeyword("UNLIT", true);
     EXPECT_TRUE(handle->material->Unlit());
 
-    const std::string dump = DumpState(*h.engine).dump();
+    const std::string dump = runner::DumpState(*h.engine).dump();
     EXPECT_NE(dump.find("UNLIT"), std::string::npos) << "the state dump shows the switch";
 }
 

@@ -1,14 +1,17 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "runner/Verb.h"
 
 namespace eng {
 class Engine;
 }
 
-namespace app {
+namespace runner {
 
-struct RunnerOptions {
+struct Options {
     std::string script;     // empty: no script
     int scene = -1;         // -1: start at scene 0 as the app does
     std::string sceneFile;  // a scene file to start with instead (tools and tests); wins over `scene`
@@ -28,29 +31,39 @@ struct ScriptLine {
     std::string rest;  // the text after the verb, as written
 };
 
-/// Splits a script into commands; on a bad line returns false with "FILE:LINE: message" in `error`.
+/// Splits a script into commands and checks every one (its verb, its words, what a player-only script may
+/// use); on a bad line returns false with "FILE:LINE: message" in `error`.
 bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out,
                  std::string& error);
+
+/// Reads and parses a script file; on failure returns false with the message for stderr in `error`.
+bool LoadScript(const std::string& path, std::vector<ScriptLine>& out, std::string& error);
+
+/// True for a line that may come before the first scene loads: preferences written before anything else
+/// act as a stored state from an earlier run.
+bool RunsBeforeTheFirstScene(const ScriptLine& line);
 
 /// Plays a scenario headless. Exit codes: 0 it ran to its end and every expectation held; 1 a script line
 /// failed (named on stderr); 2 a bad script, scene or argument.
 /// `expect TEXT` looks for a line written after the line the previous expect matched, and moves past the one
 /// it finds; `expect-not TEXT` looks at the same lines and moves nothing. `scene` takes a number or a file.
-int RunHeadless(const RunnerOptions& options);
+int RunHeadless(const Options& options);
 
-/// Runs one parsed command on a running engine; for tests. Returns 0, 1 or 2 as RunHeadless.
+/// Runs parsed lines on a running engine (the headless runner, the window, tests).
 class Scenario {
 public:
     Scenario(eng::Engine& engine, float dt, std::string file);
     ~Scenario();
+    /// Returns 0, 1 or 2 as RunHeadless, with "FILE:LINE: message" in `message` when not 0.
     int Run(const ScriptLine& line, std::string& message);
+    /// Checks and runs one line of script text, as line 1 of the file.
+    int RunText(const std::string& text, std::string& message);
     /// Runs frames for `seconds` of unscaled time.
     void RunSeconds(float seconds);
     void RunFrames(long n);
 
 private:
-    struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Play> play_;
 };
 
-}  // namespace app
+}  // namespace runner

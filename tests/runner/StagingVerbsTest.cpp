@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/ScriptCommands.h"
 #include "platform/render/Light.h"
 #include "support/TestSupport.h"
 
 namespace eng {
 namespace {
 
-std::string Command(Engine& e, const std::string& verb, std::vector<std::string> args) {
-    return ScriptCommands().at(verb).run(e, args);
+std::string Command(Engine& e, const std::string& verb, const std::vector<std::string>& args) {
+    std::string line = verb;
+    for (const std::string& a : args) line += " " + a;
+    return test::RunLine(e, line);
 }
 
-TEST(RenderCommands, EnableAndPlaceStageAMomentAndSayWhatIsWrong) {
+TEST(StagingVerbs, EnableAndPlaceStageAMomentAndSayWhatIsWrong) {
     test::Harness h;
     ASSERT_EQ(h.Load(R"({"objects": [{"name": "Lamp", "components": [{"type": "Light"}]},
         {"name": "Twin"}, {"name": "Room", "children": [{"name": "Twin"}]}]})"),
@@ -30,7 +31,7 @@ TEST(RenderCommands, EnableAndPlaceStageAMomentAndSayWhatIsWrong) {
         {{"enable", "Lamp", "Light", "maybe"}, "usage: enable OBJECT COMPONENT on|off"},
         {{"enable", "Lamp", "Camera", "on"}, "object 'Lamp' has no component 'Camera'"},
         {{"enable", "Nobody", "Light", "on"}, "no object 'Nobody'"},
-        {{"place", "Twin", "0", "0", "0"}, "object name 'Twin' is ambiguous"},
+        {{"place", "Twin", "0", "0", "0"}, "object name 'Twin' is ambiguous: several objects have that name"},
         {{"place", "Lamp", "1", "2"}, "usage: place OBJECT X Y Z [YAW]"},
         {{"place", "Lamp", "1", "2", "3m"}, "usage: place OBJECT X Y Z [YAW]"},
         {{"place", "Lamp", "1", "nan", "3"}, "usage: place OBJECT X Y Z [YAW]"},

@@ -1,11 +1,18 @@
-#include "platform/core/StateDump.h"
+#include "runner/StateDump.h"
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Codecs.h"
 #include "platform/core/Engine.h"
 
-namespace eng {
+namespace runner {
+
+using eng::Codec;
+using eng::Engine;
+using eng::GameObject;
+using eng::json;
+using eng::Scene;
+using eng::Vec3;
 
 nlohmann::json DumpState(const Engine& engine) {
     json out;
@@ -46,4 +53,9 @@ nlohmann::json DumpState(const Engine& engine) {
     return out;
 }
 
-}  // namespace eng
+// Text from scenes and preferences may hold bytes that are not UTF-8.
+std::string DumpText(const Engine& engine) {
+    return DumpState(engine).dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace runner

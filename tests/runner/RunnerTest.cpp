@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/ScenarioRunner.h"
 #include "platform/core/Engine.h"
-#include "platform/core/ScriptCommands.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
+#include "runner/Runner.h"
 
 // Writes what the runner made happen into the log, where scripts can expect it.
 class RunnerProbe final : public eng::Component {
@@ -78,8 +77,8 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    app::RunnerOptions Options(const std::string& script) const {
-        app::RunnerOptions o;
+    runner::Options Options(const std::string& script) const {
+        runner::Options o;
         o.script = script;
         o.sceneFile = "tests/fixtures/core_runner.json";
         o.prefs = Temp("prefs.json");
@@ -87,9 +86,9 @@ protected:
         o.quiet = true;
         return o;
     }
-    static Outcome Run(const app::RunnerOptions& o) {
+    static Outcome Run(const runner::Options& o) {
         ::testing::internal::CaptureStderr();
-        const int code = app::RunHeadless(o);
+        const int code = runner::RunHeadless(o);
         return {code, ::testing::internal::GetCapturedStderr()};
     }
     static json ReadJson(const std::string& path) {
@@ -153,7 +152,7 @@ dump )" + dump + "\n";
 }
 
 TEST_F(Runner, TheStateDumpStaysValidJsonWhateverTheTextItHolds) {
-    app::RunnerOptions o = Options(Script("pref string odd caf\xc3\xa9 \xff\xfe\nframes 2\n"));
+    runner::Options o = Options(Script("pref string odd caf\xc3\xa9 \xff\xfe\nframes 2\n"));
     o.dumpState = Temp("end.json");
     ASSERT_EQ(Run(o).code, 0);
     const json state = ReadJson(o.dumpState);
@@ -190,14 +189,17 @@ TEST_F(Runner, FailingLinesExitWithOneAndBadScriptsOrScenesWithTwoNamingTheLine)
         EXPECT_EQ(r.code, c.code);
         for (auto& s : c.says) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
     }
-    // A service's command tells a bad line (2, with its usage) from a check of the game that failed (1).
-    const eng::ScriptCommandRegistrar check(
-        "probe-check", {"probe-check holds|breaks", [](eng::Engine&, const std::vector<std::string>& a) {
-                            if (a.size() != 1 || (a[0] != "holds" && a[0] != "breaks"))
-                                return eng::ScriptResult("one word");
-                            if (a[0] == "breaks") return eng::ScriptResult::Failed("the probe broke");
-                            return eng::ScriptResult();
-                        }});
+    // A verb tells a bad line (2, with its usage) from a check of the game that failed (1).
+    runner::Verbs()["probe-check"] = {"probe-check holds|breaks",
+                                      [](const runner::Args& a, std::string& why) {
+                                          if (a.size() == 1 && a.OneOf(0, {"holds", "breaks"})) return true;
+                                          why = "one word";
+                                          return false;
+                                      },
+                                      [](runner::Play&, const runner::Args& a) {
+                                          return a[0] == "breaks" ? runner::Result::Failed("the probe broke")
+                                                                  : runner::Result::Ok();
+                                      }};
     for (const auto& [line, code, says] : std::vector<std::tuple<std::string, int, std::string>>{
              {"probe-check holds", 0, ""},
              {"probe-check breaks", 1, ":2: the probe broke"},
@@ -211,10 +213,10 @@ TEST_F(Runner, FailingLinesExitWithOneAndBadScriptsOrScenesWithTwoNamingTheLine)
             EXPECT_EQ(r.err.find("usage"), std::string::npos) << r.err;
         }
     }
-    eng::ScriptCommands().erase("probe-check");
+    runner::Verbs().erase("probe-check");
 
     // The first scene itself, and a script that is not there.
-    app::RunnerOptions o = Options("");
+    runner::Options o = Options("");
     o.sceneFile = "tests/fixtures/core_runner_broken.json";
     EXPECT_EQ(Run(o).code, 2);
     EXPECT_EQ(Run(Options(Temp("absent.txt"))).code, 2);

@@ -1,4 +1,4 @@
-// Runner commands for the long runs: "reload-soak" plays the way from the main menu into a game and back
+// Verbs for the long runs: "reload-soak" plays the way from the main menu into a game and back
 // over and over and watches the resident size; "wait-usable" runs frames until a control can be pressed
 // (the end of a cold start to the menu).
 
@@ -10,8 +10,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/core/ScriptCommands.h"
 #include "platform/ui/UI.h"
+#include "runner/Play.h"
+#include "runner/Verb.h"
+
+namespace runner {
 
 namespace {
 
@@ -65,56 +68,60 @@ bool Press(eng::Engine& e, const std::string& name, float within) {
     return true;
 }
 
-bool ParseNumber(const std::string& s, long& out) {
-    char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && *end == '\0' && out >= 0;
+bool CheckReloadSoak(const Args& a, std::string& why) {
+    if (a.size() == 3 && a.Integer(0, 0, kAnyInteger) && a.Integer(1, 0, kAnyInteger) &&
+        a.Integer(2, 0, kAnyInteger))
+        return true;
+    why = "reload-soak takes the cycles, the warm-up cycles and the allowed growth in MB";
+    return false;
 }
-
 // reload-soak CYCLES WARMUP ALLOWANCE_MB: menu -> play settings -> game -> pause -> menu, CYCLES times. The
 // resident size after WARMUP cycles and at the end are compared; ALLOWANCE_MB 0 only reports them.
-eng::ScriptResult ReloadSoak(eng::Engine& e, const std::vector<std::string>& a) {
-    long cycles = 0, warmup = 0, allowance = 0;
-    if (a.size() != 3 || !ParseNumber(a[0], cycles) || !ParseNumber(a[1], warmup) ||
-        !ParseNumber(a[2], allowance))
-        return "reload-soak takes the cycles, the warm-up cycles and the allowed growth in MB";
+Result RunReloadSoak(Play& p, const Args& a) {
+    eng::Engine& e = p.engine;
+    const long long cycles = *a.Integer(0, 0, kAnyInteger), warmup = *a.Integer(1, 0, kAnyInteger),
+                    allowance = *a.Integer(2, 0, kAnyInteger);
     const Memory start = ReadMemory();
     Memory warm = start;
     std::fprintf(stderr, "reload soak: start VmRSS %s VmHWM %s\n", Mb(start.rssKb).c_str(),
                  Mb(start.hwmKb).c_str());
-    for (long c = 0; c < cycles; ++c) {
+    for (long long c = 0; c < cycles; ++c) {
         const char* const steps[] = {"PlayButton", "StartButton", "HUD/Gameplay/PauseButton",
                                      "HUD/Settings/MainMenuButton"};
         for (const char* step : steps)
             if (!Press(e, step, 60.0f))
-                return eng::ScriptResult::Failed("reload cycle " + std::to_string(c + 1) + ": '" + step +
-                                                 "' never became usable");
+                return Result::Failed("reload cycle " + std::to_string(c + 1) + ": '" + step +
+                                      "' never became usable");
         if (!RunUntilUsable(e, "PlayButton", 60.0f))
-            return eng::ScriptResult::Failed("reload cycle " + std::to_string(c + 1) +
-                                             ": the main menu never came back");
+            return Result::Failed("reload cycle " + std::to_string(c + 1) +
+                                  ": the main menu never came back");
         if (c + 1 == warmup) warm = ReadMemory();
     }
     const Memory end = ReadMemory();
-    std::fprintf(stderr, "reload soak: %ld cycles, after %ld warm-up VmRSS %s, end VmRSS %s VmHWM %s\n",
+    std::fprintf(stderr, "reload soak: %lld cycles, after %lld warm-up VmRSS %s, end VmRSS %s VmHWM %s\n",
                  cycles, warmup, Mb(warm.rssKb).c_str(), Mb(end.rssKb).c_str(), Mb(end.hwmKb).c_str());
     if (allowance > 0 && end.rssKb - warm.rssKb > allowance * 1024)
-        return eng::ScriptResult::Failed("the resident size grew by " + Mb(end.rssKb - warm.rssKb) +
-                                         " after the warm-up (allowed " + std::to_string(allowance) + " MB)");
-    return {};
+        return Result::Failed("the resident size grew by " + Mb(end.rssKb - warm.rssKb) +
+                              " after the warm-up (allowed " + std::to_string(allowance) + " MB)");
+    return Result::Ok();
 }
 
-eng::ScriptResult WaitUsable(eng::Engine& e, const std::vector<std::string>& a) {
-    char* end = nullptr;
-    const float seconds = a.size() == 2 ? std::strtof(a[1].c_str(), &end) : 0;
-    if (a.size() != 2 || *end != '\0' || !(seconds > 0))
-        return "wait-usable takes a control and a number of seconds";
-    if (!RunUntilUsable(e, a[0], seconds))
-        return eng::ScriptResult::Failed("'" + a[0] + "' did not become usable");
-    return {};
+bool CheckWaitUsable(const Args& a, std::string& why) {
+    if (a.size() == 2 && a.Number(1, 0, kAnyNumber) && *a.Number(1, 0, kAnyNumber) > 0) return true;
+    why = "wait-usable takes a control and a number of seconds";
+    return false;
 }
-
-const eng::ScriptCommandRegistrar kReloadSoak("reload-soak",
-                                              {"reload-soak CYCLES WARMUP ALLOWANCE_MB", ReloadSoak});
-const eng::ScriptCommandRegistrar kWaitUsable("wait-usable", {"wait-usable OBJECT SECONDS", WaitUsable});
+Result RunWaitUsable(Play& p, const Args& a) {
+    if (!RunUntilUsable(p.engine, a[0], *a.Number(1, 0, kAnyNumber)))
+        return Result::Failed("'" + a[0] + "' did not become usable");
+    return Result::Ok();
+}
 
 }  // namespace
+
+void AddSoakVerbs(VerbTable& verbs) {
+    verbs["reload-soak"] = {"reload-soak CYCLES WARMUP ALLOWANCE_MB", CheckReloadSoak, RunReloadSoak, false};
+    verbs["wait-usable"] = {"wait-usable OBJECT SECONDS", CheckWaitUsable, RunWaitUsable, false};
+}
+
+}  // namespace runner

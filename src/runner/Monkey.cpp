@@ -16,7 +16,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/core/ScriptCommands.h"
 #include "platform/firstperson/CameraLook.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/firstperson/TouchStick.h"
@@ -31,9 +30,13 @@
 #include "player/PickableObjects.h"
 #include "player/PlayerHandler.h"
 #include "player/PlayerItemHandler.h"
+#include "runner/Play.h"
+#include "runner/Verb.h"
 #include "ui/GameFreeze.h"
 #include "ui/GameSettingsHandler.h"
 #include "ui/InternetRequired.h"
+
+namespace runner {
 
 namespace {
 
@@ -57,7 +60,8 @@ bool IsUnder(const eng::GameObject* o, const eng::GameObject* ancestor) {
 
 class Monkey {
 public:
-    Monkey(eng::Engine& e, unsigned seed, bool trace) : e_(e), seed_(seed), rng_(seed), trace_(trace) {
+    Monkey(Play& play, unsigned seed, bool trace)
+        : play_(play), e_(play.engine), seed_(seed), rng_(seed), trace_(trace) {
         sink_ = e_.log.AddSink([this](const eng::LogLine& l) {
             if (l.level == eng::LogLevel::Error && !ExpectedError(l.text) && unexpected_.empty())
                 unexpected_ = l.text;
@@ -397,10 +401,9 @@ private:
 
     void Command(const std::vector<std::string>& words) {
         Trace(words[0] + " " + words[1] + (words.size() > 2 ? " " + words[2] : ""));
-        auto& commands = eng::ScriptCommands();
-        auto it = commands.find(words[0]);
-        if (it != commands.end())
-            it->second.run(e_, std::vector<std::string>(words.begin() + 1, words.end()));
+        const VerbTable& verbs = Verbs();
+        if (auto it = verbs.find(words[0]); it != verbs.end())
+            it->second.run(play_, Args(std::vector<std::string>(words.begin() + 1, words.end())));
     }
 
     void RestoreFaults() {
@@ -501,6 +504,7 @@ private:
         return {};
     }
 
+    Play& play_;
     eng::Engine& e_;
     unsigned seed_;
     std::mt19937 rng_;
@@ -530,18 +534,20 @@ private:
          releases_ = 0, reloads_ = 0;
 };
 
-eng::ScriptResult RunMonkey(eng::Engine& e, const std::vector<std::string>& a) {
-    if (a.size() != 2 && !(a.size() == 3 && a[2] == "trace"))
-        return "monkey takes a seed, a number of frames and optionally 'trace'";
-    char* end = nullptr;
-    const unsigned long seed = std::strtoul(a[0].c_str(), &end, 10);
-    if (a[0].empty() || *end != '\0' || seed > 0xffffffffUL) return "bad seed '" + a[0] + "'";
-    const long frames = std::strtol(a[1].c_str(), &end, 10);
-    if (a[1].empty() || *end != '\0' || frames < 0) return "bad frame count '" + a[1] + "'";
-    Monkey monkey(e, static_cast<unsigned>(seed), a.size() == 3);
-    const std::string broken = monkey.Run(frames);
+bool CheckMonkey(const Args& a, std::string& why) {
+    if (a.size() != 2 && !(a.size() == 3 && a[2] == "trace")) return false;
+    if (!a.Integer(0, 0, UINT32_MAX))
+        why = "bad seed '" + a[0] + "'";
+    else if (!a.Integer(1, 0, kAnyInteger))
+        why = "bad frame count '" + a[1] + "'";
+    return why.empty();
+}
+
+Result RunMonkey(Play& p, const Args& a) {
+    Monkey monkey(p, static_cast<unsigned>(*a.Integer(0, 0, UINT32_MAX)), a.size() == 3);
+    const std::string broken = monkey.Run(static_cast<long>(*a.Integer(1, 0, kAnyInteger)));
     std::fprintf(stderr, "%s\n", monkey.Summary().c_str());
-    if (broken.empty()) return {};
+    if (broken.empty()) return Result::Ok();
     const std::string message =
         "monkey seed " + a[0] + " failed at frame " + std::to_string(monkey.frame()) + ": " + broken;
     std::fprintf(
@@ -549,9 +555,13 @@ eng::ScriptResult RunMonkey(eng::Engine& e, const std::vector<std::string>& a) {
         "%s\nreplay: a script of the line \"monkey %s %ld trace\" played with house-escape --headless "
         "--scene 2 --fresh-prefs --prefs FILE --script SCRIPT\n",
         message.c_str(), a[0].c_str(), monkey.frame() + 1);
-    return eng::ScriptResult::Failed(message);
+    return Result::Failed(message);
 }
 
-const eng::ScriptCommandRegistrar kMonkey("monkey", {"monkey SEED FRAMES [trace]", RunMonkey});
-
 }  // namespace
+
+void AddMonkeyVerbs(VerbTable& verbs) {
+    verbs["monkey"] = {"monkey SEED FRAMES [trace]", CheckMonkey, RunMonkey, false};
+}
+
+}  // namespace runner

@@ -1,0 +1,219 @@
+#include "runner/Runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ads/Ads.h"
+#include "platform/core/Engine.h"
+#include "runner/Play.h"
+#include "runner/StateDump.h"
+
+namespace runner {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+/// Why `line` cannot run as written, or empty when it can.
+std::string Refusal(const Verb& verb, const ScriptLine& line) {
+    std::string why;
+    if (verb.check(Args(line.args, line.rest), why)) return {};
+    return why.empty() ? "usage: " + verb.usage : why + " (usage: " + verb.usage + ")";
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out,
+                 std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int n = 0;
+    bool playerOnly = false;
+    bool onlyPrefsSoFar = true;  // preferences before anything else are the stored state of an earlier run
+    const VerbTable& verbs = Verbs();
+    while (std::getline(in, raw)) {
+        ++n;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        ScriptLine sl;
+        sl.number = n;
+        const auto sp = line.find_first_of(" \t");
+        sl.verb = line.substr(0, sp);
+        sl.rest = sp == std::string::npos ? "" : Trim(line.substr(sp));
+        sl.args = Split(sl.rest);
+        auto bad = [&](const std::string& m) {
+            error = file + ":" + std::to_string(n) + ": " + m;
+            return false;
+        };
+        const auto it = verbs.find(sl.verb);
+        if (it == verbs.end()) return bad("unknown command '" + sl.verb + "'");
+        if (playerOnly && (!it->second.player || (sl.verb == "pref" && !onlyPrefsSoFar)))
+            return bad("'" + sl.verb + "' is not a player's input (the script is player-only)");
+        if (sl.verb != "pref" && sl.verb != "player-only") onlyPrefsSoFar = false;
+        if (const std::string why = Refusal(it->second, sl); !why.empty()) return bad(why);
+        if (sl.verb == "player-only") playerOnly = true;
+        out.push_back(std::move(sl));
+    }
+    return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptLine>& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open the script";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseScript(ss.str(), path, out, error);
+}
+
+bool RunsBeforeTheFirstScene(const ScriptLine& line) {
+    return line.verb == "pref" || line.verb == "player-only";
+}
+
+Play::Play(eng::Engine& e, float d, std::string f) : engine(e), dt(d), file(std::move(f)) {
+    capture = std::make_unique<eng::LogCapture>(engine.log);
+}
+
+void Play::AddGesture(eng::Vec2 from, eng::Vec2 to, long frames) {
+    Gesture g;
+    g.id = nextTouchId++;
+    g.steps.push_back({g.id, from, eng::Touch::Phase::Began});
+    for (long k = 1; k <= frames; ++k)
+        g.steps.push_back({g.id, glm::mix(from, to, static_cast<float>(k) / static_cast<float>(frames)),
+                           eng::Touch::Phase::Moved});
+    g.steps.push_back({g.id, to, eng::Touch::Phase::Ended});
+    gestures.push_back(std::move(g));
+}
+
+void Play::Frame() {
+    auto* sdk = engine.Get<eng::ads::AdsSdk>();
+    for (Gesture& g : gestures) {
+        const eng::Touch& t = g.steps[g.next++];
+        if (t.phase == eng::Touch::Phase::Began) {
+            // As in the window: a finger put down on a full-screen ad closes it and goes no further.
+            if (sdk && sdk->showing()) {
+                sdk->Close();
+                g.next = g.steps.size();
+                continue;
+            }
+            // A finger coming down is also a press for the UI.
+            engine.input.QueuePress(t.position);
+        }
+        engine.input.QueueTouch(t);
+    }
+    std::erase_if(gestures, [](const Gesture& g) { return g.next >= g.steps.size(); });
+    engine.Frame(dt);
+    // A key press lasts one frame.
+    for (eng::Key k : releaseAfterFrame) engine.input.QueueKeyUp(k);
+    releaseAfterFrame.clear();
+}
+
+void Play::RunFrames(long n) {
+    for (long i = 0; i < n && !engine.quitRequested(); ++i) Frame();
+}
+
+void Play::RunSeconds(float seconds) {
+    RunFrames(std::lround(seconds / dt));
+}
+
+Scenario::Scenario(eng::Engine& engine, float dt, std::string file)
+    : play_(std::make_unique<Play>(engine, dt, std::move(file))) {}
+Scenario::~Scenario() = default;
+
+void Scenario::RunFrames(long n) {
+    play_->RunFrames(n);
+}
+
+void Scenario::RunSeconds(float seconds) {
+    play_->RunSeconds(seconds);
+}
+
+int Scenario::Run(const ScriptLine& sl, std::string& msg) {
+    const std::string where = play_->file + ":" + std::to_string(sl.number) + ": ";
+    const VerbTable& verbs = Verbs();
+    const auto it = verbs.find(sl.verb);
+    if (it == verbs.end()) {
+        msg = where + "unknown command '" + sl.verb + "'";
+        return 2;
+    }
+    // Lines from ParseScript were checked already; one made by hand gets the same check.
+    if (const std::string why = Refusal(it->second, sl); !why.empty()) {
+        msg = where + why;
+        return 2;
+    }
+    const Result r = it->second.run(*play_, Args(sl.args, sl.rest));
+    if (r.kind == Result::Kind::Ok) return 0;
+    msg = where + r.text;
+    return r.kind == Result::Kind::Failed ? 1 : 2;
+}
+
+int Scenario::RunText(const std::string& text, std::string& message) {
+    std::vector<ScriptLine> lines;
+    if (!ParseScript(text, play_->file, lines, message)) return 2;
+    for (const ScriptLine& line : lines)
+        if (const int code = Run(line, message)) return code;
+    return 0;
+}
+
+int RunHeadless(const Options& o) {
+    std::vector<ScriptLine> lines;
+    std::string err;
+    if (!o.script.empty() && !LoadScript(o.script, lines, err)) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 2;
+    }
+    eng::EngineOptions eo;
+    eo.prefsPath = o.prefs;
+    eo.premiumEdition = o.premium;
+    eng::Engine engine(eo);
+    if (o.freshPrefs) engine.prefs.Clear();
+    int printer = -1;
+    if (!o.quiet)
+        printer = engine.log.AddSink(
+            [](const eng::LogLine& l) { std::printf("%s\n", eng::Log::Format(l).c_str()); });
+    Scenario scenario(engine, o.dt, o.script);
+    std::string msg;
+    size_t i = 0;
+    for (; i < lines.size() && RunsBeforeTheFirstScene(lines[i]); ++i) scenario.Run(lines[i], msg);
+    const int first = o.scene >= 0 ? o.scene : 0;
+    if (!(o.sceneFile.empty() ? engine.LoadScene(first, &err)
+                              : engine.LoadSceneFile(o.sceneFile, -1, &err))) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 2;
+    }
+    int code = 0;
+    for (; i < lines.size() && code == 0; ++i) {
+        // Once the game quits no frame runs, but what the script expects of the log still counts.
+        const std::string& verb = lines[i].verb;
+        if (engine.quitRequested() && verb != "expect" && verb != "expect-not" && verb != "dump") continue;
+        code = scenario.Run(lines[i], msg);
+    }
+    if (code == 0 && o.seconds > 0) scenario.RunSeconds(o.seconds);
+    if (!o.dumpState.empty()) {
+        std::ofstream out(o.dumpState);
+        out << DumpText(engine) << "\n";
+    }
+    if (code != 0) std::fprintf(stderr, "%s\n", msg.c_str());
+    std::fflush(stdout);
+    if (printer >= 0) engine.log.RemoveSink(printer);
+    return code;
+}
+
+}  // namespace runner

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runner/Runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RunnerVerbs, AWrongLineOfAnyVerbStopsTheScriptBeforeItsFirstFrame) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("verbs-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const struct {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"hold W lots", "hold needs a positive number of seconds (usage: hold KEY SECONDS)"},
+        {"hold Jump 1", "unknown key 'Jump'"},
+        {"net wifi", "unknown network state 'wifi'"},
+        {"seed -1", "usage: seed N"},
+        {"memory 0", "usage: memory MB"},
+        {"resolution 1080", "usage: resolution W H"},
+        {"ads latency 3s", "expected a number"},
+        {"ads fill", "usage: ads fill RATE"},
+        {"ads watch half", "expected full|skip"},
+        {"app sideways", "usage: app background|foreground"},
+        {"appevent Sleep", "unknown notification 'Sleep'"},
+        {"sounds now", "usage: sounds"},
+        {"record-audio", "usage: record-audio FILE.wav"},
+        {"stored", "usage: stored KEY"},
+        {"place Menu 1 2", "usage: place OBJECT X Y Z [YAW]"},
+        {"enable Menu Canvas maybe", "usage: enable OBJECT COMPONENT on|off"},
+        {"monkey 1 many", "bad frame count 'many'"},
+        {"reload-soak 3", "reload-soak takes the cycles"},
+        {"wait-usable PlayButton 0", "wait-usable takes a control and a number of seconds"},
+        {"frames 2.5", "usage: frames N"},
+        {"look 1 1e40", "usage: look DX DY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const fs::path script = dir / "s.txt", dump = dir / "state.json";
+        std::ofstream(script) << "frames 1\nexpect-not nothing\n" << c.line << "\n";
+        fs::remove(dump);
+        runner::Options o;
+        o.script = script.string();
+        o.sceneFile = HE_SOURCE_DIR "/tests/fixtures/core_runner.json";
+        o.freshPrefs = true;
+        o.quiet = true;
+        o.dumpState = dump.string();
+        ::testing::internal::CaptureStderr();
+        const int code = runner::RunHeadless(o);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(err.find("s.txt:3: " + std::string(c.says)), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(dump)) << "no frame ran, so there is no state to dump";
+    }
+    fs::remove_all(dir);
+}
+
+TEST(RunnerVerbs, AWordIsReadWholeAndFiniteOrNotAtAll) {
+    const struct {
+        const char* word;
+        std::optional<float> number;
+        std::optional<long long> integer;
+    } cases[] = {
+        {"3", 3.0f, 3},
+        {"-2", -2.0f, -2},
+        {"0.25", 0.25f, std::nullopt},
+        {"1e3", 1000.0f, std::nullopt},
+        {"0.5s", std::nullopt, std::nullopt},
+        {"3 ", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"1e40", std::nullopt, std::nullopt},
+        {"99999999999999999999", 1e20f, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(runner::ReadNumber(c.word), c.number);
+        EXPECT_EQ(runner::ReadInteger(c.word), c.integer);
+    }
+}
+
+}  // namespace
