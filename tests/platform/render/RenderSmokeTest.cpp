@@ -44,6 +44,32 @@ private:
     SDL_GLContext context_ = nullptr;
 };
 
+// A scene in a harness, drawn by a renderer at 320x180 in the context's GL flavour.
+struct Drawn {
+    explicit Drawn(bool es = false) : gl(es), es(es) {}
+    ~Drawn() {
+        if (attached) h.engine->Get<RenderSystem>()->Attach(nullptr);
+    }
+    /// Empty once the scene is loaded and the renderer draws it, otherwise why not.
+    std::string Open(const char* scene) {
+        h.engine->screen.width = 320;
+        h.engine->screen.height = 180;
+        if (std::string error = h.Load(scene); !error.empty()) return error;
+        std::string error;
+        if (!renderer.Init(h.engine->options().assetsDir, es, error)) return error;
+        renderer.SetOutputSize(320, 180);
+        h.engine->Get<RenderSystem>()->Attach(&renderer);
+        attached = true;
+        return "";
+    }
+
+    GLContext gl;
+    test::Harness h;
+    GLRenderer renderer;
+    bool es;
+    bool attached = false;
+};
+
 // A camera with a flashlight facing a dim wall with a door, and a candle on the floor.
 const char* kScene = R"({"name": "smoke", "objects": [
   {"name": "Eye", "tag": "MainCamera", "position": [0, 1.5, -3], "components": [
@@ -78,17 +104,11 @@ Measure Of(const Pixels& px) {
 }
 
 TEST(RenderSmoke, FixtureSceneIsVisibleBlackAtFullFadeRedWhenHurtBrightWhenHighlighted) {
-    GLContext gl;
-    if (!gl.ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
-    test::Harness h;
-    h.engine->screen.width = 320;
-    h.engine->screen.height = 180;
-    ASSERT_EQ(h.Load(kScene), "");
-    GLRenderer renderer;
-    std::string error;
-    ASSERT_TRUE(renderer.Init(h.engine->options().assetsDir, false, error)) << error;
-    renderer.SetOutputSize(320, 180);
-    h.engine->Get<RenderSystem>()->Attach(&renderer);
+    Drawn d;
+    if (!d.gl.ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    ASSERT_EQ(d.Open(kScene), "");
+    test::Harness& h = d.h;
+    GLRenderer& renderer = d.renderer;
     auto* fx = h.Get<RetroEffect>("Eye");
     auto shot = [&] {
         h.Frames(2);
@@ -118,7 +138,6 @@ TEST(RenderSmoke, FixtureSceneIsVisibleBlackAtFullFadeRedWhenHurtBrightWhenHighl
 
     h.Get<MeshRenderer>("Wall")->SetKeyword("UNLIT", true);
     EXPECT_GT(shot().mean, normal.mean * 1.3) << "a highlighted surface is full-bright";
-    h.engine->Get<RenderSystem>()->Attach(nullptr);
 }
 
 // A dark panel over the whole screen, a white icon at the top right and white words in the middle.
@@ -136,17 +155,11 @@ const char* kUIScene = R"({"name": "ui", "objects": [
 ]})";
 
 TEST(RenderSmoke, TheUIIsOneDrawOfItsRectsIconsAndWordsInTheirOwnColours) {
-    GLContext gl;
-    if (!gl.ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
-    test::Harness h;
-    h.engine->screen.width = 320;
-    h.engine->screen.height = 180;
-    ASSERT_EQ(h.Load(kUIScene), "");
-    GLRenderer renderer;
-    std::string error;
-    ASSERT_TRUE(renderer.Init(h.engine->options().assetsDir, false, error)) << error;
-    renderer.SetOutputSize(320, 180);
-    h.engine->Get<RenderSystem>()->Attach(&renderer);
+    Drawn d;
+    if (!d.gl.ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    ASSERT_EQ(d.Open(kUIScene), "");
+    test::Harness& h = d.h;
+    GLRenderer& renderer = d.renderer;
     h.Frames(2);
     const Pixels px = renderer.ReadPixels();
     EXPECT_EQ(renderer.stats().uiBatches, 1);
@@ -169,27 +182,17 @@ TEST(RenderSmoke, TheUIIsOneDrawOfItsRectsIconsAndWordsInTheirOwnColours) {
     count(0, 0.75f, 0.5f, 1, white, shade);
     EXPECT_EQ(white, 0) << "nothing white where only the shade is";
     EXPECT_GT(shade, 5000);
-    h.engine->Get<RenderSystem>()->Attach(nullptr);
 }
 
 // The web build draws through GLES 3.0: its shaders compile and the fixture scene draws lit there too.
 TEST(RenderSmoke, TheGLES3ShadersCompileAndDraw) {
-    GLContext gl(true);
-    if (!gl.ok()) GTEST_SKIP() << "no GLES 3.0 context: " << SDL_GetError();
-    test::Harness h;
-    h.engine->screen.width = 320;
-    h.engine->screen.height = 180;
-    ASSERT_EQ(h.Load(kScene), "");
-    GLRenderer renderer;
-    std::string error;
-    ASSERT_TRUE(renderer.Init(h.engine->options().assetsDir, true, error)) << error;
-    renderer.SetOutputSize(320, 180);
-    h.engine->Get<RenderSystem>()->Attach(&renderer);
-    h.Frames(2);
-    const Measure m = Of(renderer.ReadPixels());
+    Drawn d(true);
+    if (!d.gl.ok()) GTEST_SKIP() << "no GLES 3.0 context: " << SDL_GetError();
+    ASSERT_EQ(d.Open(kScene), "");
+    d.h.Frames(2);
+    const Measure m = Of(d.renderer.ReadPixels());
     EXPECT_GT(m.mean, 3);
     EXPECT_GT(m.max, 60);
-    h.engine->Get<RenderSystem>()->Attach(nullptr);
 }
 
 }  // namespace
