@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,36 @@ TEST(RunnerVerbs, AWordIsReadWholeAndFiniteOrNotAtAll) {
         EXPECT_EQ(runner::ReadNumber(c.word), c.number);
         EXPECT_EQ(runner::ReadInteger(c.word), c.integer);
     }
+}
+
+// The README's two verb tables are what a script writer reads: every verb is there, and nothing else.
+TEST(RunnerVerbs, TheReadmeNamesEveryVerbAndNoOther) {
+    std::ifstream in(HE_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string readme = text.str();
+    const auto from = readme.find("| command | effect |");
+    const auto to = readme.find("Exit codes:", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    // A row's first cell holds one or more `VERB ...` spans, a span may start with "/ ".
+    std::set<std::string> documented;
+    std::istringstream rows(readme.substr(from, to - from));
+    const std::regex span("`([a-z][a-z-]*)[^`]*`");
+    for (std::string row; std::getline(rows, row);) {
+        if (row.rfind("| `", 0) != 0) continue;
+        const std::string cell = row.substr(0, row.find(" |", 2));
+        for (std::sregex_iterator it(cell.begin(), cell.end(), span), end; it != end; ++it)
+            documented.insert((*it)[1]);
+    }
+    std::set<std::string> known;
+    for (const auto& [name, verb] : runner::Verbs()) {
+        known.insert(name);
+        EXPECT_FALSE(verb.usage.empty()) << name;
+        EXPECT_TRUE(verb.check && verb.run) << name;
+    }
+    EXPECT_EQ(documented, known);
 }
 
 }  // namespace
