@@ -37,7 +37,7 @@ std::vector<int> LightsForPart(const std::vector<LightReach>& lights, const glm:
     // A wall's ball reaches far past its ends; the distance to the box itself is what the light sees.
     const bool flat = std::abs(glm::determinant(glm::mat3(model))) < 1e-12f;
     const glm::mat4 inv = flat ? glm::mat4(1) : glm::inverse(model);
-    const Bounds ball = Bounds::OfUnitCube(model);
+    const Bounds ball = flat ? Bounds::OfUnitCube(model) : Bounds{};
     struct Lit {
         float brightness;
         int index;
@@ -46,9 +46,13 @@ std::vector<int> LightsForPart(const std::vector<LightReach>& lights, const glm:
     for (size_t i = 0; i < lights.size(); ++i) {
         const LightReach& l = lights[i];
         // A part squashed flat has no inverse; its ball stands in.
-        const Vec3 local = glm::clamp(Vec3(inv * Vec4(l.position, 1)), Vec3(-0.5f), Vec3(0.5f));
-        const float d = flat ? std::max(0.0f, glm::distance(ball.center, l.position) - ball.radius)
-                             : glm::distance(Vec3(model * Vec4(local, 1)), l.position);
+        float d;
+        if (flat) {
+            d = std::max(0.0f, glm::distance(ball.center, l.position) - ball.radius);
+        } else {
+            const Vec3 local = glm::clamp(Vec3(inv * Vec4(l.position, 1)), Vec3(-0.5f), Vec3(0.5f));
+            d = glm::distance(Vec3(model * Vec4(local, 1)), l.position);
+        }
         if (d >= l.range) continue;
         lit.push_back({l.strength * LightFalloff(d, l.range), static_cast<int>(i)});
     }
