@@ -3,7 +3,6 @@
 #   house-escape-headless.js/.wasm            the headless runner under node, on the machine's own files
 # The layout of the output folder is what tools/web.sh serves and the browser tests load; keep it stable.
 set(_web "${CMAKE_SOURCE_DIR}/src/platform/web")
-set(HE_WEB_FLAGS -fexceptions -mtail-call)
 set(HE_WEB_LINK ${HE_WEB_FLAGS} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   $<$<CONFIG:Debug>:-sASSERTIONS=1>)
 

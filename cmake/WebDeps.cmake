@@ -5,8 +5,14 @@
 set(HE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "where tools/web.sh unpacks the source packages")
 file(GLOB _sdl_dirs LIST_DIRECTORIES true "${HE_WEB_DEPS}/src/SDL2-*")
 file(GLOB _bullet_dirs LIST_DIRECTORIES true "${HE_WEB_DEPS}/src/bullet3-*")
-list(GET _sdl_dirs 0 _sdl_default)
-list(GET _bullet_dirs 0 _bullet_default)
+set(_sdl_default "")
+set(_bullet_default "")
+if(_sdl_dirs)
+  list(GET _sdl_dirs 0 _sdl_default)
+endif()
+if(_bullet_dirs)
+  list(GET _bullet_dirs 0 _bullet_default)
+endif()
 set(HE_WEB_SDL2_SOURCE "${_sdl_default}" CACHE PATH "SDL2's source tree")
 set(HE_WEB_BULLET_SOURCE "${_bullet_default}" CACHE PATH "Bullet's source tree")
 foreach(dir HE_WEB_SDL2_SOURCE HE_WEB_BULLET_SOURCE)
@@ -16,7 +22,9 @@ foreach(dir HE_WEB_SDL2_SOURCE HE_WEB_BULLET_SOURCE)
 endforeach()
 # The game's coroutines hand control from one to the next by tail call (wasm tail calls); its JSON reading
 # and number parsing throw and catch.
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# The same two flags go to the link (HE_WEB_FLAGS in Web.cmake).
+set(HE_WEB_FLAGS -fexceptions -mtail-call)
+add_compile_options(${HE_WEB_FLAGS} -Wno-deprecated-experimental-coroutine)
 
 # Third-party code is not ours to warn about.
 set(_third_party_flags -w -O2)
