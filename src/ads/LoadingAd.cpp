@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ads/AdEvents.h"
+#include "platform/core/Survivor.h"
 #include "ui/SceneHandler.h"
 
 using eng::ads::AdError;
@@ -18,12 +19,11 @@ void LoadingAd::OnCreate() {
     // The loading scene lasts a few frames, far less than the SDK's start-up, and comes back with every
     // return to the menu. The first unit stays for the whole run, so the app's returns to the
     // foreground reach it in every scene; later copies retire at once.
-    for (eng::GameObject* o : engine().persistentScene().Objects())
-        if (auto* unit = o->GetComponent<LoadingAd>(); unit && unit != this && unit->IsAlive()) {
-            retired_ = true;
-            gameObject().scene().Destroy(&gameObject());
-            return;
-        }
+    if (eng::SurvivingCopy(engine(), *this)) {
+        retired_ = true;
+        gameObject().scene().Destroy(&gameObject());
+        return;
+    }
 }
 
 void LoadingAd::OnStart() {

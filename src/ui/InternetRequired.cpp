@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Survivor.h"
 #include "platform/device/Device.h"
 #include "ui/GameFreeze.h"
 
@@ -10,12 +11,11 @@ void InternetRequired::OnCreate() {
     if (isPremiumEdition) return;
     // Each return to the menu loads the gate's scene again; the gate already surviving does all that a
     // second one would, so the newcomer goes with its scene's object instead of piling up.
-    for (eng::GameObject* o : engine().persistentScene().Objects())
-        if (auto* gate = o->GetComponent<InternetRequired>(); gate && gate != this && gate->IsAlive()) {
-            retired_ = true;
-            gameObject().scene().Destroy(&gameObject());
-            return;
-        }
+    if (eng::SurvivingCopy(engine(), *this)) {
+        retired_ = true;
+        gameObject().scene().Destroy(&gameObject());
+        return;
+    }
     engine().DontDestroyOnLoad(gameObject());
 }
 
