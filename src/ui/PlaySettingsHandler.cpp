@@ -53,7 +53,7 @@ void PlaySettingsHandler::ShowDifficultyName(int level) {
         log().Warning("Difficulty level without a name: " + std::to_string(level));
         return;
     }
-    // The list's names are the words until the tables are in, and where a table has no entry for the level.
+    // The list's names stand in until the tables are in; from then on the level's entry shows.
     if (selectedDifficultyTXT)
         selectedDifficultyTXT->SetText(ui::Text(engine(), "Difficulty_" + std::to_string(level),
                                                 difficultyList[static_cast<size_t>(level)]));
