@@ -12,9 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,12 +98,9 @@ BENCHMARK(BM_GameplayLoad)->Unit(benchmark::kMillisecond);
 // plays it; "x_realtime" is the simulated time over the time it took.
 void BM_WalkthroughPlay(benchmark::State& state) {
     const std::string file = kSource + "/tests/scripts/house_escape.txt";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<runner::ScriptLine> lines;
     std::string err;
-    if (!runner::ParseScript(text.str(), file, lines, err)) return state.SkipWithError(err.c_str());
+    if (!runner::LoadScript(file, lines, err)) return state.SkipWithError(err.c_str());
     double simulated = 0;
     for (auto _ : state) {
         eng::Engine e;
@@ -113,8 +108,7 @@ void BM_WalkthroughPlay(benchmark::State& state) {
         runner::Scenario play(e, kFrame, file);
         size_t i = 0;
         std::string msg;
-        for (; i < lines.size() && (lines[i].verb == "pref" || lines[i].verb == "player-only"); ++i)
-            play.Run(lines[i], msg);
+        for (; i < lines.size() && runner::RunsBeforeTheFirstScene(lines[i]); ++i) play.Run(lines[i], msg);
         if (!e.LoadScene(0, &err)) return state.SkipWithError(err.c_str());
         for (; i < lines.size(); ++i) {
             // As in the runner: once the game quits no frame runs, but the log is still read.
