@@ -269,7 +269,7 @@ void AddScriptVerbs(VerbTable& verbs) {
     verbs["wait"] = {"wait SECONDS (0 to 86400)", CheckWait, RunWait};
     verbs["frames"] = {"frames N", CheckFrames, RunFrames};
     verbs["key"] = {"key NAME (E, G, H, R, Escape, F1, W...)", CheckKey, RunKey};
-    verbs["player-only"] = {"player-only", [](const Args& a, std::string&) { return a.empty(); }, Nothing};
+    verbs["player-only"] = {"player-only", NoWords, Nothing};
     verbs["look"] = {"look DX DY (screen pixels)", CheckLook, RunLook};
     verbs["tap"] = {"tap X Y | tap OBJECT", CheckTap, RunTap};
     verbs["drag"] = {"drag X1 Y1 X2 Y2 SECONDS (0 to 60)", CheckDrag, RunDrag};
