@@ -318,7 +318,17 @@ def play(s):
             if attempt == 2:
                 raise
     s.grab("play_settings")
-    s.click(START)
+    # The panel grows in after its button is first drawn; a click that lands while it does is not taken
+    # (nothing happens on screen), so a player clicks Start again.
+    for attempt in range(3):
+        s.click(START)
+        try:
+            s.wait_for("the play settings to close", lambda p: not reddish(p, (700, 575, 925, 625)),
+                       20 if attempt == 2 else 5)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
     # The house rises out of black; when the opening tip is written across the top the player has control.
     s.wait_for("the opening tip", lambda p: p.bright_share((190, 125, 1090, 180), 150) > 0.03, 40)
     time.sleep(0.3)
