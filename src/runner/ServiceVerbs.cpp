@@ -17,6 +17,7 @@
 #include "platform/device/AppEvents.h"
 #include "platform/device/Device.h"
 #include "platform/input/KeyHold.h"
+#include "platform/render/UIDraw.h"
 #include "runner/Play.h"
 #include "runner/Verb.h"
 
@@ -210,6 +211,22 @@ Result RunStored(Play& p, const Args& a) {
     return Result::Ok();
 }
 
+// What a player can read on the screen now: "texts: N shown", then "text PATH: TEXT" for each label drawn,
+// back to front (the last drawn is on top), its line breaks written as \n.
+Result RunTexts(Play& p, const Args&) {
+    std::vector<const eng::UIDrawCmd*> texts;
+    const std::vector<eng::UIDrawCmd> draw = eng::BuildUIDrawList(p.engine);
+    for (const eng::UIDrawCmd& c : draw)
+        if (c.kind == eng::UIDrawCmd::Kind::Text && !c.text.empty() && c.color.w > 0) texts.push_back(&c);
+    p.engine.log.Info(fmt::format("texts: {} shown", texts.size()));
+    for (const eng::UIDrawCmd* c : texts) {
+        std::string text;
+        for (char ch : c->text) text += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        p.engine.log.Info(fmt::format("text {}: {}", c->source ? c->source->Path() : "?", text));
+    }
+    return Result::Ok();
+}
+
 }  // namespace
 
 void AddServiceVerbs(VerbTable& verbs) {
@@ -226,6 +243,7 @@ void AddServiceVerbs(VerbTable& verbs) {
     verbs["sounds"] = {"sounds", NoWords, RunSounds};
     verbs["record-audio"] = {"record-audio FILE.wav | record-audio stop", OneWord, RunRecordAudio};
     verbs["stored"] = {"stored KEY", OneWord, RunStored};
+    verbs["texts"] = {"texts", NoWords, RunTexts};
 }
 
 }  // namespace runner
