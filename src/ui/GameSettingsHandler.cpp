@@ -5,8 +5,10 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalSingleton.h"
 #include "gameplay/PlayerPrefsHandler.h"
+#include "interactables/Paper.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
+#include "tips/TipsManager.h"
 #include "ui/GameFreeze.h"
 
 namespace {
@@ -14,6 +16,14 @@ namespace {
 void SetShown(eng::Panel& p, bool shown) {
     p.alpha = shown ? 1.0f : 0.0f;
     p.blocksInput = shown;
+}
+
+// The note being read (or flying in), or null.
+Paper* OpenPaper(eng::Engine& engine) {
+    for (eng::Scene* s : engine.scenes())
+        for (eng::GameObject* o : s->Objects())
+            if (Paper* p = o->GetComponent<Paper>(); p && p->isPaperClosed) return p;
+    return nullptr;
 }
 
 }  // namespace
@@ -46,6 +56,9 @@ void GameSettingsHandler::ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bo
     }
     GlobalSingleton* registry = GlobalSingleton::instance.get();
     if (panel->alpha == 0.0f) {
+        // The note's sheet is drawn over every panel: it is put away rather than left on top of one.
+        if (canvasGroup != Gameplay && canvasGroup != Loading)
+            if (Paper* paper = OpenPaper(engine())) paper->Interact();
         SetShown(*panel, true);
         if (freezeGame) GameFreeze::Of(engine()).Hold(GameFreeze::Holder::Panels);
         const bool wantsPointer = canvasGroup == Settings || canvasGroup == RewardedTip ||
@@ -83,7 +96,7 @@ void GameSettingsHandler::OnUpdate() {
     GlobalSingleton* registry = GlobalSingleton::instance.get();
     if (!registry || !registry->gameManager || !registry->gameManager->gameStarted) return;
     if (input().GetKeyDown(eng::Key::Escape)) {
-        if (Settings) ToggleCanvasGroup(Settings, Settings->alpha != 1.0f);
+        Back();
     } else if (input().GetKeyDown(eng::Key::F1)) {
         if (!RewardedTip || !Gameplay) return;
         // The key works as the bulb and the offer's Back button do: only where they could be pressed
@@ -96,6 +109,28 @@ void GameSettingsHandler::OnUpdate() {
         ToggleCanvasGroup(RewardedTip, RewardedTip->alpha != 1.0f);
         SetShown(*Gameplay, !opening);
     }
+}
+
+void GameSettingsHandler::Back() {
+    auto shown = [](const eng::Ref<eng::Panel>& p) { return p && p->alpha != 0.0f; };
+    // The game over offers only its own buttons; behind it there is nothing to go back to.
+    if (shown(Gameover)) return;
+    // The top-most first, as its own close control would: the tip page and the tips drawn over the pause.
+    if (shown(Tips)) {
+        if (GlobalSingleton* registry = GlobalSingleton::instance.get(); registry && registry->tipsManager)
+            registry->tipsManager->CloseRewardedTip();
+        return;
+    }
+    if (shown(RewardedTip)) {
+        ToggleTipPanel(false);
+        return;
+    }
+    if (!shown(Settings))
+        if (Paper* paper = OpenPaper(engine())) {
+            paper->Interact();
+            return;
+        }
+    ToggleSettings();
 }
 
 void GameSettingsHandler::OnLateUpdate() {

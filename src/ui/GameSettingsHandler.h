@@ -39,6 +39,9 @@ protected:
 
 private:
     void SetFogSetting();
+    /// Escape and the phone's back: closes the top-most of the tip page, the tips, the pause and a note
+    /// being read, as its close control would; with none up, opens the pause. Nothing over the game over.
+    void Back();
     eng::Ref<IntersititalAd> interstitialAd;
     eng::Ref<Banner> banner;
     /// The group of the play's tip line, shown only while no other panel is up.
