@@ -21,6 +21,13 @@ void SceneHandler::GoToMainMenu() {
     StartCoroutine(LoadScene(0));
 }
 
+void SceneHandler::PlayAgain() {
+    if (playingAgain_) return;
+    playingAgain_ = true;
+    GameFreeze::Of(engine()).Release(GameFreeze::Holder::Panels);
+    StartCoroutine(LoadScene(2));
+}
+
 int SceneHandler::ProgressPercent(float progress) {
     // The small allowance keeps values such as 0.29f (28.99998 after scaling) on their intended percent.
     return static_cast<int>(std::floor(progress * 100.0f + 1e-4f));
@@ -44,7 +51,8 @@ void SceneHandler::Describe(eng::TypeInfo<SceneHandler>& t) {
         .Field<&SceneHandler::loadingSlider>("loadingSlider")
         .Field<&SceneHandler::firstScene>("firstScene")
         .Op<&SceneHandler::ChangeScene>("ChangeScene")
-        .Op<&SceneHandler::GoToMainMenu>("GoToMainMenu");
+        .Op<&SceneHandler::GoToMainMenu>("GoToMainMenu")
+        .Op<&SceneHandler::PlayAgain>("PlayAgain");
 }
 
 HE_REGISTER_COMPONENT(SceneHandler)

@@ -17,6 +17,9 @@ public:
     /// Resumes game time (unless the connectivity gate holds it), then loads the loading scene (0), which
     /// leads on to the main menu.
     void GoToMainMenu();
+    /// The game over's "Try again": resumes game time as GoToMainMenu does, then loads the gameplay scene (2)
+    /// straight away. A second press while that load runs starts nothing.
+    void PlayAgain();
 
     /// The whole-number percentage shown for a load progress of 0..1 (the fraction is dropped).
     static int ProgressPercent(float progress);
@@ -28,4 +31,5 @@ protected:
 
 private:
     eng::Task LoadScene(int sceneNumber);
+    bool playingAgain_ = false;
 };
