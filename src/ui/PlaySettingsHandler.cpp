@@ -44,7 +44,11 @@ void PlaySettingsHandler::SetFirstStart() {
     };
     restore(LighterMode, PlayerPrefsHandler::PKEY_SETTINGS_FOG);
     restore(TipsSystem, PlayerPrefsHandler::PKE_PLAYSET_TIPS);
-    if (RemoveAds) RemoveAds->SetIsOn(false);
+    if (RemoveAds) {
+        RemoveAds->SetIsOn(false);
+        // The premium edition has no ads to remove.
+        if (engine().options().premiumEdition) RemoveAds->gameObject().SetActive(false);
+    }
 }
 
 void PlaySettingsHandler::ShowDifficultyName(int level) {

@@ -65,6 +65,24 @@ TEST(PlatformModifier, EmptyTouchListLogsNothing) {
     EXPECT_EQ(h.logs->Count(" Status: "), 0);
 }
 
+TEST(GetPremium, ThePremiumEditionOffersNeitherItselfNorToRemoveAds) {
+    for (bool premium : {false, true}) {
+        SCOPED_TRACE(premium ? "premium" : "with ads");
+        test::Harness offer(Edition(premium));
+        ASSERT_EQ(
+            offer.Load(
+                R"({"name": "m", "objects": [{"name": "Offer", "components": [{"type": "GetPremium"}]}]})"),
+            "");
+        offer.Frames(1);
+        EXPECT_EQ(offer.Find("Offer")->activeSelf(), !premium);
+        test::Harness settings(Edition(premium));
+        ASSERT_EQ(settings.LoadFixture("menu_play_settings.json", 1), "");
+        settings.Frames(1);
+        EXPECT_EQ(settings.Find("RemoveAds")->activeSelf(), !premium);
+        EXPECT_TRUE(settings.Find("Tips")->activeSelf());
+    }
+}
+
 TEST(GetPremium, OpensTheStorePageOfTheBuild) {
     test::Harness h;
     ASSERT_EQ(
