@@ -14,9 +14,9 @@ namespace app {
 
 namespace {
 
-void Usage() {
+void Usage(std::FILE* to) {
     std::fprintf(
-        stderr,
+        to,
         "usage: house-escape [--headless] [--script FILE] [--scene N|FILE] [--prefs FILE] [--fresh-prefs]\n"
         "                    [--seconds S] [--dt SECONDS] [--dump-state FILE] [--quiet]\n"
         "                    [--screenshot FILE.png] [--frames N] [--size WxH] [--fullscreen]\n"
@@ -47,6 +47,10 @@ int Main(int argc, char** argv, bool premium) {
         };
         std::string v;
         try {
+            if (a == "--help" || a == "-h") {
+                Usage(stdout);
+                return 0;
+            }
             if (a == "--headless")
                 headless = true;
             else if (a == "--fresh-prefs")
@@ -92,7 +96,7 @@ int Main(int argc, char** argv, bool premium) {
                 if (!(o.dt > 0 && o.dt <= 1)) throw std::invalid_argument("dt");
             } else {
                 std::fprintf(stderr, "unknown or incomplete argument: %s\n", a.c_str());
-                Usage();
+                Usage(stderr);
                 return 2;
             }
         } catch (const std::exception&) {

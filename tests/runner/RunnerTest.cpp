@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -246,6 +247,14 @@ TEST_F(Runner, TheShippedScriptsAndTheCommandLinePassTheirOptionsThrough) {
          }) {
         SCOPED_TRACE(bad[0] + (bad.size() > 1 ? " " + bad[1] : ""));
         EXPECT_EQ(main(bad), 2);
+    }
+    // Asking for the usage is not a mistake: it is printed where it was asked for, and nothing runs, even
+    // with a script that would fail.
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(main({help, "--headless", "--script", "tests/scripts/bad/failing_expect.txt"}), 0);
+        EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::StartsWith("usage: house-escape"));
     }
     const std::vector<std::string> run = {"--headless",
                                           "--quiet",
