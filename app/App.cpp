@@ -1,11 +1,15 @@
 #include "app/App.h"
 
+#include <stdlib.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "app/Window.h"
 #include "platform/prefs/PrefStore.h"
@@ -108,8 +112,25 @@ int Main(int argc, char** argv, bool premium) {
     // keeps them in memory: a script must neither depend on nor change (with --fresh-prefs, wipe) them.
     const bool ownPrefs = o.prefs.empty();
     if (!headless) {
-        if (ownPrefs) o.prefs = eng::PrefStore::DefaultPath();
+        // --fresh-prefs asks for a fresh start, not for the player's settings to be wiped: it plays on a
+        // store of its own that is thrown away afterwards.
+        std::string freshDir;
+        if (ownPrefs && o.freshPrefs) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "house-escape-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) {
+                std::fprintf(stderr, "cannot make a fresh preference store in %s\n", pattern.c_str());
+                return 2;
+            }
+            freshDir = pattern;
+            o.prefs = freshDir + "/prefs.json";
+        } else if (ownPrefs) {
+            o.prefs = eng::PrefStore::DefaultPath();
+        }
         const int code = RunWindow(w);
+        if (!freshDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(freshDir, ec);
+        }
         if (code != kNoWindow) return code;
         if (ownPrefs) o.prefs.clear();
         if (!w.screenshot.empty() || w.benchFrames > 0)

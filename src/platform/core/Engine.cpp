@@ -14,6 +14,7 @@ std::vector<SubsystemFactory>& SubsystemFactories() {
 }
 
 Engine::Engine(EngineOptions options) : rng(options.seed), options_(std::move(options)) {
+    log.BeginStartup();  // until the first frame
     log.SetClock([this] { return time.frameCount; }, [this] { return time.unscaledTime; });
     log.EchoToStderr(options_.echoLog);
     if (!options_.prefsPath.empty()) {
@@ -44,11 +45,12 @@ Engine::~Engine() {
     pendingSwap_.reset();
     scheduler.StopAll();
     tweens.KillAll();
-    if (prefs.Dirty()) prefs.Flush();
+    if (prefs.Dirty()) prefs.Flush(/*now=*/true);
 }
 
 void Engine::Frame(float unscaledDt) {
     HookScope hooks(*this);
+    if (time.frameCount == 0) log.EndStartup();
     // 1. clocks
     time.unscaledDeltaTime = unscaledDt;
     time.deltaTime = std::min(unscaledDt, time.maximumDeltaTime) * time.timeScale;

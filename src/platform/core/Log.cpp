@@ -8,14 +8,23 @@ namespace eng {
 void Log::Write(LogLevel level, std::string text) {
     LogLine line{level, frame_ ? frame_() : 0, time_ ? time_() : 0.0, std::move(text)};
     if (echo_) std::fprintf(stderr, "%s\n", Format(line).c_str());
+    if (startup_ && early_.size() < kMaxEarly) early_.push_back(line);
     // A sink may add or remove sinks; iterate over a copy.
     auto sinks = sinks_;
     for (auto& [id, sink] : sinks) sink(line);
 }
 
 int Log::AddSink(Sink sink) {
+    if (startup_)
+        for (const LogLine& line : early_) sink(line);
     sinks_.emplace_back(nextId_, std::move(sink));
     return nextId_++;
+}
+
+void Log::EndStartup() {
+    startup_ = false;
+    early_.clear();
+    early_.shrink_to_fit();
 }
 
 void Log::RemoveSink(int id) {

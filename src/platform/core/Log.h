@@ -26,8 +26,12 @@ public:
     void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
     void Write(LogLevel level, std::string text);
 
-    /// Adds a sink; returns its id for RemoveSink.
+    /// Adds a sink; returns its id for RemoveSink. Between BeginStartup and EndStartup a new sink is first
+    /// given the lines written since BeginStartup, so what the engine says while it is built (a damaged
+    /// store, say) reaches the sinks that the runner and the window attach after building it.
     int AddSink(Sink sink);
+    void BeginStartup() { startup_ = true; }
+    void EndStartup();
     void RemoveSink(int id);
 
     /// Lets the engine stamp lines with its clock.
@@ -43,6 +47,9 @@ private:
     std::vector<std::pair<int, Sink>> sinks_;
     int nextId_ = 1;
     bool echo_ = false;
+    bool startup_ = false;
+    std::vector<LogLine> early_;  // lines written before EndStartup, at most kMaxEarly
+    static constexpr size_t kMaxEarly = 256;
     std::function<long()> frame_;
     std::function<double()> time_;
 };

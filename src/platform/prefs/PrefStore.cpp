@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cfloat>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -32,9 +35,15 @@ std::string ErrnoText(int err) {
     return std::system_category().message(err);
 }
 
-/// Reads the whole file. Returns 0, or the errno that stopped it.
-int ReadWholeFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+/// Reads the whole file, which must be a regular file of at most `limit` bytes. Returns 0, or the errno
+/// that stopped it (ENODEV for something other than a regular file, EFBIG for too large a file).
+int ReadWholeFile(const std::string& path, long limit, std::string& out) {
+    struct stat st {};
+    // Checked before opening: opening a FIFO waits for a writer, and reading a device may never end.
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return ENODEV;
+    if (st.st_size > limit) return EFBIG;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
     out.clear();
     char buffer[16384];
@@ -48,14 +57,58 @@ int ReadWholeFile(const std::string& path, std::string& out) {
         }
         if (n == 0) break;
         out.append(buffer, static_cast<size_t>(n));
+        // The file may grow after the check.
+        if (static_cast<long>(out.size()) > limit) {
+            ::close(fd);
+            return EFBIG;
+        }
     }
     ::close(fd);
     return 0;
 }
 
-/// Fills `out` from a parsed file; returns why the file is unusable, or "" when it is fine.
+/// True when `path` is absent or a regular file (following links), so it may be replaced.
+bool AbsentOrRegular(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+/// Why one entry cannot be read, or "" when it is fine (then it is stored in `out`).
 template <typename Map>
-std::string ReadDocument(const json& doc, Map& out) {
+std::string ReadEntry(const std::string& key, const json& entry, Map& out) {
+    if (!entry.is_object()) return "not an object";
+    auto type = entry.find("type");
+    auto value = entry.find("value");
+    if (type == entry.end() || !type->is_string() || value == entry.end()) return "lacks a type or a value";
+    const auto& typeName = type->get_ref<const std::string&>();
+    if (typeName == "int") {
+        if (!value->is_number_integer()) return "not an int";
+        // Non-negative numbers parse as unsigned; a signed read of a huge one would wrap.
+        bool inRange = value->is_number_unsigned()
+                           ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                           : value->get<std::int64_t>() >= INT_MIN && value->get<std::int64_t>() <= INT_MAX;
+        if (!inRange) return "out of int range";
+        out.insert_or_assign(key, static_cast<int>(value->get<std::int64_t>()));
+    } else if (typeName == "float") {
+        // JSON has a single number kind, so a hand-written 1 is as good as 1.0.
+        if (!value->is_number()) return "not a float";
+        double d = value->get<double>();
+        if (!(std::fabs(d) <= FLT_MAX)) return "out of float range";
+        out.insert_or_assign(key, static_cast<float>(d));
+    } else if (typeName == "string") {
+        if (!value->is_string()) return "not a string";
+        out.insert_or_assign(key, value->get<std::string>());
+    } else {
+        return fmt::format("of unknown type \"{}\"", typeName);
+    }
+    return "";
+}
+
+/// Fills `out` from a parsed file; returns why the file as a whole is unusable, or "" when it is fine.
+/// Entries that cannot be read are left out and listed in `dropped` as "key" (why).
+template <typename Map>
+std::string ReadDocument(const json& doc, Map& out, std::vector<std::string>& dropped) {
     if (!doc.is_object()) return "the top level is not an object";
     auto version = doc.find("version");
     if (version == doc.end() || !version->is_number_integer()) return "no version number";
@@ -63,37 +116,9 @@ std::string ReadDocument(const json& doc, Map& out) {
         return fmt::format("unknown version {}", version->dump());
     auto prefs = doc.find("prefs");
     if (prefs == doc.end() || !prefs->is_object()) return "no \"prefs\" object";
-
     for (auto it = prefs->begin(); it != prefs->end(); ++it) {
-        const std::string& key = it.key();
-        const json& entry = it.value();
-        if (!entry.is_object()) return fmt::format("\"{}\" is not an object", key);
-        auto type = entry.find("type");
-        auto value = entry.find("value");
-        if (type == entry.end() || !type->is_string() || value == entry.end())
-            return fmt::format("\"{}\" lacks a type or a value", key);
-        const auto& typeName = type->get_ref<const std::string&>();
-        if (typeName == "int") {
-            if (!value->is_number_integer()) return fmt::format("\"{}\" is not an int", key);
-            // Non-negative numbers parse as unsigned; a signed read of a huge one would wrap.
-            bool inRange =
-                value->is_number_unsigned()
-                    ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                    : value->get<std::int64_t>() >= INT_MIN && value->get<std::int64_t>() <= INT_MAX;
-            if (!inRange) return fmt::format("\"{}\" is out of int range", key);
-            out.insert_or_assign(key, static_cast<int>(value->get<std::int64_t>()));
-        } else if (typeName == "float") {
-            // JSON has a single number kind, so a hand-written 1 is as good as 1.0.
-            if (!value->is_number()) return fmt::format("\"{}\" is not a float", key);
-            double d = value->get<double>();
-            if (!(std::fabs(d) <= FLT_MAX)) return fmt::format("\"{}\" is out of float range", key);
-            out.insert_or_assign(key, static_cast<float>(d));
-        } else if (typeName == "string") {
-            if (!value->is_string()) return fmt::format("\"{}\" is not a string", key);
-            out.insert_or_assign(key, value->get<std::string>());
-        } else {
-            return fmt::format("\"{}\" has unknown type \"{}\"", key, typeName);
-        }
+        std::string why = ReadEntry(it.key(), it.value(), out);
+        if (!why.empty()) dropped.push_back(fmt::format("\"{}\" ({})", it.key(), why));
     }
     return "";
 }
@@ -106,49 +131,86 @@ bool PrefStore::Load(Log* log) {
     log_ = log;
     values_.clear();
     dirty_ = false;
+    protectedWhy_.clear();
+    lastFailure_.clear();
+    failures_ = skips_ = 0;
     if (path_.empty()) return true;
     try {
         std::string text;
-        int err = ReadWholeFile(path_, text);
+        int err = ReadWholeFile(path_, kMaxFileBytes, text);
         // A first run has no file; a path through a non-folder is reported when Flush tries to write.
         if (err == ENOENT || err == ENOTDIR) return true;
-        if (err != 0) {
-            // Not necessarily damaged (permissions, a folder in the way), so leave it where it is.
-            Warn(fmt::format("cannot read prefs file {}: {}; starting with empty prefs", path_,
-                             ErrnoText(err)));
+        if (err == ENODEV) {
+            Protect("it is not a regular file");
             return false;
         }
-
-        std::string reason;
-        json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (doc.is_discarded()) {
-            reason = "not JSON";
-        } else {
-            decltype(values_) loaded;
-            reason = ReadDocument(doc, loaded);
-            if (reason.empty()) {
-                values_ = std::move(loaded);
-                return true;
-            }
+        if (err == EFBIG) {
+            Protect(fmt::format("it is larger than {} bytes", kMaxFileBytes));
+            return false;
         }
-
-        // Keep the damaged file for a bug report instead of overwriting it on the next save.
-        std::string aside = path_ + ".damaged";
-        if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-            Warn(fmt::format("prefs file {} is damaged ({}); moved it to {} and starting with empty prefs",
-                             path_, reason, aside));
-        } else {
-            Warn(
-                fmt::format("prefs file {} is damaged ({}) and could not be moved to {} ({}); starting with "
-                            "empty prefs",
-                            path_, reason, aside, ErrnoText(errno)));
+        if (err != 0) {
+            // Not necessarily damaged (permissions, a link loop), so it stays as it is.
+            Protect(fmt::format("it cannot be read ({})", ErrnoText(err)));
+            return false;
         }
-        return false;
+        return LoadText(text).empty();
     } catch (const std::exception& e) {
         values_.clear();
-        Warn(fmt::format("cannot load prefs file {}: {}; starting with empty prefs", path_, e.what()));
+        Protect(fmt::format("it cannot be loaded ({})", e.what()));
         return false;
     }
+}
+
+std::string PrefStore::LoadText(const std::string& text) {
+    std::string reason;
+    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    std::vector<std::string> dropped;
+    if (doc.is_discarded()) {
+        reason = "not JSON";
+    } else {
+        decltype(values_) loaded;
+        reason = ReadDocument(doc, loaded, dropped);
+        if (reason.empty()) values_ = std::move(loaded);
+    }
+    if (reason.empty() && dropped.empty()) return "";
+
+    const std::string aside = path_ + ".damaged";
+    if (!AbsentOrRegular(aside)) {
+        values_.clear();
+        Protect(fmt::format("it is damaged and {} is in the way of setting it aside", aside));
+        return "damaged";
+    }
+    if (!reason.empty()) {
+        // Keep the damaged file for a bug report instead of overwriting it on the next save.
+        if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+            Protect(fmt::format("it is damaged ({}) and could not be moved to {} ({})", reason, aside,
+                                ErrnoText(errno)));
+            return reason;
+        }
+        Warn(fmt::format("prefs file {} is damaged ({}); moved it to {} and starting with empty prefs", path_,
+                         reason, aside));
+        return reason;
+    }
+    // The next save leaves the dropped entries out, so the file as it was is copied first.
+    std::string error;
+    PrefStore copy(aside);
+    if (!copy.WriteFile(text, error)) {
+        values_.clear();
+        Protect(fmt::format("it has unreadable entries and could not be copied to {} ({})", aside, error));
+        return "damaged";
+    }
+    std::string list;
+    for (const std::string& d : dropped) list += (list.empty() ? "" : ", ") + d;
+    Warn(fmt::format(
+        "prefs file {}: dropped {} (the file as it was is copied to {}); the other prefs are kept", path_,
+        list, aside));
+    return "dropped";
+}
+
+void PrefStore::Protect(std::string why) {
+    protectedWhy_ = why;
+    Warn(fmt::format("prefs file {} is left untouched: {}; playing on default prefs, which are not saved",
+                     path_, why));
 }
 
 bool PrefStore::HasKey(const std::string& key) const {
@@ -204,21 +266,36 @@ void PrefStore::Set(const std::string& key, Value value) {
     dirty_ = true;
 }
 
-bool PrefStore::Flush() {
+bool PrefStore::Flush(bool now) {
     if (!dirty_ || path_.empty()) return true;
+    if (skips_ > 0 && !now) {
+        --skips_;
+        return false;
+    }
     std::string error;
     try {
         json doc = {{"version", kFileVersion}, {"prefs", ToJson()}};
         // Replace rather than throw on invalid UTF-8 from a caller: a slightly mangled string beats no save.
         std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-        if (WriteFile(text, error)) {
+        if (!protectedWhy_.empty()) {
+            error = fmt::format("the file is left untouched: {}", protectedWhy_);
+        } else if (static_cast<long>(text.size()) > kMaxFileBytes) {
+            // It could not be read back, so it is not written.
+            error = fmt::format("the prefs would take {} bytes, more than {}", text.size(), kMaxFileBytes);
+        } else if (WriteFile(text, error)) {
+            if (failures_ > 0 && log_) log_->Info(fmt::format("prefs saved to {} again", path_));
             dirty_ = false;
+            failures_ = skips_ = 0;
+            lastFailure_.clear();
             return true;
         }
     } catch (const std::exception& e) {
         error = e.what();
     }
-    Fail(fmt::format("cannot write prefs file {}: {}", path_, error));
+    ++failures_;
+    skips_ = std::min(kMaxBackOff, 1 << std::min(failures_, 10));
+    if (error != lastFailure_) Fail(fmt::format("cannot write prefs file {}: {}", path_, error));
+    lastFailure_ = error;
     return false;
 }
 
@@ -247,7 +324,16 @@ bool PrefStore::WriteFile(const std::string& text, std::string& error) const {
         while (::flock(turn.fd, LOCK_EX) != 0 && errno == EINTR) {
         }
 
+    // Only a regular file is ever replaced: a device or a FIFO named as the store stays what it is.
+    if (!AbsentOrRegular(path_)) {
+        error = "it is not a regular file";
+        return false;
+    }
     std::string tmp = path_ + ".tmp";
+    if (!AbsentOrRegular(tmp)) {
+        error = fmt::format("{} is not a regular file", tmp);
+        return false;
+    }
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = fmt::format("cannot open {}: {}", tmp, ErrnoText(errno));
@@ -302,6 +388,9 @@ void PrefStore::SetPath(std::string path) {
     if (path == path_) return;
     path_ = std::move(path);
     dirty_ = true;
+    protectedWhy_.clear();
+    lastFailure_.clear();
+    failures_ = skips_ = 0;
 }
 
 void PrefStore::Clear() {

@@ -16,10 +16,18 @@ public:
     PrefStore() = default;  // in memory, no file
     explicit PrefStore(std::string path);
 
-    /// Reads the file. Absent file: empty store, returns true. A damaged file (not JSON, wrong shape, bad
-    /// value types) is renamed aside to "<path>.damaged" (replacing an older one), a warning naming both
-    /// paths goes to `log` (may be null) and the store starts empty; returns false. Never throws.
+    /// Reads the file. Absent file: empty store, returns true. Anything else that is not a clean read
+    /// returns false with a warning to `log` (may be null), and never throws:
+    /// - a damaged file (not JSON, wrong shape) is renamed aside to "<path>.damaged" (replacing an older
+    ///   regular file there) and the store starts empty;
+    /// - entries of the wrong kind are dropped one by one, each named, the rest kept; the file as it was
+    ///   is first copied to "<path>.damaged";
+    /// - a file that cannot be read, is not a regular file, is over kMaxFileBytes, or cannot be set aside
+    ///   is left untouched: the store starts empty and refuses to write over it (Flush fails) until
+    ///   SetPath names another file.
     bool Load(Log* log);
+
+    static constexpr long kMaxFileBytes = 1 << 20;
 
     bool HasKey(const std::string& key) const;
     int GetInt(const std::string& key) const;             // absent or other type: 0
@@ -37,8 +45,16 @@ public:
     /// Writes the store if dirty: to "<path>.tmp", fsynced, then renamed over the file (and the folder
     /// fsynced), so a crash leaves either the old or the new file whole. Creates missing parent folders.
     /// Returns false (and logs an error through the log given to Load, if any) when it cannot write; the
-    /// store stays dirty then. A store without a path has nowhere to go: returns true, stays dirty.
-    bool Flush();
+    /// store stays dirty then. A failure is logged once until the reason changes or a save succeeds, and
+    /// later calls back off (each failure doubles the number of calls skipped, up to kMaxBackOff) unless
+    /// `now` asks for a try at once (the last save before exit). A store without a path has nowhere to
+    /// go: returns true, stays dirty.
+    bool Flush(bool now = false);
+
+    /// True when Load found a file it must not write over (see Load).
+    bool Protected() const { return !protectedWhy_.empty(); }
+
+    static constexpr int kMaxBackOff = 512;
 
     const std::string& Path() const { return path_; }
     /// A new path marks the store dirty, so the next Flush writes it there.
@@ -61,8 +77,14 @@ private:
     void Warn(std::string text) const;
     void Fail(std::string text) const;
     bool WriteFile(const std::string& text, std::string& error) const;
+    void Protect(std::string why);
+    std::string LoadText(const std::string& text);
 
     std::string path_;
+    std::string protectedWhy_;  // why the file at path_ must be left as it is; empty when it may be written
+    std::string lastFailure_;   // the failure last reported, so a retried failure is not reported again
+    int failures_ = 0;          // failed saves in a row
+    int skips_ = 0;             // calls to skip before the next try
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
     Log* log_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -218,19 +219,6 @@ TEST_F(PrefStoreTest, LoadSetsAsideOnlyDamagedFiles) {
         {"unknown version", R"({"version": 2, "prefs": {}})"},
         {"no prefs", R"({"version": 1})"},
         {"prefs is an array", Wrap("[]")},
-        {"entry is a bare value", Wrap(R"({"a": 3})")},
-        {"entry without type", Wrap(R"({"a": {"value": 3}})")},
-        {"entry without value", Wrap(R"({"a": {"type": "int"}})")},
-        {"unknown type", Wrap(R"({"a": {"type": "bool", "value": true}})")},
-        {"int holding a string", Wrap(R"({"a": {"type": "int", "value": "3"}})")},
-        {"int holding a fraction", Wrap(R"({"a": {"type": "int", "value": 1.5}})")},
-        {"int above range", Wrap(R"({"a": {"type": "int", "value": 2147483648}})")},
-        {"int below range", Wrap(R"({"a": {"type": "int", "value": -2147483649}})")},
-        {"float holding a string", Wrap(R"({"a": {"type": "float", "value": "0.5"}})")},
-        {"float beyond range", Wrap(R"({"a": {"type": "float", "value": 1e39}})")},
-        {"string holding a number", Wrap(R"({"a": {"type": "string", "value": 7}})")},
-        {"good entry before a bad one",
-         Wrap(R"({"a": {"type": "int", "value": 1}, "b": {"type": "string", "value": null}})")},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.what);
@@ -260,6 +248,50 @@ TEST_F(PrefStoreTest, LoadSetsAsideOnlyDamagedFiles) {
         ASSERT_TRUE(store.Flush());
         PrefStore again(path);
         EXPECT_TRUE(again.Load(nullptr));
+        EXPECT_EQ(again.GetInt("after"), 2);
+    }
+
+    // One bad entry costs only itself: the others load, the file as it was is copied aside first.
+    const json good = {{"music", {{"type", "float"}, {"value", 0.25}}},
+                       {"name", {{"type", "string"}, {"value", "Ana"}}}};
+    const Case badEntries[] = {
+        {"entry is a bare value", R"({"a": 3})"},
+        {"entry without type", R"({"a": {"value": 3}})"},
+        {"entry without value", R"({"a": {"type": "int"}})"},
+        {"unknown type", R"({"a": {"type": "bool", "value": true}})"},
+        {"int holding a string", R"({"a": {"type": "int", "value": "1"}})"},
+        {"int holding a fraction", R"({"a": {"type": "int", "value": 1.5}})"},
+        {"int above range", R"({"a": {"type": "int", "value": 2147483648}})"},
+        {"int below range", R"({"a": {"type": "int", "value": -2147483649}})"},
+        {"float holding a string", R"({"a": {"type": "float", "value": "0.5"}})"},
+        {"float beyond range", R"({"a": {"type": "float", "value": 1e39}})"},
+        {"string holding a number", R"({"a": {"type": "string", "value": 7}})"},
+        {"string holding null", R"({"a": {"type": "string", "value": null}})"},
+    };
+    for (const auto& c : badEntries) {
+        SCOPED_TRACE(c.what);
+        json prefs = json::parse(c.text);
+        prefs.update(good);
+        const std::string text = Wrap(prefs.dump());
+        WriteText(aside, "older damaged file");
+        WriteText(path, text);
+        LogCapture capture(log_);
+        PrefStore store(path);
+        EXPECT_FALSE(store.Load(&log_));
+        EXPECT_FALSE(store.Protected());
+        EXPECT_EQ(store.ToJson(), good);
+        EXPECT_EQ(ReadText(path), text);
+        EXPECT_EQ(ReadText(aside), text);
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_EQ(capture.Lines()[0].level, LogLevel::Warning);
+        EXPECT_NE(capture.Lines()[0].text.find("\"a\""), std::string::npos) << capture.Lines()[0].text;
+        EXPECT_NE(capture.Lines()[0].text.find(aside), std::string::npos) << capture.Lines()[0].text;
+
+        store.SetInt("after", 2);
+        ASSERT_TRUE(store.Flush());
+        PrefStore again(path);
+        EXPECT_TRUE(again.Load(nullptr));
+        EXPECT_EQ(again.GetString("name"), "Ana");
         EXPECT_EQ(again.GetInt("after"), 2);
     }
 
@@ -367,6 +399,111 @@ TEST_F(PrefStoreTest, FlushFailsWithoutThrowingWhenThePathIsUnwritable) {
         fs::remove(PathIn("fallback.json"));
     }
     EXPECT_TRUE(fs::is_directory(PathIn("folder")));
+}
+
+TEST_F(PrefStoreTest, FilesItCannotUseAreLeftAsTheyAre) {
+    const std::string path = PathIn("prefs.json");
+    const std::string valid = Wrap(R"({"music": {"type": "float", "value": 0.25}})");
+    struct Case {
+        const char* what;
+        std::function<bool()> make;  // false: this machine cannot make the case
+        std::function<bool()> intact;
+    };
+    auto isRegularWith = [&](const std::string& text) {
+        return [&, text] { return fs::is_regular_file(fs::symlink_status(path)) && ReadText(path) == text; };
+    };
+    const std::string big =
+        Wrap(R"({"s": {"type": "string", "value": ")" + std::string(PrefStore::kMaxFileBytes, 'x') + "\"}}");
+    const Case cases[] = {
+        {"a link loop",
+         [&] {
+             fs::create_symlink(path, path);
+             return true;
+         },
+         [&] { return fs::is_symlink(fs::symlink_status(path)); }},
+        {"a folder", [&] { return fs::create_directory(path); },
+         [&] { return fs::is_directory(fs::symlink_status(path)); }},
+        {"a FIFO", [&] { return ::mkfifo(path.c_str(), 0644) == 0; },
+         [&] { return fs::is_fifo(fs::symlink_status(path)); }},
+        {"a device", [&] { return ::mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+         [&] { return fs::is_character_file(fs::symlink_status(path)); }},
+        {"a file over the size limit",
+         [&] {
+             WriteText(path, big);
+             return true;
+         },
+         isRegularWith(big)},
+        {"an unreadable file",
+         [&] {
+             WriteText(path, valid);
+             fs::permissions(path, fs::perms::none);
+             return ::geteuid() != 0;  // root reads through permission bits
+         },
+         isRegularWith(valid)},
+        {"a damaged file that cannot be set aside",
+         [&] {
+             WriteText(path, "{not json");
+             fs::create_directories(path + ".damaged/full");
+             return true;
+         },
+         isRegularWith("{not json")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(path))) fs::permissions(path, fs::perms::owner_all, ec);
+        fs::remove_all(path, ec);
+        fs::remove_all(path + ".damaged", ec);
+        if (!c.make()) continue;
+
+        LogCapture capture(log_);
+        PrefStore store(path);
+        EXPECT_FALSE(store.Load(&log_));  // and it returned at once: a FIFO would have blocked here
+        EXPECT_TRUE(store.Protected());
+        EXPECT_EQ(store.ToJson(), json::object());
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        EXPECT_NE(capture.Lines()[0].text.find(path), std::string::npos);
+        EXPECT_NE(capture.Lines()[0].text.find("left untouched"), std::string::npos)
+            << capture.Lines()[0].text;
+
+        store.SetInt("x", 1);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.Flush(/*now=*/true));
+        EXPECT_EQ(capture.Count("cannot write prefs file"), 1);
+        EXPECT_TRUE(c.intact());
+        EXPECT_FALSE(Exists(path + ".tmp"));
+
+        // Naming another file lets the settings be saved there.
+        store.SetPath(PathIn("elsewhere.json"));
+        EXPECT_TRUE(store.Flush());
+        fs::remove(PathIn("elsewhere.json"));
+    }
+}
+
+TEST_F(PrefStoreTest, FailedSavesBackOffAndAreReportedOncePerReason) {
+    const std::string blocker = PathIn("blocker");
+    WriteText(blocker, "a file where a folder should be");
+    LogCapture capture(log_);
+    PrefStore store(PathIn("blocker/prefs.json"));
+    store.Load(&log_);
+    store.SetInt("x", 1);
+
+    // A call a frame for ten seconds: one report.
+    for (int frame = 0; frame < 600; ++frame) EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(capture.Count("cannot write prefs file"), 1);
+
+    // Another reason is reported again; once the way is clear the save goes through within the back-off.
+    fs::remove(blocker);
+    fs::create_directory(blocker);
+    fs::create_directory(PathIn("blocker/prefs.json"));
+    store.Flush(/*now=*/true);
+    EXPECT_EQ(capture.Count("cannot write prefs file"), 2);
+    fs::remove(PathIn("blocker/prefs.json"));
+    int calls = 0;
+    while (!store.Flush() && calls < PrefStore::kMaxBackOff + 1) ++calls;
+    EXPECT_LE(calls, PrefStore::kMaxBackOff);
+    EXPECT_FALSE(store.Dirty());
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "saved"));
 }
 
 TEST_F(PrefStoreTest, DefaultPathPrefersXdgDataHomeThenHome) {
