@@ -7,6 +7,7 @@
 
 #include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TextFile.h"
 #include "runner/Play.h"
 #include "runner/StateDump.h"
 
@@ -73,14 +74,13 @@ bool ParseScript(const std::string& text, const std::string& file, std::vector<S
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptLine>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the script";
+    std::string text;
+    // The longest generated play is about 60 KB.
+    if (const std::string why = eng::ReadTextFile(path, 8L << 20, text); !why.empty()) {
+        error = path + ": cannot open the script (" + why + ")";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseScript(ss.str(), path, out, error);
+    return ParseScript(text, path, out, error);
 }
 
 bool RunsBeforeTheFirstScene(const ScriptLine& line) {

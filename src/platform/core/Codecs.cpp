@@ -23,7 +23,7 @@ void ReadBool(const json& j, bool& v, LoadContext& c) {
     else if (j.is_number_integer() && (j.get<long>() == 0 || j.get<long>() == 1))
         v = j.get<long>() == 1;
     else
-        c.Fail("expected a bool, got " + j.dump());
+        c.Fail("expected a bool, got " + Excerpt(j));
 }
 
 void ReadInt(const json& j, int& v, LoadContext& c) {
@@ -36,21 +36,21 @@ void ReadInt(const json& j, int& v, LoadContext& c) {
              j.get<double>() == std::trunc(j.get<double>()))
         v = static_cast<int>(j.get<double>());
     else
-        c.Fail("expected an integer, got " + j.dump());
+        c.Fail("expected an integer, got " + Excerpt(j));
 }
 
 void ReadFloat(const json& j, float& v, LoadContext& c) {
     if (j.is_number() && std::fabs(j.get<double>()) <= FLT_MAX)
         v = static_cast<float>(j.get<double>());
     else
-        c.Fail("expected a number, got " + j.dump());
+        c.Fail("expected a number, got " + Excerpt(j));
 }
 
 void ReadString(const json& j, std::string& v, LoadContext& c) {
     if (j.is_string())
         v = j.get<std::string>();
     else
-        c.Fail("expected a string, got " + j.dump());
+        c.Fail("expected a string, got " + Excerpt(j));
 }
 
 void ReadVector(const json& j, float* v, size_t n, LoadContext& c) {
@@ -58,17 +58,19 @@ void ReadVector(const json& j, float* v, size_t n, LoadContext& c) {
     const std::string what = "expected a " + std::to_string(n) + "-component vector";
     if (j.is_array() && j.size() == n) {
         for (size_t i = 0; i < n; ++i) {
-            if (!j[i].is_number()) return c.Fail(what);
+            if (!j[i].is_number() || !(std::fabs(j[i].get<double>()) <= FLT_MAX))
+                return c.Fail(what + ", got " + Excerpt(j));
             v[i] = j[i].get<float>();
         }
     } else if (j.is_object()) {
         for (size_t i = 0; i < n; ++i) {
             auto it = j.find(axes[i]);
-            if (it == j.end() || !it->is_number()) return c.Fail(what + ", missing " + axes[i]);
+            if (it == j.end() || !it->is_number() || !(std::fabs(it->get<double>()) <= FLT_MAX))
+                return c.Fail(what + ", missing or bad " + axes[i]);
             v[i] = it->get<float>();
         }
     } else {
-        c.Fail(what + ", got " + j.dump());
+        c.Fail(what + ", got " + Excerpt(j));
     }
 }
 
@@ -86,7 +88,7 @@ void ReadEnum(const ValueType& t, const json& j, void* v, LoadContext& c) {
     }
     std::string list;
     for (size_t i = 0; i < t.count; ++i) list += (list.empty() ? "" : ", ") + std::string(t.names[i]);
-    c.Fail("expected one of " + list + ", got " + j.dump());
+    c.Fail("expected one of " + list + ", got " + Excerpt(j));
 }
 
 json WriteEnum(const ValueType& t, const void* v) {
@@ -103,17 +105,17 @@ void ReadLayerMask(const json& j, LayerMask& v, LoadContext& c) {
         v.bits = 0;
         for (auto& e : j) {
             if (!e.is_number_integer() || e.get<int64_t>() < 0 || e.get<int64_t>() > layers::kLast)
-                return c.Fail("expected layer numbers 0-31, got " + e.dump());
+                return c.Fail("expected layer numbers 0-31, got " + Excerpt(e));
             v.bits |= 1u << e.get<int64_t>();
         }
     } else {
-        c.Fail("expected a layer mask, got " + j.dump());
+        c.Fail("expected a layer mask, got " + Excerpt(j));
     }
 }
 
 void ReadObjectRef(const json& j, Ref<GameObject>& v, LoadContext& c) {
     if (j.is_null()) return v.reset();
-    if (!j.is_string()) return c.Fail("expected an object name or path, got " + j.dump());
+    if (!j.is_string()) return c.Fail("expected an object name or path, got " + Excerpt(j));
     c.Defer([&v, &c, name = j.get<std::string>()] { v = c.FindObject(name); });
 }
 
@@ -125,7 +127,7 @@ std::string ComponentName(const ValueType& t) {
 
 void ReadComponentRef(const ValueType& t, const json& j, void* v, LoadContext& c) {
     if (j.is_null()) return t.reset(v);
-    if (!j.is_string()) return c.Fail("expected an object name or path, got " + j.dump());
+    if (!j.is_string()) return c.Fail("expected an object name or path, got " + Excerpt(j));
     c.Defer([&t, v, &c, name = j.get<std::string>()] {
         GameObject* o = c.FindObject(name);
         if (!o) return;
@@ -136,7 +138,7 @@ void ReadComponentRef(const ValueType& t, const json& j, void* v, LoadContext& c
 }
 
 void ReadList(const ValueType& t, const json& j, void* v, LoadContext& c) {
-    if (!j.is_array()) return c.Fail("expected a list, got " + j.dump());
+    if (!j.is_array()) return c.Fail("expected a list, got " + Excerpt(j));
     t.resize(v, 0);
     t.resize(v, j.size());  // sized before reading: deferred references point into it
     for (size_t i = 0; i < j.size() && !c.failed(); ++i) ReadValue(*t.element, j[i], t.at(v, i), c);
@@ -144,7 +146,7 @@ void ReadList(const ValueType& t, const json& j, void* v, LoadContext& c) {
 
 void ReadArray(const ValueType& t, const json& j, void* v, LoadContext& c) {
     if (!j.is_array() || j.size() != t.count)
-        return c.Fail("expected a list of " + std::to_string(t.count) + ", got " + j.dump());
+        return c.Fail("expected a list of " + std::to_string(t.count) + ", got " + Excerpt(j));
     for (size_t i = 0; i < t.count && !c.failed(); ++i) ReadValue(*t.element, j[i], t.at(v, i), c);
 }
 
@@ -155,7 +157,7 @@ json WriteElements(const ValueType& t, const void* v, size_t n) {
 }
 
 void ReadRecord(const TypeDesc& d, const json& j, void* v, LoadContext& c) {
-    if (!j.is_object()) return c.Fail("expected a record object, got " + j.dump());
+    if (!j.is_object()) return c.Fail("expected a record object, got " + Excerpt(j));
     for (auto it = j.begin(); it != j.end() && !c.failed(); ++it) {
         const FieldDesc* f = d.FindField(it.key());
         if (!f) return c.Fail("unknown record field '" + it.key() + "'");
@@ -164,10 +166,11 @@ void ReadRecord(const TypeDesc& d, const json& j, void* v, LoadContext& c) {
 }
 
 void ReadFloatMap(const json& j, std::map<std::string, float>& v, LoadContext& c) {
-    if (!j.is_object()) return c.Fail("expected an object of numbers, got " + j.dump());
+    if (!j.is_object()) return c.Fail("expected an object of numbers, got " + Excerpt(j));
     v.clear();
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it->is_number()) return c.Fail("expected a number for '" + it.key() + "'");
+        if (!it->is_number() || !(std::fabs(it->get<double>()) <= FLT_MAX))
+            return c.Fail("expected a number for '" + it.key() + "'");
         v[it.key()] = it->get<float>();
     }
 }
@@ -180,7 +183,7 @@ json WriteFloatMap(const std::map<std::string, float>& v) {
 
 void ReadClip(const json& j, ClipRef& v, LoadContext& c) {
     if (j.is_null()) return v.reset();
-    if (!j.is_string()) return c.Fail("expected an audio clip name, got " + j.dump());
+    if (!j.is_string()) return c.Fail("expected an audio clip name, got " + Excerpt(j));
     AudioSystem* audio = c.engine() ? c.engine()->Get<AudioSystem>() : nullptr;
     if (!audio) return c.Fail("no audio system to find clip '" + j.get<std::string>() + "'");
     v = audio->Find(j.get<std::string>());
@@ -198,7 +201,8 @@ void ReadCurve(const json& j, AnimationCurve& v, LoadContext& c) {
         if (!k.is_array() || (k.size() != 2 && k.size() != 4))
             return c.Fail("a curve key is [time, value] or [time, value, inTangent, outTangent]");
         for (auto& n : k)
-            if (!n.is_number()) return c.Fail("curve keys hold numbers");
+            if (!n.is_number() || !(std::fabs(n.get<double>()) <= FLT_MAX))
+                return c.Fail("curve keys hold numbers");
         CurveKey key{k[0].get<float>(), k[1].get<float>(), 0, 0};
         if (k.size() == 4) {
             key.inTangent = k[2].get<float>();
@@ -233,11 +237,11 @@ void ReadSprite(const json& j, Sprite& v, LoadContext& c) {
     else if (j.is_string())
         v.name = j.get<std::string>();
     else
-        c.Fail("expected a sprite name, got " + j.dump());
+        c.Fail("expected a sprite name, got " + Excerpt(j));
 }
 
 void ReadBoundCall(const json& j, BoundCall& v, LoadContext& c) {
-    if (!j.is_object()) return c.Fail("expected a call {target, component, call, args}, got " + j.dump());
+    if (!j.is_object()) return c.Fail("expected a call {target, component, call, args}, got " + Excerpt(j));
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "target" && it.key() != "component" && it.key() != "call" && it.key() != "args")
             return c.Fail("unknown key '" + it.key() + "' in a bound call");
@@ -404,6 +408,62 @@ json WriteValue(const ValueType& t, const void* v) {
             return t.dump(v);
     }
     return nullptr;
+}
+
+void FieldDesc::read(void* self, const json& j, LoadContext& c) const {
+    void* v = at(self);
+    ReadValue(*type, j, v, c);
+    if (c.failed() || (limits.min <= -3.4e38f && limits.max >= 3.4e38f && !limits.minExcluded)) return;
+    const auto outside = [&](float x) {
+        return x < limits.min || x > limits.max || (limits.minExcluded && x == limits.min);
+    };
+    const auto refuse = [&](float x) {
+        c.Fail(fmt::format("{} is out of range: {} {}{}", x, limits.minExcluded ? "above" : "at least",
+                           limits.min, limits.max < 3.4e38f ? fmt::format(", at most {}", limits.max) : ""));
+    };
+    if (type->kind == ValueKind::Float) {
+        if (outside(*static_cast<float*>(v))) refuse(*static_cast<float*>(v));
+    } else if (type->kind == ValueKind::Int) {
+        if (outside(static_cast<float>(*static_cast<int*>(v))))
+            refuse(static_cast<float>(*static_cast<int*>(v)));
+    } else if (type->kind == ValueKind::Vector) {
+        const float* f = type->floats(v);
+        for (size_t i = 0; i < type->count; ++i)
+            if (outside(f[i])) return refuse(f[i]);
+    }
+}
+
+std::string Excerpt(const json& j, size_t limit) {
+    // Written by hand, depth first with a budget: the library's dump recurses without bound.
+    std::string out;
+    const auto add = [&](const auto& self, const json& v, int depth) -> void {
+        if (out.size() > limit) return;
+        if (v.is_array() || v.is_object()) {
+            const bool array = v.is_array();
+            out += array ? '[' : '{';
+            if (depth >= 8 && !v.empty()) {
+                out += "...";
+            } else {
+                bool first = true;
+                for (auto it = v.begin(); it != v.end() && out.size() <= limit; ++it) {
+                    if (!first) out += ", ";
+                    first = false;
+                    if (!array) out += json(it.key()).dump() + ": ";
+                    self(self, *it, depth + 1);
+                }
+            }
+            out += array ? ']' : '}';
+        } else if (v.is_string()) {
+            const std::string& text = v.get_ref<const std::string&>();
+            out += json(text.size() > limit ? text.substr(0, limit) + "..." : text)
+                       .dump(-1, ' ', false, json::error_handler_t::replace);
+        } else {
+            out += v.dump();
+        }
+    };
+    add(add, j, 0);
+    if (out.size() > limit) out = out.substr(0, limit) + "...";
+    return out;
 }
 
 json FieldDesc::write(const void* self) const {

@@ -10,6 +10,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Lookup.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TextFile.h"
 
 namespace eng {
 
@@ -49,16 +50,20 @@ struct SceneBuild::Impl {
 
     // Objects a list expands to, templates included, counted once per template. Fails on a template that
     // contains itself, which would otherwise build forever.
+    // A house is a few levels deep; a limit keeps the count's recursion and the paths short.
     static constexpr size_t kMaxObjects = 100000;
+    static constexpr int kMaxDepth = 64;
     std::map<std::string, size_t> templateSize;  // objects that one use adds; SIZE_MAX while being counted
-    bool CountObjects(const json& list, size_t& n) {
+    bool CountObjects(const json& list, size_t& n, int depth = 1) {
         if (!list.is_array()) return true;
+        if (depth > kMaxDepth && !list.empty())
+            return ctx.Fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep"), false;
         for (auto& o : list) {
             if (++n > kMaxObjects) return false;
             if (!o.is_object()) continue;
             // An object's own children replace the template's, as in Expand.
             if (o.contains("children")) {
-                if (!CountObjects(o["children"], n)) return false;
+                if (!CountObjects(o["children"], n, depth + 1)) return false;
             } else if (o.contains("template") && o["template"].is_string() && doc.contains("templates")) {
                 const std::string tname = o["template"].get<std::string>();
                 auto known = templateSize.find(tname);
@@ -70,7 +75,7 @@ struct SceneBuild::Impl {
                     size_t kids = 0;
                     templateSize[tname] = SIZE_MAX;
                     if (it != t.end() && it->is_object() && it->contains("children") &&
-                        !CountObjects((*it)["children"], kids))
+                        !CountObjects((*it)["children"], kids, depth + 1))
                         return false;
                     known = templateSize.insert_or_assign(tname, kids).first;
                 }
@@ -171,6 +176,10 @@ struct SceneBuild::Impl {
             } else if (k == "position" || k == "rotation" || k == "scale") {
                 Vec3 p{0};
                 Codec<Vec3>::Read(v, p, ctx);
+                // Physics and the navigation bake lose all precision far beyond a house's size.
+                if (!ctx.failed() && k != "rotation" && glm::any(glm::greaterThan(glm::abs(p), Vec3(1e5f))))
+                    return ctx.Fail("expected a " + k + " within 100000 of the origin, got " + Excerpt(v)),
+                           false;
                 if (k == "position")
                     o->transform.SetLocalPosition(p);
                 else if (k == "rotation")
@@ -249,15 +258,15 @@ SceneBuild::SceneBuild(Engine& engine, Scene& scene, std::string file)
 SceneBuild::~SceneBuild() = default;
 
 bool SceneBuild::Parse() {
-    std::ifstream in(impl_->file);
-    if (!in) {
-        impl_->ctx.Fail("cannot open the scene file");
+    std::string text;
+    // Far above any scene of ours (the house is about 140 KB).
+    const std::string why = ReadTextFile(impl_->file, 32L << 20, text);
+    if (!why.empty()) {
+        impl_->ctx.Fail("cannot read the scene file: " + why);
         done_ = true;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseText(ss.str());
+    return ParseText(text);
 }
 
 bool SceneBuild::ParseText(const std::string& text) {

@@ -148,6 +148,8 @@ concept HasValueType = requires {
 void ReadValue(const ValueType& type, const json& j, void* value, LoadContext& c);
 /// The value as the state dump shows it.
 json WriteValue(const ValueType& type, const void* value);
+/// A value as an error message quotes it: at most about `limit` characters, however large or deep it is.
+std::string Excerpt(const json& j, size_t limit = 80);
 
 /// The typed front of ReadValue and WriteValue (Write needs <nlohmann/json.hpp> where it is called).
 template <HasValueType T>
@@ -160,12 +162,21 @@ struct Codec {
 };
 
 /// A described field. `self` is what TypeDesc::cast gives for a component (its Component*), or the record.
+/// The values a number, or each component of a vector, may take.
+struct Limits {
+    float min = -3.4e38f;
+    float max = 3.4e38f;
+    bool minExcluded = false;  // min itself is refused (a pitch of 0, say)
+};
+
 struct FieldDesc {
     std::string name;
     const ValueType* type = nullptr;
     void* (*at)(void* self) = nullptr;
+    Limits limits{};
 
-    void read(void* self, const json& j, LoadContext& c) const { ReadValue(*type, j, at(self), c); }
+    /// Reads the value, then refuses one outside the field's limits.
+    void read(void* self, const json& j, LoadContext& c) const;
     json write(const void* self) const;
 };
 
@@ -245,12 +256,12 @@ public:
     explicit TypeInfo(TypeDesc& d) : d_(d) {}
 
     template <auto M>
-    TypeInfo& Field(const char* name) {
+    TypeInfo& Field(const char* name, Limits limits = {}) {
         using V = typename detail::MemberOf<decltype(M)>::Value;
         static_assert(std::is_base_of_v<typename detail::MemberOf<decltype(M)>::Class, T>);
         static_assert(HasValueType<V>, "no value kind for this field's type");
-        d_.fields.push_back(
-            FieldDesc{name, &ValueOf<V>::type, [](void* self) -> void* { return &(Self(self)->*M); }});
+        d_.fields.push_back(FieldDesc{name, &ValueOf<V>::type,
+                                      [](void* self) -> void* { return &(Self(self)->*M); }, limits});
         return *this;
     }
 

@@ -153,10 +153,10 @@ void NavAgent::OnLateUpdate() {
 }
 
 void NavAgent::Describe(TypeInfo<NavAgent>& t) {
-    t.Field<&NavAgent::speed>("speed")
-        .Field<&NavAgent::angularSpeed>("angularSpeed")
-        .Field<&NavAgent::acceleration>("acceleration")
-        .Field<&NavAgent::stoppingDistance>("stoppingDistance")
+    t.Field<&NavAgent::speed>("speed", Limits{0})
+        .Field<&NavAgent::angularSpeed>("angularSpeed", Limits{0})
+        .Field<&NavAgent::acceleration>("acceleration", Limits{0})
+        .Field<&NavAgent::stoppingDistance>("stoppingDistance", Limits{0})
         .Field<&NavAgent::autoBraking>("autoBraking")
         .Field<&NavAgent::updateRotation>("updateRotation")
         .Field<&NavAgent::baseOffset>("baseOffset")

@@ -189,6 +189,12 @@ bool NavMesh::Build(const NavGeometry& geo, const NavBuildSettings& s, std::stri
 
     rcConfig cfg{};
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    for (int a = 0; a < 3; ++a)
+        if (!std::isfinite(cfg.bmin[a]) || !std::isfinite(cfg.bmax[a]))
+            return Fail(error, "the geometry is not finite");
+    // Flat to a line or a point (a zero scale, say), it leaves no cell to rasterise into.
+    if (cfg.bmax[0] - cfg.bmin[0] < s.cellSize || cfg.bmax[2] - cfg.bmin[2] < s.cellSize)
+        return Fail(error, "the geometry covers less than a cell");
     const float width = std::max(cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2]);
     cfg.cs = std::max(s.cellSize, width / static_cast<float>(kMaxGridSide - 1));
     cfg.ch = s.cellHeight;

@@ -1,6 +1,7 @@
 #include "platform/nav/NavMeshWorld.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -37,13 +38,33 @@ void ForEachBakedCollider(const Scene& scene, LayerMask exclude, Fn&& fn) {
     }
 }
 
-void AddCollider(const GameObject& o, const Collider& c, NavGeometry& g) {
+// Far past any house: geometry out there (or not finite) would make the bake's grid absurd.
+constexpr float kMaxCoordinate = 100000.0f;
+
+/// Adds the collider's triangles; false (and nothing added) when they are not finite or lie absurdly far.
+bool AddCollider(const GameObject& o, const Collider& c, NavGeometry& g) {
     const ShapeDesc s = c.Shape();
     const glm::mat4 world = o.transform.WorldMatrix();
+    const size_t vertices = g.vertices.size(), triangles = g.triangles.size();
     if (s.kind == ShapeDesc::Kind::Box)
         g.AddBox(world, s.center, s.size);
     else if (s.kind == ShapeDesc::Kind::Mesh && s.vertices && s.triangles)
         g.AddMesh(world, *s.vertices, *s.triangles);
+    for (size_t i = vertices; i < g.vertices.size(); ++i) {
+        const Vec3& v = g.vertices[i];
+        if (!(std::fabs(v.x) <= kMaxCoordinate && std::fabs(v.y) <= kMaxCoordinate &&
+              std::fabs(v.z) <= kMaxCoordinate)) {
+            g.vertices.resize(vertices);
+            g.triangles.resize(triangles);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Skipped(const GameObject& o) {
+    return fmt::format("navmesh bake leaves out '{}': its collider is not finite or lies beyond {:.0f} m",
+                       o.Path(), kMaxCoordinate);
 }
 
 }  // namespace
@@ -60,7 +81,7 @@ bool NavMeshWorld::NeedsBake(const Scene& scene) {
 
 NavGeometry NavMeshWorld::CollectGeometry(const Scene& scene, LayerMask exclude) {
     NavGeometry g;
-    ForEachBakedCollider(scene, exclude, [&](GameObject& o, Collider& c) { AddCollider(o, c, g); });
+    ForEachBakedCollider(scene, exclude, [&](GameObject& o, Collider& c) { (void)AddCollider(o, c, g); });
     return g;
 }
 
@@ -85,8 +106,11 @@ NavMeshWorld::OpeningShape NavMeshWorld::CollectOpening(const GameObject& openin
             for (Collider* c : o.GetComponents<Collider>()) {
                 if (!c->enabled() || c->isTrigger) continue;
                 if (const Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic) continue;
+                if (!AddCollider(o, *c, shape.geometry)) {
+                    engine().log.Warning(Skipped(o));
+                    continue;
+                }
                 shape.colliders.push_back(c);
-                AddCollider(o, *c, shape.geometry);
                 shape.ends.push_back(shape.geometry.vertices.size());
             }
         for (const GameObject* child : o.children())
@@ -146,7 +170,8 @@ bool NavMeshWorld::BakeScene(Scene& scene) {
 
     NavGeometry geometry;
     ForEachBakedCollider(scene, exclude, [&](GameObject& o, Collider& c) {
-        if (openingIndex_.empty() || OpeningOf(o) < 0) AddCollider(o, c, geometry);
+        if ((openingIndex_.empty() || OpeningOf(o) < 0) && !AddCollider(o, c, geometry))
+            engine().log.Warning(Skipped(o));
     });
     geometry.openings.resize(openingObjects_.size());
     for (size_t k = 0; k < openingObjects_.size(); ++k) {

@@ -58,7 +58,8 @@ ShapeDesc BoxCollider::Shape() const {
 }
 
 void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
-    t.Base<Collider>().Field<&BoxCollider::center>("center").Field<&BoxCollider::size>("size");
+    t.Base<Collider>().Field<&BoxCollider::center>("center").Field<&BoxCollider::size>("size",
+                                                                                       Limits{0, 100000});
 }
 
 ShapeDesc CapsuleCollider::Shape() const {
@@ -76,8 +77,8 @@ ShapeDesc CapsuleCollider::Shape() const {
 void CapsuleCollider::Describe(TypeInfo<CapsuleCollider>& t) {
     t.Base<Collider>()
         .Field<&CapsuleCollider::center>("center")
-        .Field<&CapsuleCollider::radius>("radius")
-        .Field<&CapsuleCollider::height>("height")
+        .Field<&CapsuleCollider::radius>("radius", Limits{0, 100000})
+        .Field<&CapsuleCollider::height>("height", Limits{0, 100000})
         .Field<&CapsuleCollider::direction>("direction");
 }
 

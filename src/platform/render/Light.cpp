@@ -28,11 +28,11 @@ float LightFalloff(float distance, float range) {
 
 void Light::Describe(TypeInfo<Light>& t) {
     t.Field<&Light::kind>("kind")
-        .Field<&Light::color>("color")
-        .Field<&Light::intensity>("intensity")
-        .Field<&Light::range>("range")
-        .Field<&Light::spotAngle>("spotAngle")
-        .Field<&Light::flicker>("flicker");
+        .Field<&Light::color>("color", Limits{0})
+        .Field<&Light::intensity>("intensity", Limits{0})
+        .Field<&Light::range>("range", Limits{0})
+        .Field<&Light::spotAngle>("spotAngle", Limits{0, 180})
+        .Field<&Light::flicker>("flicker", Limits{0});
 }
 
 HE_REGISTER_COMPONENT(Light)

@@ -81,12 +81,12 @@ bool ParticleEmitter::ParticlesEnabled(const Engine& engine) {
 
 void ParticleEmitter::Describe(TypeInfo<ParticleEmitter>& t) {
     t.Field<&ParticleEmitter::kind>("kind")
-        .Field<&ParticleEmitter::rate>("rate")
-        .Field<&ParticleEmitter::lifetime>("lifetime")
-        .Field<&ParticleEmitter::size>("size")
-        .Field<&ParticleEmitter::area>("area")
-        .Field<&ParticleEmitter::color>("color")
-        .Field<&ParticleEmitter::maxParticles>("maxParticles");
+        .Field<&ParticleEmitter::rate>("rate", Limits{0})
+        .Field<&ParticleEmitter::lifetime>("lifetime", Limits{0, 3.4e38f, true})
+        .Field<&ParticleEmitter::size>("size", Limits{0})
+        .Field<&ParticleEmitter::area>("area", Limits{0})
+        .Field<&ParticleEmitter::color>("color", Limits{0})
+        .Field<&ParticleEmitter::maxParticles>("maxParticles", Limits{0, 100000});
 }
 
 HE_REGISTER_COMPONENT(ParticleEmitter)

@@ -322,6 +322,85 @@ TEST_F(Loader, MalformedScenesFailWithAMessageInsteadOfThrowingOrGrowingWithoutE
     }
 }
 
+// Scenes that once crashed the bake or the loader: each is refused naming the field, or loads and plays a
+// frame with the bad part left out.
+TEST_F(Loader, OutOfRangeValuesAreRefusedAndDegenerateFloorsAreLeftOutOfTheBake) {
+    const auto house = [](const std::string& floor) {
+        return R"({"objects": [{"name": "House", "components": [{"type": "NavMeshSurface"}], "children": [
+            {"name": "Ground", "scale": [8, 0.1, 8], "components": [{"type": "BoxCollider"}]}, )" +
+               floor + "]}]}";
+    };
+    const auto one = [](const std::string& components) {
+        return R"({"objects": [{"name": "A", "components": [)" + components + "]}]}";
+    };
+    std::string deepValue(100000, '[');
+    deepValue += std::string(100000, ']');
+    std::string deepObjects = R"({"objects": [)";
+    for (int i = 0; i < 40000; ++i) deepObjects += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 40000; ++i) deepObjects += "]}";
+    deepObjects += "]}";
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::string refused;  // "" when it loads
+        std::string warned;   // when it loads: a warning the first frame gives
+    };
+    const std::vector<Case> cases = {
+        {"floor far away",
+         house(R"({"name": "F", "position": [1e30, 0, 0], "components": [{"type": "BoxCollider"}]})"),
+         "field 'position': expected a position within 100000", ""},
+        {"floor scale beyond a float",
+         house(R"({"name": "F", "scale": [1e308, 1, 1], "components": [{"type": "BoxCollider"}]})"),
+         "field 'scale': expected a 3-component vector", ""},
+        {"rotation beyond a float",
+         house(R"({"name": "F", "rotation": [0, 1e308, 0], "components": [{"type": "BoxCollider"}]})"),
+         "field 'rotation': expected a 3-component vector", ""},
+        {"box beyond a float",
+         house(R"({"name": "F", "components": [{"type": "BoxCollider", "size": [1e308, 1, 1]}]})"),
+         "field 'size': expected a 3-component vector", ""},
+        {"box beyond any house",
+         house(R"({"name": "F", "components": [{"type": "BoxCollider", "size": [1e38, 1, 1]}]})"),
+         "field 'size': 1e+38 is out of range", ""},
+        {"negative box",
+         house(R"({"name": "F", "components": [{"type": "BoxCollider", "size": [1, -1, 1]}]})"),
+         "field 'size': -1 is out of range", ""},
+        {"flat floor alone",
+         R"({"objects": [{"name": "House", "components": [{"type": "NavMeshSurface"}], "children": [
+             {"name": "F", "scale": [0, 0, 0], "components": [{"type": "BoxCollider"}]}]}]})",
+         "", "found nothing to walk on"},
+        {"flat floor beside a real one",
+         house(R"({"name": "F", "scale": [0, 1, 0], "components": [{"type": "BoxCollider"}]})"), "", ""},
+        {"negative light range", one(R"({"type": "Light", "range": -2})"),
+         "field 'range': -2 is out of range", ""},
+        {"negative light intensity", one(R"({"type": "Light", "intensity": -1})"), "field 'intensity'", ""},
+        {"zero pitch", one(R"({"type": "AudioSource", "pitch": 0})"), "field 'pitch': 0 is out of range", ""},
+        {"volume below zero", one(R"({"type": "AudioSource", "volume": -1})"), "field 'volume'", ""},
+        {"particles that never live", one(R"({"type": "ParticleEmitter", "lifetime": 0})"),
+         "field 'lifetime'", ""},
+        {"negative particle rate", one(R"({"type": "ParticleEmitter", "rate": -5})"), "field 'rate'", ""},
+        {"agent going backwards", one(R"({"type": "NavAgent", "speed": -1})"), "field 'speed'", ""},
+        {"a deep value in a bad field", one(R"({"type": "LoaderProbe", "count": )" + deepValue + "}"),
+         "expected an integer, got [[[[", ""},
+        {"objects nested deep", deepObjects, "objects are nested more than 64 deep", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.logs->Clear();
+        const std::string err = h.Load(c.scene);
+        if (!c.refused.empty()) {
+            EXPECT_NE(err.find(c.refused), std::string::npos) << err;
+            EXPECT_LT(err.size(), 400u) << "the message quotes a bounded excerpt";
+            continue;
+        }
+        ASSERT_EQ(err, "");
+        h.Frames(2);
+        if (!c.warned.empty()) {
+            EXPECT_TRUE(h.logs->Contains(eng::LogLevel::Warning, c.warned));
+        }
+        EXPECT_FALSE(h.logs->Contains(eng::LogLevel::Error, ""));
+    }
+}
+
 // A scene of `n` plain objects.
 std::string BigScene(int n) {
     std::string s = R"({"objects": [{"name": "Arrived", "components": [{"type": "LoaderProbe"}]})";
