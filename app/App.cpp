@@ -35,6 +35,14 @@ float Number(const std::string& v) {
     return f;
 }
 
+// A whole number from lo to hi, all of the text: "5x" and "1.9" are mistakes.
+int Whole(const std::string& v, int lo, int hi) {
+    size_t used = 0;
+    const long n = std::stol(v, &used);
+    if (used != v.size() || n < lo || n > hi) throw std::invalid_argument(v);
+    return static_cast<int>(n);
+}
+
 }  // namespace
 
 int Main(int argc, char** argv, bool premium) {
@@ -67,34 +75,29 @@ int Main(int argc, char** argv, bool premium) {
                 w.fullScreen = true;
             else if (a == "--screenshot" && value(w.screenshot)) {
             } else if (a == "--frames" && value(v)) {
-                w.frames = std::stoi(v);
-                if (w.frames < 1) throw std::invalid_argument("frames");
+                w.frames = Whole(v, 1, 1000000);
             } else if (a == "--bench-frames" && value(v)) {
-                w.benchFrames = std::stoi(v);
-                if (w.benchFrames < 1) throw std::invalid_argument("bench-frames");
+                w.benchFrames = Whole(v, 1, 1000000);
             } else if (a == "--draw-every" && value(v)) {
-                w.drawEvery = std::stoi(v);
-                if (w.drawEvery < 1) throw std::invalid_argument("draw-every");
+                w.drawEvery = Whole(v, 1, 1000000);
             } else if (a == "--size" && value(v)) {
                 const auto x = v.find('x');
                 if (x == std::string::npos) throw std::invalid_argument("size");
-                w.width = std::stoi(v.substr(0, x));
-                w.height = std::stoi(v.substr(x + 1));
-                if (w.width < 16 || w.height < 16) throw std::invalid_argument("size");
+                w.width = Whole(v.substr(0, x), 16, 16384);
+                w.height = Whole(v.substr(x + 1), 16, 16384);
             } else if (a == "--script" && value(o.script)) {
             } else if (a == "--prefs" && value(o.prefs)) {
             } else if (a == "--dump-state" && value(o.dumpState)) {
             } else if (a == "--scene" && value(v)) {
                 // A number names one of the game's scenes; anything else is a scene file.
-                size_t used = 0;
-                const bool number =
-                    !v.empty() && (std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-');
-                if (number) o.scene = std::stoi(v, &used);
-                if (number && (used != v.size() || o.scene < 0)) throw std::invalid_argument("scene");
+                if (v.empty()) throw std::invalid_argument("scene");
+                const bool number = std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-';
+                if (number) o.scene = Whole(v, 0, 1000);
                 if (!number) o.sceneFile = v;
             } else if (a == "--seconds" && value(v)) {
                 o.seconds = Number(v);
-                if (!(o.seconds >= 0)) throw std::invalid_argument("seconds");
+                // As long as a script's wait may be: more would overflow the frame count.
+                if (!(o.seconds >= 0 && o.seconds <= 86400)) throw std::invalid_argument("seconds");
             } else if (a == "--dt" && value(v)) {
                 o.dt = Number(v);
                 if (!(o.dt > 0 && o.dt <= 1)) throw std::invalid_argument("dt");

@@ -265,6 +265,8 @@ bool WindowRun::Open() {
     if (o.drawEvery > 1) renderSystem->Attach(&sparse);
     for (; i < lines.size() && exitCode == 0 && !engine->quitRequested(); ++i)
         exitCode = scenario->Run(lines[i], msg);
+    // The player's own play reads no expectation: the log is not kept for the rest of the session.
+    scenario->StopKeepingLog();
     renderSystem->Attach(&*renderer);
     if (exitCode != 0) std::fprintf(stderr, "%s\n", msg.c_str());
 
@@ -317,6 +319,14 @@ bool WindowRun::Frame() {
     input->BeginFrame(dt);
     renderer->SetFocused(input->focused());
     engine->Frame(dt);  // draws through the render system
+    if (!engine->haltReason().empty()) {
+        // Never a half-built house left on screen: say what broke, then close.
+        const std::string text = "The game cannot go on: " + engine->haltReason();
+        std::fprintf(stderr, "%s\n", text.c_str());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "House Escape", text.c_str(), sdl.window);
+        exitCode = 1;
+        return false;
+    }
     screenSaver.Update(engine->Get<eng::Device>());
     if (bench) {
         SDL_GL_SwapWindow(sdl.window);

@@ -534,18 +534,21 @@ private:
          releases_ = 0, reloads_ = 0;
 };
 
+// A day of frames at 60 a second, as long as a wait may be.
+constexpr long long kMaxMonkeyFrames = 86400LL * 60;
+
 bool CheckMonkey(const Args& a, std::string& why) {
     if (a.size() != 2 && !(a.size() == 3 && a[2] == "trace")) return false;
     if (!a.Integer(0, 0, UINT32_MAX))
         why = "bad seed '" + a[0] + "'";
-    else if (!a.Integer(1, 0, kAnyInteger))
-        why = "bad frame count '" + a[1] + "'";
+    else if (!a.Integer(1, 0, kMaxMonkeyFrames))
+        why = "bad frame count '" + a[1] + "' (0 to " + std::to_string(kMaxMonkeyFrames) + ")";
     return why.empty();
 }
 
 Result RunMonkey(Play& p, const Args& a) {
     Monkey monkey(p, static_cast<unsigned>(*a.Integer(0, 0, UINT32_MAX)), a.size() == 3);
-    const std::string broken = monkey.Run(static_cast<long>(*a.Integer(1, 0, kAnyInteger)));
+    const std::string broken = monkey.Run(static_cast<long>(*a.Integer(1, 0, kMaxMonkeyFrames)));
     std::fprintf(stderr, "%s\n", monkey.Summary().c_str());
     if (broken.empty()) return Result::Ok();
     const std::string message =

@@ -141,6 +141,18 @@ void Scenario::RunFrames(long n) {
     play_->RunFrames(n);
 }
 
+void Scenario::StopKeepingLog() {
+    play_->capture.reset();
+    play_->expectFrom = 0;
+}
+
+size_t LastExpect(const std::vector<ScriptLine>& lines) {
+    size_t last = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].verb == "expect" || lines[i].verb == "expect-not") last = i;
+    return last;
+}
+
 void Scenario::RunSeconds(float seconds) {
     play_->RunSeconds(seconds);
 }
@@ -199,16 +211,33 @@ int RunHeadless(const Options& o) {
         return 2;
     }
     int code = 0;
+    const size_t lastExpect = LastExpect(lines);
+    if (lastExpect < i || lastExpect == lines.size()) scenario.StopKeepingLog();
     for (; i < lines.size() && code == 0; ++i) {
         // Once the game quits no frame runs, but what the script expects of the log still counts.
         const std::string& verb = lines[i].verb;
         if (engine.quitRequested() && verb != "expect" && verb != "expect-not" && verb != "dump") continue;
         code = scenario.Run(lines[i], msg);
+        if (code == 0 && !engine.haltReason().empty()) {
+            code = 1;
+            msg = o.script + ":" + std::to_string(lines[i].number) +
+                  ": the game cannot go on: " + engine.haltReason();
+        }
+        if (i == lastExpect) scenario.StopKeepingLog();
     }
     if (code == 0 && o.seconds > 0) scenario.RunSeconds(o.seconds);
+    if (code == 0 && !engine.haltReason().empty()) {
+        code = 1;
+        msg = "the game cannot go on: " + engine.haltReason();
+    }
     if (!o.dumpState.empty()) {
         std::ofstream out(o.dumpState);
         out << DumpText(engine) << "\n";
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "cannot write the state dump to %s\n", o.dumpState.c_str());
+            if (code == 0) code = 1;
+        }
     }
     if (code != 0) std::fprintf(stderr, "%s\n", msg.c_str());
     std::fflush(stdout);

@@ -50,6 +50,9 @@ bool RunsBeforeTheFirstScene(const ScriptLine& line);
 int RunHeadless(const Options& options);
 
 /// Runs parsed lines on a running engine (the headless runner, the window, tests).
+/// The index of the script's last `expect` or `expect-not` line, or lines.size() when it has none.
+size_t LastExpect(const std::vector<ScriptLine>& lines);
+
 class Scenario {
 public:
     Scenario(eng::Engine& engine, float dt, std::string file);
@@ -61,6 +64,9 @@ public:
     /// Runs frames for `seconds` of unscaled time.
     void RunSeconds(float seconds);
     void RunFrames(long n);
+    /// No `expect` is left to read the log: stop keeping its lines (a long soak or a window's whole
+    /// session would otherwise hold every one).
+    void StopKeepingLog();
 
 private:
     std::unique_ptr<Play> play_;

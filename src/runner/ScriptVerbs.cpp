@@ -236,16 +236,20 @@ Result RunCall(Play& p, const Args& a) {
 
 // Expectations read in order: the next one starts after this match, not after the whole log.
 Result RunExpect(Play& p, const Args& a) {
+    if (!p.capture) return Result::Failed("the log is no longer kept");
     const auto& lines = p.capture->Lines();
     for (size_t i = p.expectFrom; i < lines.size(); ++i)
         if (lines[i].text.find(a.rest()) != std::string::npos) {
-            p.expectFrom = i + 1;
+            // No later expectation reads what lies before its match.
+            p.capture->DropFirst(i + 1);
+            p.expectFrom = 0;
             return Result::Ok();
         }
     return Result::Failed("expected a log line containing \"" + a.rest() + "\"");
 }
 
 Result RunExpectNot(Play& p, const Args& a) {
+    if (!p.capture) return Result::Failed("the log is no longer kept");
     const auto& lines = p.capture->Lines();
     for (size_t i = p.expectFrom; i < lines.size(); ++i)
         if (lines[i].text.find(a.rest()) != std::string::npos)

@@ -93,8 +93,10 @@ bool CheckAds(const Args& a, std::string& why) {
     const auto setting = AdSetting(a);
     if (!setting) {
         why = "unknown ads setting '" + a[0] + "'";
-    } else if (*setting < 2) {
-        if (!a.Number(1)) why = "expected a number";
+    } else if (*setting == 0) {
+        if (!a.Number(1, 0, 1)) why = "expected a fill rate from 0 to 1";
+    } else if (*setting == 1) {
+        if (!a.Number(1, 0, 86400)) why = "expected a latency from 0 to 86400 seconds";
     } else if (*setting < 4) {
         if (!a.OneOf(1, {"on", "off"})) why = "expected on|off";
     } else if (!a.OneOf(1, {"full", "skip"})) {
@@ -109,10 +111,10 @@ Result RunAds(Play& p, const Args& a) {
     const float number = a.Number(1).value_or(0);
     switch (*AdSetting(a)) {
         case 0:
-            s.fillRate = std::clamp(number, 0.0f, 1.0f);
+            s.fillRate = number;
             break;
         case 1:
-            s.loadLatency = std::max(0.0f, number);
+            s.loadLatency = number;
             break;
         case 2:
             s.failLoad = a[1] == "on";

@@ -25,6 +25,7 @@ public:
     void SetTips(bool on) { log().Info(on ? "tips on" : "tips off"); }
     void Add(int a, int b) { log().Info(fmt::format("sum {}", a + b)); }
     void Quit() { engine().RequestQuit(); }
+    void MoveTo(int scene) { engine().LoadSceneAsync(scene); }
     void ReportAim() {
         const eng::Vec3 f = eng::Camera::Main(engine())->transform().forward();
         log().Info(fmt::format("aim {:.2f} {:.2f} {:.2f}", f.x, f.y, std::abs(f.z)));
@@ -35,7 +36,8 @@ public:
             .Op<&RunnerProbe::SetTips>("SetTips")
             .Op<&RunnerProbe::Add>("Add")
             .Op<&RunnerProbe::ReportAim>("ReportAim")
-            .Op<&RunnerProbe::Quit>("Quit");
+            .Op<&RunnerProbe::Quit>("Quit")
+            .Op<&RunnerProbe::MoveTo>("MoveTo");
     }
 
 protected:
@@ -221,6 +223,24 @@ TEST_F(Runner, FailingLinesExitWithOneAndBadScriptsOrScenesWithTwoNamingTheLine)
     o.sceneFile = "tests/fixtures/core_runner_broken.json";
     EXPECT_EQ(Run(o).code, 2);
     EXPECT_EQ(Run(Options(Temp("absent.txt"))).code, 2);
+    // Only regular files are read: a folder is no empty script, and /dev/zero is not read for ever.
+    for (const std::string& path : {Temp(""), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const Outcome script = Run(Options(path));
+        EXPECT_EQ(script.code, 2);
+        EXPECT_NE(script.err.find("not a regular file"), std::string::npos) << script.err;
+        o.sceneFile = path;
+        const Outcome scene = Run(o);
+        EXPECT_EQ(scene.code, 2);
+        EXPECT_NE(scene.err.find("not a regular file"), std::string::npos) << scene.err;
+    }
+
+    // A scene the game itself moves to that cannot load ends the run as failed, whatever comes after.
+    const Outcome halted = Run(Options(Script("frames 1\ncall Probe RunnerProbe MoveTo 9\nframes 3\n")));
+    EXPECT_EQ(halted.code, 1);
+    EXPECT_NE(halted.err.find(":2: the game cannot go on: scene load failed: no scene number 9"),
+              std::string::npos)
+        << halted.err;
 }
 
 TEST_F(Runner, TheShippedScriptsAndTheCommandLinePassTheirOptionsThrough) {
@@ -244,6 +264,13 @@ TEST_F(Runner, TheShippedScriptsAndTheCommandLinePassTheirOptionsThrough) {
              {"--dt", "fast"},
              {"--seconds", "1s"},
              {"--seconds", "-2"},
+             {"--seconds", "1e18"},
+             {"--scene", ""},
+             {"--frames", "5x"},
+             {"--frames", "1.9"},
+             {"--bench-frames", "0"},
+             {"--size", "1280x720junk"},
+             {"--size", "x720"},
          }) {
         SCOPED_TRACE(bad[0] + (bad.size() > 1 ? " " + bad[1] : ""));
         EXPECT_EQ(main(bad), 2);
@@ -271,6 +298,12 @@ TEST_F(Runner, TheShippedScriptsAndTheCommandLinePassTheirOptionsThrough) {
     };
     EXPECT_EQ(main(with("tests/scripts/bad/failing_expect.txt")), 1);
     EXPECT_EQ(main(with(Script("frames 1\nexpect greeting\n"))), 0);
+    // A state dump that cannot be written fails the run.
+    for (const std::string& dump : {Temp("missing/folder/state.json"), Temp("")}) {
+        auto v = with(Script("frames 1\n"));
+        v.insert(v.end(), {"--dump-state", dump});
+        EXPECT_EQ(main(v), 1) << dump;
+    }
 
     // Without --prefs a headless run keeps its preferences in memory and leaves the player's store alone.
     const std::string home = Temp("home");

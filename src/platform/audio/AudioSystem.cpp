@@ -20,7 +20,8 @@ AudioSystem::~AudioSystem() = default;
 void AudioSystem::EnsureLibrary() {
     if (libraryTried_) return;
     libraryTried_ = true;
-    LoadLibrary(engine().options().assetsDir + "/audio/clips.json");
+    if (!LoadLibrary(engine().options().assetsDir + "/audio/clips.json"))
+        engine().Halt("audio clips: " + libraryError_);
 }
 
 bool AudioSystem::LoadLibrary(const std::string& path) {

@@ -195,6 +195,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int index) {
     pl->path = ScenePath(index);
     if (pl->path.empty()) {
         log.Error("scene load failed: no scene number " + std::to_string(index));
+        Halt("scene load failed: no scene number " + std::to_string(index));
         op->failed = true;
         op->isDone = true;
         return op;
@@ -221,6 +222,7 @@ void Engine::AdvanceLoads() {
             if (pl.build->done()) {
                 if (!pl.build->error().empty()) {
                     log.Error("scene load failed: " + pl.build->error());
+                    Halt("scene load failed: " + pl.build->error());
                     pl.scene->Unload();
                     pl.op->failed = true;
                     pl.op->isDone = true;

@@ -159,6 +159,13 @@ public:
     };
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    /// A file the game itself needs failed to load while it plays (a scene it moves to, the sound
+    /// library): the game cannot go on as it was made. The first reason is kept; the headless runner ends
+    /// with a failure and the window shows the reason and closes.
+    void Halt(const std::string& why) {
+        if (haltReason_.empty()) haltReason_ = why;
+    }
+    const std::string& haltReason() const { return haltReason_; }
     /// Stops sequences and tweens of a component being destroyed or deactivated.
     void ReleaseOwned(Component& c, bool destroyed);
 
@@ -187,6 +194,7 @@ private:
     int hookDepth_ = 0;
     float fixedAccumulator_ = 0;
     bool quitRequested_ = false;
+    std::string haltReason_;
 };
 
 template <class S>

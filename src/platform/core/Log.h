@@ -1,6 +1,7 @@
 #pragma once
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ public:
     bool Contains(LogLevel level, const std::string& text) const;
     int Count(const std::string& text) const;
     void Clear() { lines_.clear(); }
+    /// Forgets the oldest `n` lines.
+    void DropFirst(size_t n) {
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(std::min(n, lines_.size())));
+    }
 
 private:
     Log& log_;

@@ -149,7 +149,6 @@ TEST_F(AdsFixture, RunnerCommandsSetTheNetworkAndTheAppState) {
     };
     const std::vector<Case> cases = {
         {{"fill", "0.25"}, [](auto& s) { return s.fillRate == 0.25f; }},
-        {{"fill", "7"}, [](auto& s) { return s.fillRate == 1.0f; }},
         {{"latency", "2"}, [](auto& s) { return s.loadLatency == 2.0f; }},
         {{"fail-load", "on"}, [](auto& s) { return s.failLoad; }},
         {{"fail-load", "off"}, [](auto& s) { return !s.failLoad; }},
@@ -163,8 +162,14 @@ TEST_F(AdsFixture, RunnerCommandsSetTheNetworkAndTheAppState) {
         EXPECT_TRUE(c.holds(sdk->settings));
     }
     const NetworkSettings before = sdk->settings;
-    for (const auto& bad : std::vector<std::vector<std::string>>{
-             {"fill", "lots"}, {"fail-show", "yes"}, {"watch", "half"}, {"speed", "1"}, {"fill"}}) {
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"fill", "lots"},
+                                                                 {"fill", "7"},
+                                                                 {"fill", "-1"},
+                                                                 {"latency", "-1"},
+                                                                 {"fail-show", "yes"},
+                                                                 {"watch", "half"},
+                                                                 {"speed", "1"},
+                                                                 {"fill"}}) {
         SCOPED_TRACE(bad[0]);
         EXPECT_NE(RunCommand(*h.engine, "ads", bad), "");
     }

@@ -460,6 +460,8 @@ TEST_F(Loader, ABadAsyncLoadFailsTheOperationWithOneErrorAndKeepsTheCurrentScene
     EXPECT_NE(errors[0].find("field 'count'"), std::string::npos);
     EXPECT_NE(h.Find("Keeper"), nullptr);
     EXPECT_EQ(watcher->notes, std::vector<std::string>{"failed"});
+    // A scene the game moves to failing leaves it unable to go on: the runner and the window stop on it.
+    EXPECT_NE(h.engine->haltReason().find("field 'count'"), std::string::npos) << h.engine->haltReason();
 
     auto none = h.engine->LoadSceneAsync(42);
     EXPECT_TRUE(none->isDone);
