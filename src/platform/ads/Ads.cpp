@@ -91,7 +91,11 @@ void AdsSdk::OnSceneActivated(Scene&) {
     settingsLoaded_ = true;
     std::string err;
     const std::string path = engine().options().assetsDir + "/ads/network.json";
-    if (std::ifstream(path).good() && !LoadSettingsFile(path, err)) engine().log.Warning(err);
+    if (!std::ifstream(path).good())
+        engine().log.Warning("ad network settings " + path +
+                             " cannot be read; the network keeps its defaults");
+    else if (!LoadSettingsFile(path, err))
+        engine().log.Warning(err);
 }
 
 void AdsSdk::Post(const Ref<const Component>& owner, double delay, std::function<void()> f, bool hasOwner) {

@@ -292,14 +292,24 @@ const GLRenderer::GpuMesh& GLRenderer::Mesh(const std::string& primitive) {
     return *(meshes_[primitive] = std::move(m));
 }
 
-unsigned GLRenderer::Texture(const std::string& recipe, int seed, Log& log) {
+namespace {
+// Which object asked for a missing asset, so the scene that names it can be found.
+std::string Asker(const MeshRenderer& r) {
+    return "'" + r.gameObject().Path() + "' in scene '" + r.gameObject().scene().name() + "'" +
+           (IsPrimitive(r.shape) || r.shape == "figure" ? "" : " (shape '" + r.shape + "')");
+}
+}  // namespace
+
+unsigned GLRenderer::Texture(const std::string& recipe, int seed, Log& log, const MeshRenderer* asker) {
     if (recipe.empty()) return white_;
     const std::string key = recipe + "#" + std::to_string(seed);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     const TextureRecipe* r = recipes_.Find(recipe);
     if (!r) {
-        if (!warned_[recipe]) log.Warning("MeshRenderer: no texture recipe '" + recipe + "'");
+        if (!warned_[recipe])
+            log.Warning("MeshRenderer: no texture recipe '" + recipe + "' (assets/textures/" + recipe +
+                        ".json), asked for by " + (asker ? Asker(*asker) : std::string("the renderer")));
         warned_[recipe] = true;
         return textures_[key] = white_;
     }
@@ -425,7 +435,7 @@ void GLRenderer::CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>
                    int seed, Vec3 emissive) {
         const glm::mat4 m = world * local;
         out.push_back({&Mesh(prim), m, Bounds::OfUnitCube(m), ColumnLengths(m), color, emissive,
-                       Texture(tex, seed, engine.log), mat.tiling, unlit});
+                       Texture(tex, seed, engine.log, &r), mat.tiling, unlit});
     };
     if (IsPrimitive(r.shape)) {
         add(r.shape, glm::mat4(1), mat.color, mat.texture, mat.seed, mat.emissive);
@@ -457,7 +467,10 @@ void GLRenderer::CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>
         return;
     }
     if (!warned_["shape:" + r.shape])
-        engine.log.Warning("MeshRenderer: unknown shape '" + r.shape + "', drawn as a box");
+        engine.log.Warning("MeshRenderer: unknown shape '" + r.shape +
+                           "' (no primitive, figure or prop recipe "
+                           "assets/props/" +
+                           r.shape + ".json), asked for by " + Asker(r) + ", drawn as a box");
     warned_["shape:" + r.shape] = true;
     add("box", glm::mat4(1), mat.color, mat.texture, mat.seed, mat.emissive);
 }

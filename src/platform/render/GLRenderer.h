@@ -65,7 +65,7 @@ private:
     };
 
     const GpuMesh& Mesh(const std::string& primitive);
-    unsigned Texture(const std::string& recipe, int seed, Log& log);
+    unsigned Texture(const std::string& recipe, int seed, Log& log, const MeshRenderer* asker = nullptr);
     void PrefetchTextures(Engine& engine);
     /// Where the icon lies in the UI atlas (u0, v0, u1, v1), painted into it on first use.
     Vec4 IconUV(const std::string& icon);
