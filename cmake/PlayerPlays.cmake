@@ -14,3 +14,20 @@ if(NOT HE_SANITIZE AND COMMAND he_screenshot)
   unset(HE_SCREEN_SCRIPT)
   unset(HE_SCREEN_SIZE)
 endif()
+# The simulated player: a few seeds per level must each play from launch to an ending, a seed played twice
+# the same play; `cmake --build build/<dir> --target difficulty_curve` plays the README's 200 seeds a level.
+find_package(Python3 COMPONENTS Interpreter)
+set(HE_SIM_PYTHON python3)
+if(Python3_Interpreter_FOUND)
+  set(HE_SIM_PYTHON ${Python3_EXECUTABLE})
+endif()
+add_test(NAME sim.curve_short
+  COMMAND ${HE_SIM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/difficulty_curve.py --bin $<TARGET_FILE:house-escape>
+          --seeds 3 --jobs 3 --check
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+add_custom_target(difficulty_curve
+  COMMAND ${HE_SIM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/difficulty_curve.py --bin $<TARGET_FILE:house-escape>
+          --seeds 200 --jobs 6
+  DEPENDS house-escape
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  USES_TERMINAL)

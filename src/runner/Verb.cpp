@@ -81,6 +81,7 @@ VerbTable& Verbs() {
         AddStagingVerbs(t);
         AddSoakVerbs(t);
         AddMonkeyVerbs(t);
+        AddSimVerbs(t);
         return t;
     }();
     return table;

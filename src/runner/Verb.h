@@ -91,5 +91,6 @@ void AddServiceVerbs(VerbTable& verbs);  // device, network, ads, app state, aud
 void AddStagingVerbs(VerbTable& verbs);  // place, enable
 void AddSoakVerbs(VerbTable& verbs);     // reload-soak, wait-usable
 void AddMonkeyVerbs(VerbTable& verbs);   // monkey
+void AddSimVerbs(VerbTable& verbs);      // sim-play
 
 }  // namespace runner
