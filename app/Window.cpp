@@ -220,9 +220,7 @@ bool WindowRun::Open() {
     eo.premiumEdition = o.run.premium;
     engine.emplace(eo);
     if (o.run.freshPrefs) engine->prefs.Clear();
-    if (!o.run.quiet)
-        printer = engine->log.AddSink(
-            [](const eng::LogLine& l) { std::printf("%s\n", eng::Log::Format(l).c_str()); });
+    if (!o.run.quiet) printer = engine->log.AddStdoutSink();
     if (auto* device = engine->Get<eng::Device>()) {
         device->SetHeadless(false);
         device->SetNativeResolution(outW, outH);

@@ -197,9 +197,7 @@ int RunHeadless(const Options& o) {
     eng::Engine engine(eo);
     if (o.freshPrefs) engine.prefs.Clear();
     int printer = -1;
-    if (!o.quiet)
-        printer = engine.log.AddSink(
-            [](const eng::LogLine& l) { std::printf("%s\n", eng::Log::Format(l).c_str()); });
+    if (!o.quiet) printer = engine.log.AddStdoutSink();
     Scenario scenario(engine, o.dt, o.script);
     std::string msg;
     size_t i = 0;

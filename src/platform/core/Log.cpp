@@ -27,6 +27,14 @@ void Log::EndStartup() {
     early_.shrink_to_fit();
 }
 
+int Log::AddStdoutSink() {
+    return AddSink([](const LogLine& l) {
+        std::printf("%s\n", Format(l).c_str());
+        // stdout to a file or a pipe is block-buffered: without this a log followed live shows nothing.
+        std::fflush(stdout);
+    });
+}
+
 void Log::RemoveSink(int id) {
     std::erase_if(sinks_, [id](const auto& s) { return s.first == id; });
 }

@@ -40,6 +40,10 @@ public:
 
     /// Writes lines to stderr as "[LEVEL f=FRAME t=SECONDS] text".
     void EchoToStderr(bool on) { echo_ = on; }
+    /// Adds a sink that prints each line to stdout in that form and flushes it at once, so whoever follows
+    /// the output (a tester tailing a file, a pipe) sees every line as it happens, not at exit. Returns its
+    /// id.
+    int AddStdoutSink();
 
     static std::string Format(const LogLine& line);
     static const char* LevelName(LogLevel level);
