@@ -37,7 +37,8 @@ public:
     eng::Ref<eng::GameObject> requiredPickableObject;
     bool ObjectInteracted = false;
 
-    /// Without the item only asks for tip 1; with it lights the fire, goes unusable and runs the cinematic.
+    /// Without the item only asks for a tip (1 with an empty hand); with it lights the fire, goes unusable
+    /// and runs the cinematic.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<Fireplace>& t);

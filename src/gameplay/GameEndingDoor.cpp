@@ -29,6 +29,13 @@ void GameEndingDoor::StageEndingKiller() {
     killer->transform.LookAt(eng::Vec3(eye.x, spot.y, eye.z));
 }
 
+int GameEndingDoor::FilledSlotCount() const {
+    int filled = 0;
+    for (const auto& slot : lockKeys)
+        if (slot && slot->keyInserted) ++filled;
+    return filled;
+}
+
 void GameEndingDoor::CheckTheLockSlots() {
     insertedSlotCount = 0;
     for (const auto& slot : lockKeys)
@@ -40,6 +47,7 @@ void GameEndingDoor::Interact() {
     CheckTheLockSlots();
     if (!doorUnlocked) {
         interaction::RequestTip(kLockedTip);
+        interaction::ShowNotice("Notice_Keys", insertedSlotCount, static_cast<int>(lockKeys.size()));
         return;
     }
     if (gameSettingsHandler) gameSettingsHandler->ToggleCanvasGroup(gameSettingsHandler->Gameplay, false);

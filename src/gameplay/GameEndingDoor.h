@@ -21,6 +21,9 @@ public:
     int insertedSlotCount = 0;
     bool doorUnlocked = false;
 
+    /// The slots that hold their key now (the door's own count changes only when it is used).
+    int FilledSlotCount() const;
+
     /// Locked: only asks for tip 6. Unlocked: brings the ending killer face to face with the player, within
     /// reach of the view, turns the view to it and has it kill 4 s on.
     void Interact() override;

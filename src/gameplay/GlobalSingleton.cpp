@@ -5,6 +5,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerPrefsHandler.h"
 #include "platform/core/Engine.h"
+#include "player/InteractionHud.h"
 #include "player/PlayerItemHandler.h"
 #include "tips/TipsManager.h"
 
@@ -41,6 +42,7 @@ void GlobalSingleton::Describe(eng::TypeInfo<GlobalSingleton>& t) {
         .Field<&GlobalSingleton::intersititalAd2>("intersititalAd2")
         .Field<&GlobalSingleton::gameManager>("gameManager")
         .Field<&GlobalSingleton::isPremium>("isPremium")
+        .Field<&GlobalSingleton::interactionHud>("interactionHud")
         .Op<&GlobalSingleton::GetNormalTipMessage>("GetNormalTipMessage")
         .Op<&GlobalSingleton::ShowIntersititalGameplayAd>("ShowIntersititalGameplayAd")
         .Op<&GlobalSingleton::IncreaseTipCount>("IncreaseTipCount")

@@ -8,6 +8,7 @@ class PlayerItemHandler;
 class GameDifficultyManager;
 class GameManager;
 class IntersititalAd2;
+class InteractionHud;
 
 /// The gameplay scene's registry: the one static way in to the carried item, the game manager, the tips
 /// and the edition. It lives and dies with its scene; the next scene's registry takes over at creation.
@@ -23,6 +24,8 @@ public:
     eng::Ref<IntersititalAd2> intersititalAd2;
     eng::Ref<GameManager> gameManager;
     bool isPremium = false;
+    /// Where the world objects' step notices go ("3 screws left"); none in a scene without a HUD.
+    eng::Ref<InteractionHud> interactionHud;
 
     /// Shows normal tip `tipIndex` only when the tips preference is exactly 1.
     void GetNormalTipMessage(int tipIndex, float stayTime, float delay);

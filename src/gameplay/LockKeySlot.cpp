@@ -1,5 +1,6 @@
 #include "gameplay/LockKeySlot.h"
 
+#include "gameplay/GameEndingDoor.h"
 #include "interactables/InteractionRules.h"
 #include "player/PlayerItemHandler.h"
 
@@ -17,6 +18,10 @@ void LockKeySlot::Interact() {
     keyInserted = true;
     if (hand) hand->EndThePickableInTheHand(false);
     if (keyObject) keyObject->SetActive(true);
+    if (auto* source = gameObject().GetComponent<eng::AudioSource>()) source->PlayOneShot(sfxClip);
+    if (GameEndingDoor* door = exitDoor.get())
+        interaction::ShowNotice("Notice_Keys", door->FilledSlotCount(),
+                                static_cast<int>(door->lockKeys.size()));
     gameObject().SetLayer(eng::layers::kInert);
     interaction::MaybeShowAd(ShowAd);
 }
@@ -26,6 +31,8 @@ void LockKeySlot::Describe(eng::TypeInfo<LockKeySlot>& t) {
         .Field<&LockKeySlot::requiredKey>("requiredKey")
         .Field<&LockKeySlot::keyObject>("keyObject")
         .Field<&LockKeySlot::ShowAd>("ShowAd")
+        .Field<&LockKeySlot::sfxClip>("sfxClip")
+        .Field<&LockKeySlot::exitDoor>("exitDoor")
         .Op<&LockKeySlot::Interact>("Interact");
 }
 

@@ -5,7 +5,8 @@
 
 void BasementHatch::Interact() {
     PlayerItemHandler* hand = interaction::RegistryHand();
-    if (!interaction::CarriesRequiredItem(hand, requiredPickableObject, 3)) return;
+    // The hatch takes a key: the tip of doors and locks says so, not the one of tools.
+    if (!interaction::CarriesRequiredItem(hand, requiredPickableObject, 2)) return;
     interaction::CountFirstUse(ObjectInteracted);
     interaction::UseUpCarriedItem(hand);
     if (hatchAudioSource) hatchAudioSource->PlayOneShot(hatchClip);

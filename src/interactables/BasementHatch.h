@@ -16,8 +16,9 @@ public:
     bool ObjectInteracted = false;
     float animationDuration = 2.0f;  // designer range 0.1-10 s
 
-    /// Without the item only asks for tip 3; otherwise uses the item up, plays the sound, moves and turns
-    /// to the marker over `animationDuration` after 1 s, goes inert and may ask for the gameplay ad.
+    /// Without the item only asks for a tip (2 with an empty hand); otherwise uses the item up, plays the
+    /// sound, moves and turns to the marker over `animationDuration` after 1 s, goes inert and may ask for
+    /// the gameplay ad.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<BasementHatch>& t);

@@ -16,8 +16,9 @@ public:
     bool wirelessDoor = false;
     bool ShowAd = false;
 
-    /// Without the key (unless wireless) only asks for tip 2; otherwise turns open over 2 s with its
-    /// sound, goes inert, uses the key up (unless wireless) and may ask for the gameplay ad.
+    /// Without the key (unless wireless) only asks for a tip (2 with an empty hand); otherwise turns open
+    /// over 2 s with its sound, goes inert, uses the key up (unless wireless) and may ask for the gameplay
+    /// ad.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<BasicDoor>& t);

@@ -29,9 +29,9 @@ public:
     bool ObjectInteracted = false;
     bool ShowAd = true;
 
-    /// Without the tool only asks for tip 5; otherwise counts a use on the tool, drops the planks, turns
-    /// the door open over 2 s with both sounds, goes inert, uses the tool up once its count reaches the
-    /// limit, lays the planks still 1.5 s later and may ask for the gameplay ad.
+    /// Without the tool only asks for a tip (5 with an empty hand); otherwise counts a use on the tool, drops
+    /// the planks, turns the door open over 2 s with both sounds, goes inert, uses the tool up once its count
+    /// reaches the limit, lays the planks still 1.5 s later and may ask for the gameplay ad.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<BlockedDoor>& t);

@@ -23,9 +23,9 @@ public:
     eng::Ref<LockSystemWithKey> lockSystemWithKey;
     bool ObjectInteracted = false;
 
-    /// Without the shovel only asks for tip 2; otherwise sinks over 1.5 s with its sound, goes inert and
-    /// uses the shovel up at once; once sunk it drops its collider and, if the padlock is open by then,
-    /// makes the objects guarded by either of the two usable.
+    /// Without the shovel only asks for a tip (2 with an empty hand); otherwise sinks over 1.5 s with its
+    /// sound, goes inert and uses the shovel up at once; once sunk it drops its collider and, if the padlock
+    /// is open by then, makes the objects guarded by either of the two usable.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<DirtForShoveling>& t);

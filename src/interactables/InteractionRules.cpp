@@ -8,6 +8,7 @@
 #include "interactables/MoveableObject.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshWorld.h"
+#include "player/InteractionHud.h"
 #include "player/PlayerItemHandler.h"
 
 namespace interaction {
@@ -21,7 +22,7 @@ bool CarriesRequiredItem(const PlayerItemHandler* hand, const eng::Ref<eng::Game
                          int tipIndex) {
     const eng::GameObject* carried = hand ? hand->ItemInHand.get() : nullptr;
     if (carried == required.get()) return true;
-    RequestTip(tipIndex);
+    RequestTip(carried ? kWrongItemTip : tipIndex);
     return false;
 }
 
@@ -37,6 +38,12 @@ void CountFirstUse(bool objectInteracted) {
 
 void UseUpCarriedItem(PlayerItemHandler* hand) {
     if (hand) hand->EndThePickableInTheHand(false);
+}
+
+void ShowNotice(const std::string& entry, int n, int total) {
+    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    if (InteractionHud* hud = registry ? registry->interactionHud.get() : nullptr)
+        hud->ShowNoticeEntry(entry, n, total);
 }
 
 void MaybeShowAd(bool showAd) {

@@ -13,8 +13,8 @@ public:
     eng::Ref<eng::GameObject> requiredPickableObject;
     eng::Ref<eng::GameObject> ironBars;
 
-    /// Without the saw only asks for tip 3; otherwise removes the bars, goes inert, plays its sound and
-    /// uses the saw up.
+    /// Without the saw only asks for a tip (3 with an empty hand); otherwise removes the bars, goes inert,
+    /// plays its sound and uses the saw up.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<IronBarsToSawOff>& t);

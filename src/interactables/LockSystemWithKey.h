@@ -22,9 +22,9 @@ public:
     eng::Ref<DirtForShoveling> dirtForShoveling;
     bool ObjectInteracted = false;
 
-    /// Without the key only asks for tip 2; otherwise falls, makes the objects guarded by it and its dirt
-    /// usable when the dirt is already shovelled (or it has none), plays its sound, goes inert and uses the
-    /// key up.
+    /// Without the key only asks for a tip (2 with an empty hand); otherwise falls, makes the objects guarded
+    /// by it and its dirt usable when the dirt is already shovelled (or it has none), plays its sound, goes
+    /// inert and uses the key up.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<LockSystemWithKey>& t);

@@ -24,12 +24,18 @@ void Screw::Interact() {
         if (!screw) return;
         if (screw->_rigidbody) screw->_rigidbody->SetKinematic(false);
         screw->StartCoroutine(screw->Settle());
-        if (screw->ventDoor) ++screw->ventDoor->UnscrewCount;
+        if (VentDoor* vent = screw->ventDoor.get()) {
+            ++vent->UnscrewCount;
+            if (vent->UnscrewCount == static_cast<int>(vent->unscrewList.size()))
+                interaction::ShowNotice("Notice_CoverLoose");
+        }
     });
     if (_audioSource) _audioSource->PlayOneShot(sfxClip);
     gameObject().SetLayer(eng::layers::kInert);
     const bool last = LastScrewOfItsCover();
     ObjectInteracted = true;
+    if (const int left = ScrewsLeft(); left > 0)
+        interaction::ShowNotice(left == 1 ? "Notice_ScrewLeft" : "Notice_ScrewsLeft", left);
     if (last) interaction::UseUpCarriedItem(hand);
 }
 
@@ -40,6 +46,14 @@ bool Screw::LastScrewOfItsCover() const {
     for (const auto& other : ventDoor->unscrewList)
         if (other && other.get() != this && !other->ObjectInteracted) return false;
     return true;
+}
+
+int Screw::ScrewsLeft() const {
+    int left = 0;
+    if (ventDoor)
+        for (const auto& s : ventDoor->unscrewList)
+            if (s && !s->ObjectInteracted) ++left;
+    return left;
 }
 
 eng::Task Screw::Settle() {

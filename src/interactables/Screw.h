@@ -22,9 +22,9 @@ public:
     float endPosX = -0.15f;
     eng::Ref<VentDoor> ventDoor;
 
-    /// Without the tool only asks for tip 3; otherwise spins and backs out over 4 s with its sound (then
-    /// drops, counts on its cover and lies still 3 s later), goes inert at once, and uses the tool up
-    /// when it is the last screw of its cover to be turned.
+    /// Without the tool only asks for a tip (3 with an empty hand); otherwise spins and backs out over 4 s
+    /// with its sound (then drops, counts on its cover and lies still 3 s later), goes inert at once, and
+    /// uses the tool up when it is the last screw of its cover to be turned.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<Screw>& t);
@@ -34,5 +34,6 @@ protected:
 
 private:
     bool LastScrewOfItsCover() const;
+    int ScrewsLeft() const;  // screws of the cover not turned yet
     eng::Task Settle();
 };

@@ -1,8 +1,15 @@
 #include "interactables/VentDoor.h"
 
+#include <algorithm>
+
 #include "interactables/InteractionRules.h"
 #include "interactables/Screw.h"
 #include "platform/time/Tween.h"
+
+namespace {
+constexpr int kScrewsFirstTip = 9;
+constexpr int kScrewsComingOutTip = 10;
+}  // namespace
 
 void VentDoor::OnCreate() {
     _audioSource = gameObject().GetComponent<eng::AudioSource>();
@@ -11,7 +18,12 @@ void VentDoor::OnCreate() {
 
 void VentDoor::Interact() {
     if (UnscrewCount < static_cast<int>(unscrewList.size())) {
-        interaction::RequestTip(3);
+        // No tool opens the cover itself: the screws are what is left to do, unless they are all turned
+        // and only need the moment it takes them to come out.
+        const bool allTurned =
+            std::all_of(unscrewList.begin(), unscrewList.end(),
+                        [](const eng::Ref<Screw>& s) { return !s || s->ObjectInteracted; });
+        interaction::RequestTip(allTurned ? kScrewsComingOutTip : kScrewsFirstTip);
         return;
     }
     if (ObjectInteracted) return;

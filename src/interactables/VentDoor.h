@@ -21,9 +21,9 @@ public:
     int UnscrewCount = 0;  // screws whose back-out has completed
     std::vector<eng::Ref<Screw>> unscrewList;
 
-    /// While screws remain only asks for tip 3; otherwise, once, leaves its screws where they lie (they
-    /// move up to the cover's parent), moves and turns to the marker over 0.5 s, switches its collider
-    /// off, goes inert and plays its sound.
+    /// While screws remain only asks for a tip (9 while some are still in, 10 while they come out);
+    /// otherwise, once, leaves its screws where they lie (they move up to the cover's parent), moves and
+    /// turns to the marker over 0.5 s, switches its collider off, goes inert and plays its sound.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<VentDoor>& t);

@@ -74,7 +74,8 @@ TEST_F(Doors, PanelOfAKeyedDoorAppliesTheDoorsRuleAndGoesInertEitherWay) {
         h.Frames(1);
         EXPECT_EQ(layer("LockedPanel"), 8);
         EXPECT_EQ(layer("Door"), c.opens ? 8 : 7);
-        EXPECT_EQ(tipShown(), c.opens ? "" : "Tip_Normal_2");
+        EXPECT_EQ(tipShown(), c.opens ? "" : "Tip_Normal_8")
+            << "the door's rule says the item is the wrong one";
         EXPECT_EQ(carried(), c.opens ? nullptr : h.Find(c.item));
         EXPECT_EQ(h.Find(c.item)->activeSelf(), !c.opens);
     }
@@ -194,6 +195,7 @@ TEST_F(Doors, HatchStartsMovingASecondAfterItsSound) {
     EXPECT_LT(AngleBetween(hatch.transform.rotation(), pose.rotation()), 0.01f);
 }
 
+// An empty hand hears what the door takes; a wrong item, that it is the wrong one.
 TEST_F(Doors, WrongOrNoItemOnlyAsksForTheDoorsTip) {
     struct Case {
         const char* door;
@@ -201,8 +203,8 @@ TEST_F(Doors, WrongOrNoItemOnlyAsksForTheDoorsTip) {
         int tip;
     };
     const Case cases[] = {
-        {"Door", "Junk", 2},      {"Door", nullptr, 2}, {"BoardedA", "Key", 5},
-        {"BoardedA", nullptr, 5}, {"Hatch", "Junk", 3}, {"Hatch", nullptr, 3},
+        {"Door", "Junk", 8},      {"Door", nullptr, 2}, {"BoardedA", "Key", 8},
+        {"BoardedA", nullptr, 5}, {"Hatch", "Junk", 8}, {"Hatch", nullptr, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.door << " with " << (c.item ? c.item : "nothing"));

@@ -47,7 +47,7 @@ TEST_F(Exit, SlotsTakeOnlyTheirKeyOnce) {
     ClearTip();
     get<PickableObjects>("KeyB").Interact();
     get<LockKeySlot>("SlotA").Interact();
-    EXPECT_TRUE(tip6()) << "another key";
+    EXPECT_EQ(get<eng::LocalizedText>("NormalTip").entry, "Tip_Normal_8") << "another key";
     EXPECT_FALSE(get<LockKeySlot>("SlotA").keyInserted);
     EXPECT_EQ(h.Find("SlotA")->layer(), 7) << "still usable";
 

@@ -38,7 +38,7 @@ struct Cinematic : GameplayScene {
     }
 };
 
-TEST_F(Cinematic, WrongOrNoItemOnlyAsksForTipOne) {
+TEST_F(Cinematic, WrongOrNoItemOnlyAsksForATip) {
     Start();
     EXPECT_FALSE(active("Fire")) << "hidden at creation";
     EXPECT_FALSE(active("Candle1"));
@@ -48,7 +48,7 @@ TEST_F(Cinematic, WrongOrNoItemOnlyAsksForTipOne) {
         if (*item) get<PickableObjects>(item).Interact();
         fireplace().Interact();
         EXPECT_TRUE(active("NormalTip"));
-        EXPECT_EQ(get<eng::LocalizedText>("NormalTip").entry, "Tip_Normal_1");
+        EXPECT_EQ(get<eng::LocalizedText>("NormalTip").entry, *item ? "Tip_Normal_8" : "Tip_Normal_1");
         EXPECT_FALSE(fireplace().ObjectInteracted);
         EXPECT_FALSE(active("Fire"));
         EXPECT_TRUE(get<eng::BoxCollider>("Fireplace").enabled()) << "stays usable";

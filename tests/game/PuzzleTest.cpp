@@ -179,8 +179,8 @@ TEST_F(Puzzles, WrongOrNoItemOnlyAsksForTheTip) {
         int tip;
     };
     const Case cases[] = {
-        {"Dirt", "Junk", 2},     {"Dirt", nullptr, 2}, {"Padlock", "Shovel", 2},
-        {"Padlock", nullptr, 2}, {"Bars", "Junk", 3},  {"Bars", nullptr, 3},
+        {"Dirt", "Junk", 8},     {"Dirt", nullptr, 2}, {"Padlock", "Shovel", 8},
+        {"Padlock", nullptr, 2}, {"Bars", "Junk", 8},  {"Bars", nullptr, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.object << " with " << (c.item ? c.item : "nothing"));

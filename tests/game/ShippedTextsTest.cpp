@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -26,11 +27,34 @@ bool HasWord(const std::string& s) {
     return std::regex_search(s, word);
 }
 
+// A text with blanks ("{n} of {total} keys") as a pattern its filled-in forms match.
+std::regex Filled(const std::string& text) {
+    std::string re;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (const size_t end = text.find('}', i); text[i] == '{' && end != std::string::npos) {
+            re += ".+?";
+            i = end;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 && !std::isalnum(c) && c != ' ') re += '\\';
+        re += text[i];
+    }
+    return std::regex(re);
+}
+
 // What is left of a label's text once every text of the table is taken out of it, longest first, so that
-// a text built from entries ("Actual: Media") leaves only its punctuation.
+// a text built from entries ("Actual: Media") leaves only its punctuation; a text with blanks goes with
+// whatever fills them.
 std::string Untranslated(std::string text, const nlohmann::json& table) {
     std::vector<std::string> values;
-    for (const auto& [key, value] : table.items()) values.push_back(value.get<std::string>());
+    for (const auto& [key, value] : table.items()) {
+        const std::string v = value.get<std::string>();
+        if (v.find('{') != std::string::npos)
+            text = std::regex_replace(text, Filled(v), " ");
+        else
+            values.push_back(v);
+    }
     std::sort(values.begin(), values.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
     for (const auto& v : values) {
         if (v.empty()) continue;

@@ -73,7 +73,7 @@ TEST_F(NormalTip, FrozenGameHoldsTheAnimationButNotTheText) {
 }
 
 TEST_F(NormalTip, IndexOutsideTheCatalogueShowsNothing) {
-    for (int index : {-1, 8, 40}) {
+    for (int index : {-1, 11, 40}) {
         SCOPED_TRACE(index);
         Request(index);
         EXPECT_EQ(entry(), "Tip_Normal_0");
@@ -179,7 +179,7 @@ TEST_F(RewardedTip, UnknownEntryLeavesPanelAndTimeAloneAndShortEntriesFillWhatTh
 
 TEST(TipTexts, EveryTipHasItsTextInEachLanguage) {
     std::vector<std::string> keys;
-    for (int i = 0; i < 8; ++i) keys.push_back("Tip_Normal_" + std::to_string(i));
+    for (int i = 0; i < 11; ++i) keys.push_back("Tip_Normal_" + std::to_string(i));
     for (const char* k :
          {"Tip_Rewarded_Fireplace", "Tip_Rewarded_Vent", "Tip_Rewarded_Basement", "Tip_Rewarded_Exit"})
         keys.push_back(k);

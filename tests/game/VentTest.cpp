@@ -70,7 +70,7 @@ TEST_F(Vent, CoverOpensOnlyOnceTheLastScrewHasBackedOut) {
     Carry("Junk");
     Use("Vent");
     h.Frames(1);
-    EXPECT_EQ(tipShown(), "Tip_Normal_3") << "one screw is still backing out";
+    EXPECT_EQ(tipShown(), "Tip_Normal_10") << "one screw is still backing out";
     EXPECT_EQ(layer("Vent"), 7);
     EXPECT_FALSE(vent().ObjectInteracted);
 
@@ -147,16 +147,19 @@ TEST_F(Vent, CoverWithoutScrewsOpensAtOnce) {
                 0.0f, 1e-4f);
 }
 
-TEST_F(Vent, ScrewsAndALockedCoverOnlyAskForTheToolTip) {
+// The cover is never a tool's to open: with the screwdriver in hand too it says what is left to do.
+TEST_F(Vent, ScrewsAndALockedCoverOnlyAskForTheirTip) {
     struct Case {
         const char* what;
         std::string object;
         const char* item;
+        int tip;
     };
     const Case cases[] = {
-        {"screw with the wrong item", ScrewPath(2), "Junk"},
-        {"screw with an empty hand", ScrewPath(2), nullptr},
-        {"cover with every screw in", "Vent", "Screwdriver"},
+        {"screw with the wrong item", ScrewPath(2), "Junk", 8},
+        {"screw with an empty hand", ScrewPath(2), nullptr, 3},
+        {"cover with every screw in", "Vent", "Screwdriver", 9},
+        {"cover with an empty hand", "Vent", nullptr, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +172,7 @@ TEST_F(Vent, ScrewsAndALockedCoverOnlyAskForTheToolTip) {
         get<PlayerHandler>("Player").InteractObject();
         h.Frames(1);
         EXPECT_EQ(World(), before) << "nothing but the tip changes";
-        ExpectTipStaysSevenSeconds(3);
+        ExpectTipStaysSevenSeconds(c.tip);
         Look(c.object.c_str());
         EXPECT_EQ(target(), h.Find(c.object)) << "still usable";
     }
