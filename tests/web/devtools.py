@@ -32,12 +32,19 @@ class Browser:
     """One headless Chromium with one page. `console` keeps (seconds, level, text) of every console call;
     `errors` the page's uncaught exceptions, failed loads and console errors."""
 
-    def __init__(self, width=1280, height=720, cpus=None):
-        self.profile = tempfile.mkdtemp(prefix="he-chromium-")
-        args = [CHROMIUM, *FLAGS, f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
+    def __init__(self, width=1280, height=720, cpus=None, profile=None, flags=()):
+        """`profile`: a folder of the caller's that outlives this browser (the next one opened on it finds
+        its storage); `flags`: more of Chromium's switches (--incognito, say)."""
+        self.kept_profile = profile is not None
+        self.profile = profile or tempfile.mkdtemp(prefix="he-chromium-")
+        args = [CHROMIUM, *FLAGS, *flags, f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
                 "about:blank"]
         if cpus and shutil.which("taskset"):
             args = ["taskset", "-c", cpus] + args
+        # A kept profile still names the port of the browser that had it last.
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
         self.stderr = open(os.path.join(self.profile, "stderr.log"), "w")
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=self.stderr)
         self.console, self.errors = [], []
@@ -191,6 +198,13 @@ class Browser:
         self.pump(seconds)
         self.touch("touchEnd", [])
 
+    def kill(self):
+        """Ends the browser at once, as a phone does with a tab it throws away: no unload, no flush."""
+        self.proc.kill()
+        self.proc.wait()
+        self.ws = None
+        self.close()
+
     def close(self):
         try:
             if getattr(self, "ws", None):
@@ -203,4 +217,5 @@ class Browser:
             self.proc.kill()
             self.proc.wait()
         self.stderr.close()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if not self.kept_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)

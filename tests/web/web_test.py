@@ -3,9 +3,11 @@
 ratio of 2.625, touch on; then held upright, 412x915): the page is served from 127.0.0.1, the main menu must
 appear (checked on a screenshot), touches press Play and Start, a drag on the look area turns the view, the
 stick walks, turning the phone upright mid-game lays the HUD out again, the play settings chosen survive a
-reload (IndexedDB), and nothing goes to the console as an error. Screenshots and the console land in OUTDIR.
+reload (IndexedDB), and nothing goes to the console as an error. `store` holds the stored settings to the old
+or the new state whatever happens to a save: the browser killed at moments during one, the origin's quota
+too small for it, and a private window. Screenshots and the console land in OUTDIR.
 
-usage: web_test.py WEBDIR OUTDIR [landscape|portrait|reload ...]   (default: all three)
+usage: web_test.py WEBDIR OUTDIR [landscape|portrait|reload|store ...]   (default: all four)
 exit 0 passed, 1 failed, 77 skipped (no web build in WEBDIR, no chromium, no python3-websocket)
 """
 import functools
@@ -14,6 +16,7 @@ import json
 import os
 import shutil
 import sys
+import tempfile
 import threading
 import time
 
@@ -285,12 +288,151 @@ def session(server, out, name, w, h, layout, steps):
     check(not errors, f"no errors in the page's console ({len(errors)}{': ' + errors[0] if errors else ''})")
 
 
+# The preference file as the page's IndexedDB holds it (the game's store is mounted at /persist), read from
+# the page itself: None when nothing is stored yet.
+STORED_JS = """new Promise(function (done) {
+  var open = indexedDB.open('/persist');
+  open.onerror = function () { done('error: ' + open.error); };
+  open.onsuccess = function () {
+    var db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
+    var get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/persist/prefs.json');
+    get.onsuccess = function () {
+      db.close();
+      done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+    };
+    get.onerror = function () { db.close(); done('error: ' + get.error); };
+  };
+})"""
+TIPS = "PlaySettings_TipSystem"
+
+
+def stored(b):
+    text = b.evaluate(STORED_JS)
+    if text is None:
+        return {}
+    check(not text.startswith("error: "), f"the page reads its stored settings ({text[:80]})")
+    try:
+        return json.loads(text)["prefs"]
+    except (ValueError, KeyError) as e:
+        raise Failure(f"the stored settings are whole JSON ({e}: {text[:120]})")
+
+
+def wait_stored(b, want, seconds):
+    """Waits until the stored settings satisfy `want`; returns them."""
+    end = time.monotonic() + seconds * SLOW
+    while True:
+        prefs = stored(b)
+        if want(prefs) or time.monotonic() > end:
+            return prefs
+        b.pump(0.3)
+
+
+def tips_of(prefs):
+    return prefs.get(TIPS, {}).get("value")
+
+
+def store_trials(server, out, layout):
+    from devtools import Browser
+    cpus = os.environ.get("HE_WEB_TEST_CPUS")
+    errors = []
+
+    def opened(name, profile=None, flags=()):
+        b = Browser(915, 412, cpus=cpus, profile=profile, flags=flags)
+        phone = Phone(b, out, name, 915, 412, layout)
+        b.emulate(915, 412, 2.625)
+        b.navigate(server.url)
+        phone.open_menu()
+        return b, phone
+
+    def done(b, name):
+        with open(os.path.join(out, f"{name}-console.txt"), "w") as f:
+            for t, level, text in b.console:
+                f.write(f"{t:8.2f} {level:7} {text}\n")
+        errors.extend(b.errors)
+        check(not b.lines("damaged|cannot read the stored"), f"{name}: the store read back whole")
+
+    profile = tempfile.mkdtemp(prefix="he-store-")
+    try:
+        # A stored state to keep: the difficulty raised and the tips switched off.
+        b, phone = opened("store-setup", profile)
+        phone.change_play_settings(phone.open_play_settings())
+        setup = wait_stored(b, lambda p: tips_of(p) == 0, 20)
+        check(tips_of(setup) == 0, "the changed settings reach IndexedDB")
+        done(b, "store-setup")
+        b.close()
+
+        # Killed at moments during the save of a switched toggle: the next start finds the old state or the
+        # new one, every other setting as it was.
+        for k, delay in enumerate((0.0, 0.15, 0.6)):
+            name = f"store-kill-{k}"
+            b, phone = opened(name, profile)
+            phone.open_play_settings()
+            before = stored(b)
+            phone.tap("mainmenu", "MenuCanvas/PlaySettings/TipsToggle")
+            b.pump(delay)
+            b.kill()
+            b, phone = opened(name + "-after", profile)
+            after = stored(b)
+            rest = lambda p: {k: v for k, v in p.items() if k != TIPS}  # noqa: E731
+            check(rest(after) == rest(before) and tips_of(after) in (tips_of(before), 1 - tips_of(before)),
+                  f"killed {delay:.2f} s into a save: the old or the new settings, nothing else changed "
+                  f"(tips {tips_of(before)} -> {tips_of(after)})")
+            done(b, name + "-after")
+            b.close()
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+
+    # The origin's storage full: every write to IndexedDB refused as over the quota, as a full origin's
+    # are (headless Chromium takes no smaller quota through DevTools, so the page's IndexedDB is made to
+    # refuse). The save fails, is said in the console, and the stored state stays as it was, also after a
+    # reload.
+    b, phone = opened("store-quota")
+    settings = phone.open_play_settings()
+    before = stored(b)
+    b.evaluate("""(function () {
+      var put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () {
+        if (!window.storeFull) return put.apply(this, arguments);
+        this.transaction.abort();
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+      window.storeFull = true;
+    })()""")
+    since = b.now()
+    phone.change_play_settings(settings)
+    check(b.wait_for(r"cannot store the settings", 20 * SLOW, since) is not None,
+          "a save over the quota fails, saying so")
+    check(stored(b) == before, "the stored settings stay as they were")
+    quota_console = list(b.console)
+    b.console.clear()
+    b.call("Page.reload", ignoreCache=True)
+    phone.open_menu()
+    check(stored(b) == before, "after a reload too")
+    b.console[:0] = quota_console
+    done(b, "store-quota")
+    b.close()
+
+    # A private window keeps the settings for as long as it is open.
+    b, phone = opened("store-private", flags=("--incognito",))
+    phone.change_play_settings(phone.open_play_settings())
+    kept = wait_stored(b, lambda p: tips_of(p) == 0, 20)
+    check(tips_of(kept) == 0, "a private window stores the settings")
+    b.console.clear()
+    b.call("Page.reload", ignoreCache=True)
+    phone.open_menu()
+    check(tips_of(stored(b)) == 0, "and keeps them over a reload")
+    done(b, "store-private")
+    b.close()
+    check(not errors, f"no errors in the pages' consoles ({len(errors)}{': ' + errors[0] if errors else ''})")
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
         return 2
     web, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    wanted = sys.argv[3:] or ["landscape", "portrait", "reload"]
+    wanted = sys.argv[3:] or ["landscape", "portrait", "reload", "store"]
     missing = [n for n in NEEDED if not os.path.exists(os.path.join(web, n))]
     if missing:
         print(f"SKIP: no web build in {web} (missing {', '.join(missing)}); tools/web.sh builds it")
@@ -314,9 +456,13 @@ def main():
         runs = {"landscape": (915, 412, ["play"]), "portrait": (412, 915, ["play"]),
                 "reload": (915, 412, ["reload"])}
         for name in wanted:
-            w, h, steps = runs[name]
-            print(f"== {name}: {w}x{h} CSS pixels at 2.625, {server.url}", flush=True)
             try:
+                if name == "store":
+                    print(f"== store: killed saves, a small quota, a private window, {server.url}", flush=True)
+                    store_trials(server, out, layout)
+                    continue
+                w, h, steps = runs[name]
+                print(f"== {name}: {w}x{h} CSS pixels at 2.625, {server.url}", flush=True)
                 session(server, out, name, w, h, layout, steps)
             except Failure as e:
                 failed.append(f"{name}: {e}")
