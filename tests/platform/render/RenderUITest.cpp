@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/render/Font.h"
 #include "platform/render/Icons.h"
 #include "platform/render/UIDraw.h"
@@ -106,10 +108,28 @@ TEST(RenderUI, LetterboxKeepsTheGameScreenAndMapsPointsBack) {
 
 TEST(RenderUI, SpriteNamesFindTheirIcons) {
     const std::pair<const char*, const char*> cases[] = {
-        {"PickUp", "pickup"},      {"icon_use", "use"},  {"Hide", "hide"},           {"UnHide", "leave"},
-        {"drop_item", "drop"},     {"Crouch", "crouch"}, {"StandUp", "stand"},       {"pause", "pause"},
-        {"TipsButton", "tips"},    {"Close", "close"},   {"Crosshair", "crosshair"}, {"StickBase", "stick"},
-        {"joystick_knob", "knob"}, {"LookPad", "look"},  {"Background", ""},         {"", ""},
+        {"PickUp", "pickup"},
+        {"icon_use", "use"},
+        {"Hide", "hide"},
+        {"UnHide", "leave"},
+        {"drop_item", "drop"},
+        {"Crouch", "crouch"},
+        {"StandUp", "stand"},
+        {"pause", "pause"},
+        {"TipsButton", "tips"},
+        {"Close", "close"},
+        {"Crosshair", "crosshair"},
+        {"StickBase", "stick"},
+        {"joystick_knob", "knob"},
+        {"LookPad", "look"},
+        {"Background", ""},
+        {"", ""},
+        // A carried item's picture and a tip's, before the words they hold ("tip", "exit", "use").
+        {"item_key", "key"},
+        {"tip_vent", "vent"},
+        {"tip_screwdriver", "screwdriver"},
+        {"tip_keyslot", "keyslot"},
+        {"tip_unknown", "tips"},
     };
     for (auto& [sprite, icon] : cases) EXPECT_EQ(IconForSprite(sprite), icon) << sprite;
     for (const char* icon : {"pickup", "use", "hide", "leave", "drop", "crouch", "stand", "pause", "tips",
@@ -121,6 +141,18 @@ TEST(RenderUI, SpriteNamesFindTheirIcons) {
         EXPECT_LT(covered, 32 * 32 * 3 / 4) << icon << " is a shape, not a block";
     }
     EXPECT_NE(GenerateIcon("hide", 32).rgba, GenerateIcon("leave", 32).rgba);
+    // The tip screen's pictures and the carried items: each its own drawing, none the bulb or the square.
+    const char* pictures[] = {"key",   "screwdriver", "crowbar",   "saw",     "shovel", "matches", "vent",
+                              "valve", "hatch",       "fireplace", "padlock", "bars",   "keyslot"};
+    std::set<std::vector<uint8_t>> drawn{GenerateIcon("tips", 32).rgba, GenerateIcon("", 32).rgba};
+    for (const char* icon : pictures) {
+        const Pixels px = GenerateIcon(icon, 32);
+        int covered = 0;
+        for (size_t i = 3; i < px.rgba.size(); i += 4) covered += px.rgba[i] > 128;
+        EXPECT_GT(covered, 32 * 32 / 20) << icon << " draws something";
+        EXPECT_LT(covered, 32 * 32 * 3 / 4) << icon << " is a drawing, not a block";
+        EXPECT_TRUE(drawn.insert(px.rgba).second) << icon << " looks like another";
+    }
 }
 
 TEST(RenderUI, UnnamedHudPicturesTakeTheIconOfTheirRole) {

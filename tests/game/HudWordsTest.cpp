@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameplayFixture.h"
+#include "gameplay/LockKeySlot.h"
+#include "interactables/Paper.h"
+#include "interactables/Screw.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/localization/Localization.h"
+#include "player/PickableObjects.h"
+#include "ui/GameSettingsHandler.h"
+
+namespace {
+
+using gameplay_test::ShippedHouseByScript;
+
+// The words of the shipped house's HUD, as its scene wires them.
+struct HudWords : ShippedHouseByScript {
+    /// What the label says on the screen now: "" while it is hidden.
+    std::string shown(const std::string& path) {
+        eng::GameObject* o = h.Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        auto* label = o ? o->GetComponent<eng::Label>() : nullptr;
+        return label && o->activeInHierarchy() ? label->text : "";
+    }
+    std::string target() { return shown("HUD/Gameplay/Names/TargetName"); }
+    std::string notice() { return shown("HUD/Gameplay/Names/Notice"); }
+    std::string held() { return shown("HUD/Gameplay/Names/HeldItem/Name"); }
+    void Carry(const std::string& item) {
+        get<PickableObjects>(item).Interact();
+        h.Frames(1);
+    }
+    void Language(const char* code) { ASSERT_TRUE(h.engine->Get<eng::Localization>()->SetLanguage(code)); }
+};
+
+TEST_F(HudWords, TheTargetUnderTheCrosshairIsNamedInThePlayersLanguage) {
+    const struct {
+        const char* lang;
+        const char* aim;  // what the view is turned to from where the player wakes
+        const char* name;
+    } cases[] = {
+        {"en", "House/Key", "Storage key"},
+        {"en", "House/Screwdriver", "Screwdriver"},
+        {"en", "House/StorageDoor/Handle", "Storage door"},
+        {"en", "House/Kitchen/Table", ""},  // far off behind walls: nothing is the target
+        {"es", "House/Key", "Llave del trastero"},
+        {"es", "House/StorageDoor/Handle", "Puerta del trastero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.aim);
+        Language(c.lang);
+        Play(std::string("aim ") + c.aim + "\nframes 1");
+        EXPECT_EQ(target(), c.name);
+    }
+    // A note being read has the screen to itself.
+    Play("aim House/Key\nframes 1");
+    EXPECT_EQ(target(), "Llave del trastero");
+    get<Paper>("House/Hall/HallNote").Interact();
+    h.Frames(2);
+    EXPECT_EQ(target(), "");
+}
+
+TEST_F(HudWords, ASwapSaysWhatWasPutDownAndEachScrewCountsWhatIsLeft) {
+    EXPECT_EQ(held(), "");
+    Carry("House/Key");
+    EXPECT_EQ(held(), "Storage key");
+    EXPECT_EQ(get<eng::Image>("HUD/Gameplay/Names/HeldItem/Icon").sprite.name, "item_key");
+    EXPECT_EQ(notice(), "");
+
+    Carry("House/Screwdriver");
+    EXPECT_EQ(held(), "Screwdriver");
+    EXPECT_EQ(get<eng::Image>("HUD/Gameplay/Names/HeldItem/Icon").sprite.name, "item_screwdriver");
+    EXPECT_EQ(notice(), "Storage key put down") << "one thing at a time: the key went back to the world";
+    h.Seconds(3.1f);
+    EXPECT_EQ(notice(), "") << "a notice stays 3 s";
+
+    const char* left[] = {"3 screws left", "2 screws left", "1 screw left"};
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        const std::string screw = "House/Storage/Vent/H" + std::to_string(i) + "/Screw" + std::to_string(i);
+        get<Screw>(screw).Interact();
+        h.Frames(1);
+        EXPECT_EQ(notice(), i < 4 ? left[i - 1] : "1 screw left")
+            << "the last turn leaves the count as it was";
+        h.Seconds(i < 4 ? 0.5f : 0.1f);
+    }
+    EXPECT_EQ(held(), "") << "the last screw used the screwdriver up";
+    EXPECT_FALSE(h.logs->Contains("Notice: Screwdriver put down")) << "used up is not put down";
+    h.Seconds(4.0f);
+    EXPECT_EQ(notice(), "The vent cover is loose") << "once the last screw is out";
+}
+
+TEST_F(HudWords, EachKeyInTheExitDoorIsCountedOnTheHudAndOnThePauseGoal) {
+    auto& settings = get<GameSettingsHandler>("HUD");
+    settings.ToggleSettings();
+    h.Frames(1);
+    EXPECT_EQ(shown("HUD/Settings/Title"), "Pause");
+    EXPECT_EQ(shown("HUD/Settings/Goal"), "Find a way out");
+    EXPECT_EQ(shown("HUD/Settings/GoalKeys"), "Exit door: 0 of 3 keys");
+    settings.ToggleSettings();
+
+    Carry("House/Basement/Chest/ExitKey");
+    get<LockKeySlot>("House/Hall/ExitDoor/KeySlot1").Interact();
+    h.Frames(1);
+    EXPECT_EQ(notice(), "1 of 3 keys");
+    std::vector<std::string> sounding;
+    for (const auto& v : get<eng::AudioSource>("House/Hall/ExitDoor/KeySlot1").oneShots())
+        sounding.push_back(v.clip->name());
+    EXPECT_EQ(sounding, std::vector<std::string>{"key_insert"});
+
+    Language("es");
+    settings.ToggleSettings();
+    h.Frames(1);
+    EXPECT_EQ(shown("HUD/Settings/Title"), "Pausa");
+    EXPECT_EQ(shown("HUD/Settings/Goal"), "Encuentra una salida");
+    EXPECT_EQ(shown("HUD/Settings/GoalKeys"), "Puerta de salida: 1 de 3 llaves");
+}
+
+}  // namespace
