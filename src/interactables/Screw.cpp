@@ -34,8 +34,11 @@ void Screw::Interact() {
     gameObject().SetLayer(eng::layers::kInert);
     const bool last = LastScrewOfItsCover();
     ObjectInteracted = true;
-    if (const int left = ScrewsLeft(); left > 0)
-        interaction::ShowNotice(left == 1 ? "Notice_ScrewLeft" : "Notice_ScrewsLeft", left);
+    const int left = ScrewsLeft();
+    interaction::ShowNotice(left == 0   ? "Notice_NoScrewsLeft"
+                            : left == 1 ? "Notice_ScrewLeft"
+                                        : "Notice_ScrewsLeft",
+                            left);
     if (last) interaction::UseUpCarriedItem(hand);
 }
 

@@ -75,14 +75,13 @@ TEST_F(HudWords, ASwapSaysWhatWasPutDownAndEachScrewCountsWhatIsLeft) {
     h.Seconds(3.1f);
     EXPECT_EQ(notice(), "") << "a notice stays 3 s";
 
-    const char* left[] = {"3 screws left", "2 screws left", "1 screw left"};
+    const char* left[] = {"3 screws left", "2 screws left", "1 screw left", "No screws left"};
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         const std::string screw = "House/Storage/Vent/H" + std::to_string(i) + "/Screw" + std::to_string(i);
         get<Screw>(screw).Interact();
         h.Frames(1);
-        EXPECT_EQ(notice(), i < 4 ? left[i - 1] : "1 screw left")
-            << "the last turn leaves the count as it was";
+        EXPECT_EQ(notice(), left[i - 1]);
         h.Seconds(i < 4 ? 0.5f : 0.1f);
     }
     EXPECT_EQ(held(), "") << "the last screw used the screwdriver up";
