@@ -202,7 +202,8 @@ struct UILayout : ::testing::Test {
 
 TEST_F(UILayout, EveryPanelKeepsItsControlsOnScreenAndApartAtEachWindowShape) {
     for (const Size s : kSizes)
-        for (const char* view : {"menu", "settings", "play_settings", "hud", "held", "pause", "tips", "gameover"}) {
+        for (const char* view :
+             {"menu", "settings", "play_settings", "hud", "held", "pause", "tips", "gameover"}) {
             SCOPED_TRACE(std::string(view) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
             Play(view, s);
             if (HasFatalFailure()) return;
@@ -214,7 +215,8 @@ TEST_F(UILayout, EveryPanelKeepsItsControlsOnScreenAndApartAtEachWindowShape) {
 // below what a player reads at arm's length.
 TEST_F(UILayout, TextsStayLegibleOnAPhoneHeldUpright) {
     const Size upright{540, 1170};
-    for (const char* view : {"menu", "settings", "play_settings", "hud", "held", "pause", "tips", "gameover"}) {
+    for (const char* view :
+         {"menu", "settings", "play_settings", "hud", "held", "pause", "tips", "gameover"}) {
         SCOPED_TRACE(view);
         Play(view, upright);
         if (HasFatalFailure()) return;
