@@ -23,7 +23,7 @@ import subprocess
 import sys
 import tempfile
 
-LOOK_DEGREES_PER_PIXEL = 0.2  # the look area's drag scale times the camera look's sensitivity
+LOOK_DEGREES_PER_PIXEL = 0.2  # per look pixel: the look area's drag scale times the camera look's sensitivity
 WALK_SPEED = 2.0
 MISS_TOLERANCE = 0.5
 

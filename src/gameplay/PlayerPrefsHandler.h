@@ -15,4 +15,10 @@ struct PlayerPrefsHandler {
     static constexpr const char* PKE_PLAYSET_TIPS = "PlaySettings_TipSystem";
     static constexpr const char* PKE_PlAYSET_LASTDIFF = "PlaySettings_LastGameDifficulty";
     static constexpr const char* PKE_Difficulty_HIDECOUNT = "GameDiffiiculty_HideLimit";
+    /// string, the language code chosen in the settings ("en", "es"); absent: the system's locale decides.
+    static constexpr const char* PKEY_SETTINGS_LANGUAGE = "Settings_Language";
+    /// float, the look speed as a factor of the default (the settings' slider); absent: 1.
+    static constexpr const char* PKEY_SETTINGS_LOOKSPEED = "Settings_LookSpeed";
+    /// int 0 or 1, whether looking up and down is inverted; absent: 0.
+    static constexpr const char* PKEY_SETTINGS_INVERTLOOK = "Settings_InvertLook";
 };

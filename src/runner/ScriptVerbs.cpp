@@ -120,7 +120,9 @@ Result RunLook(Play& p, const Args& a) {
             if (auto* area = o->GetComponent<eng::TouchLookArea>();
                 area && area->isActiveAndEnabled() && eng::UISystem::Reachable(*o))
                 if (auto* r = o->GetComponent<eng::UIRect>()) from = r->ScreenRect().Center();
-    const eng::Vec2 by(*a.Number(0), *a.Number(1));
+    // In look pixels, so a script turns the view as far at every screen size and quality.
+    const eng::Vec2 by = eng::Vec2(*a.Number(0), *a.Number(1)) *
+                         eng::TouchLookArea::ScreenPixelsPerLookPixel(e.screen.width, e.screen.height);
     p.AddGesture(from, from + by, std::max(1L, std::lround(0.1f / p.dt)));
     return Result::Ok();
 }
@@ -274,7 +276,7 @@ void AddScriptVerbs(VerbTable& verbs) {
     verbs["frames"] = {"frames N", CheckFrames, RunFrames};
     verbs["key"] = {"key NAME (E, G, H, R, Escape, F1, W...)", CheckKey, RunKey};
     verbs["player-only"] = {"player-only", NoWords, Nothing};
-    verbs["look"] = {"look DX DY (screen pixels)", CheckLook, RunLook};
+    verbs["look"] = {"look DX DY (look pixels: a 540th of the screen's shorter side)", CheckLook, RunLook};
     verbs["tap"] = {"tap X Y | tap OBJECT", CheckTap, RunTap};
     verbs["drag"] = {"drag X1 Y1 X2 Y2 SECONDS (0 to 60)", CheckDrag, RunDrag};
     verbs["click"] = {"click OBJECT", OneWord, RunClick};

@@ -150,6 +150,13 @@ void GraphicSettingsHandler::SetParticleText(int newValue) {
                                                         : ui::Text(engine(), "Settings_Error", "ERROR!")));
 }
 
+void GraphicSettingsHandler::OnUpdate() {
+    if (!language_.Switched(engine())) return;
+    SetQualityText(currentQualitySettingName.empty() ? sceneQualityName_ : currentQualitySettingName);
+    SetFrameRateText(shownFrameRate_);
+    SetParticleText(shownParticles_);
+}
+
 void GraphicSettingsHandler::Describe(eng::TypeInfo<GraphicSettingsHandler>& t) {
     t.Field<&GraphicSettingsHandler::currentSettingsTXT>("currentSettingsTXT")
         .Field<&GraphicSettingsHandler::currentFrameRateTXT>("currentFrameRateTXT")

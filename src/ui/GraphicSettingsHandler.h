@@ -4,6 +4,7 @@
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/ui/UI.h"
+#include "ui/UIText.h"
 
 /// The graphics settings: quality name (quality level and resolution, applied at once), frame-rate cap and
 /// particles (stored for the gameplay scene), each shown on a label; devices with little memory are held
@@ -31,6 +32,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
 
 private:
     void GetData();
@@ -47,4 +49,5 @@ private:
     std::string sceneQualityName_;
     int shownFrameRate_ = 60;
     int shownParticles_ = 1;
+    ui::LanguageWatch language_;
 };

@@ -13,13 +13,22 @@ void LoadingHandler::FakeFinishLoading() {
             },
             100.0f, 1.0f);
     }
-    if (loadingTxt) loadingTxt->SetText(ui::Text(engine(), "Menu_LoadingMenu", "Loading Menu..."));
+    shown_ = true;
+    ShowText();
     StartCoroutine(ShowInPlayersLanguage());
+}
+
+void LoadingHandler::ShowText() {
+    if (loadingTxt) loadingTxt->SetText(ui::Text(engine(), "Menu_LoadingMenu", "Loading Menu..."));
+}
+
+void LoadingHandler::OnUpdate() {
+    if (language_.Switched(engine()) && shown_) ShowText();
 }
 
 eng::Task LoadingHandler::ShowInPlayersLanguage() {
     co_await ui::UntilTablesIn(engine());
-    if (loadingTxt) loadingTxt->SetText(ui::Text(engine(), "Menu_LoadingMenu", "Loading Menu..."));
+    ShowText();
 }
 
 void LoadingHandler::Describe(eng::TypeInfo<LoadingHandler>& t) {

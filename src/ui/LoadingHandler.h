@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/time/Coroutine.h"
 #include "platform/ui/UI.h"
+#include "ui/UIText.h"
 
 /// The main menu's loading bar while the menu prepares its texts.
 class LoadingHandler final : public eng::Component {
@@ -15,6 +16,12 @@ public:
 
     static void Describe(eng::TypeInfo<LoadingHandler>& t);
 
+protected:
+    void OnUpdate() override;
+
 private:
     eng::Task ShowInPlayersLanguage();
+    void ShowText();
+    bool shown_ = false;
+    ui::LanguageWatch language_;
 };

@@ -94,6 +94,10 @@ void PlaySettingsHandler::ToggleTipsSystem() {
     if (TipsSystem) prefs().SetInt(PlayerPrefsHandler::PKE_PLAYSET_TIPS, TipsSystem->isOn ? 1 : 0);
 }
 
+void PlaySettingsHandler::OnUpdate() {
+    if (language_.Switched(engine())) ShowDifficultyName(difficultyCount);
+}
+
 void PlaySettingsHandler::Describe(eng::TypeInfo<PlaySettingsHandler>& t) {
     t.Field<&PlaySettingsHandler::LighterMode>("LighterMode")
         .Field<&PlaySettingsHandler::RemoveAds>("RemoveAds")

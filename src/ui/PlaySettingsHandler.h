@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/time/Coroutine.h"
 #include "platform/ui/UI.h"
+#include "ui/UIText.h"
 
 /// The play-settings panel: difficulty selector with rules, lighter mode, tips and remove ads; every change
 /// is stored at once for the gameplay scene to read.
@@ -32,6 +33,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
 
 private:
     int GetDifficulty(bool increase);
@@ -40,4 +42,5 @@ private:
     void GetLastGameDifficulty();
     void SetFirstStart();
     eng::Task ShowInPlayersLanguage();
+    ui::LanguageWatch language_;
 };

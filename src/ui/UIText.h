@@ -22,4 +22,19 @@ inline eng::Task UntilTablesIn(eng::Engine& engine) {
     }
 }
 
+/// For a component that writes a text by code: true once after each switch of the language, when that text
+/// is to be written again (a LocalizedText follows by itself).
+class LanguageWatch {
+public:
+    bool Switched(eng::Engine& engine) {
+        auto* loc = engine.Get<eng::Localization>();
+        if (!loc || loc->revision() == seen_) return false;
+        seen_ = loc->revision();
+        return true;
+    }
+
+private:
+    int seen_ = 0;
+};
+
 }  // namespace ui

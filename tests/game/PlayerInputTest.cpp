@@ -8,6 +8,7 @@
 #include "GameplayFixture.h"
 #include "ads/IntersititalAd2.h"
 #include "gameplay/GlobalSingleton.h"
+#include "gameplay/PlayerPrefsHandler.h"
 #include "interactables/IronBarsToSawOff.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Math.h"
@@ -35,14 +36,37 @@ TEST_F(PlayerInput, DragOnTheRightOfTheScreenTurnsTheView) {
     EXPECT_NEAR(pitch(), 0, 1);
 }
 
+// The look speed and inversion stored by the menu's settings, as the house reads them at its start: a stored
+// value out of reach (a hand-edited store) falls back to the default or the slider's end.
+TEST_F(PlayerInput, TheStoredLookSpeedAndInversionTurnTheViewAsChosen) {
+    struct Case {
+        float stored;
+        int invert;
+        float factor;
+    };
+    for (const Case c : {Case{2, 0, 2}, Case{0.5f, 1, 0.5f}, Case{-3, 0, 1}, Case{100, 1, 3}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << " invert " << c.invert);
+        h.engine->prefs.SetFloat(PlayerPrefsHandler::PKEY_SETTINGS_LOOKSPEED, c.stored);
+        h.engine->prefs.SetInt(PlayerPrefsHandler::PKEY_SETTINGS_INVERTLOOK, c.invert);
+        std::string err;
+        ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
+        RunUntilStarted();
+        const float yaw0 = yaw(), pitch0 = pitch();
+        Play("look 100 -50\nframes 10");
+        EXPECT_NEAR(eng::WrapAngle180(yaw() - yaw0), 20 * c.factor, 0.5f);
+        EXPECT_NEAR(pitch() - pitch0, (c.invert ? 10 : -10) * c.factor, 0.5f);
+    }
+}
+
 TEST_F(PlayerInput, ADragThatStartsOnAButtonPressesItAndDoesNotTurn) {
     Play("drag 900 300 600 300 0.2\nframes 20");
-    EXPECT_NEAR(yaw(), -60, 1) << "a drag from a free spot of the look area turns";
+    // 300 screen pixels are 225 look pixels on this 720-high screen, 0.2 degrees each
+    EXPECT_NEAR(yaw(), -45, 1) << "a drag from a free spot of the look area turns";
     const eng::Vec2 c =
         h.Find("HUD/Gameplay/PauseButton")->GetComponent<eng::UIRect>()->ScreenRect().Center();
     Play("drag " + std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.x - 300) + " " +
          std::to_string(c.y + 200) + " 0.2\nframes 20");
-    EXPECT_NEAR(yaw(), -60, 1) << "the pause button under the finger takes the touch";
+    EXPECT_NEAR(yaw(), -45, 1) << "the pause button under the finger takes the touch";
     EXPECT_EQ(timeScale(), 0.0f) << "and is pressed";
 }
 

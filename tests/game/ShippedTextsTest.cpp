@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "gameplay/PlayerPrefsHandler.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/ui/UI.h"
 #include "support/TestSupport.h"
@@ -93,7 +94,7 @@ struct Shipped : ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(Shipped, EveryLabelOfTheMenusAndTheHouseComesFromTheTables) {
-    h.engine->prefs.SetString("Language", GetParam());
+    h.engine->prefs.SetString(PlayerPrefsHandler::PKEY_SETTINGS_LANGUAGE, GetParam());
     ASSERT_TRUE(h.engine->LoadScene(0));
     h.Frames(3);
     ExpectEveryLabelInTheTables("loading");
@@ -101,6 +102,25 @@ TEST_P(Shipped, EveryLabelOfTheMenusAndTheHouseComesFromTheTables) {
     ASSERT_EQ(h.engine->activeScene()->buildIndex(), 1);
     h.Frames(5);
     ExpectEveryLabelInTheTables("main menu");
+    ASSERT_TRUE(h.engine->LoadScene(2));
+    h.Seconds(3);
+    ExpectEveryLabelInTheTables("house");
+}
+
+// Chosen in the settings, the language switches every text of the menu at once (those the components write
+// as well as the bound ones), is stored, and is the house's language too.
+TEST_P(Shipped, TheLanguageChosenInTheSettingsSwitchesEveryTextAtOnce) {
+    const std::string other = std::string(GetParam()) == "en" ? "es" : "en";
+    h.engine->prefs.SetString(PlayerPrefsHandler::PKEY_SETTINGS_LANGUAGE, other);
+    ASSERT_TRUE(h.engine->LoadScene(1));
+    h.Frames(5);
+    h.Get<eng::Button>("MenuCanvas/SettingsButton")->Press();
+    h.Frames(1);
+    const char* button = std::string(GetParam()) == "en" ? "LanguageEnglish" : "LanguageSpanish";
+    h.Get<eng::Button>(std::string("MenuCanvas/Settings/") + button)->Press();
+    h.Frames(1);
+    ExpectEveryLabelInTheTables("the frame after the choice");
+    EXPECT_EQ(h.engine->prefs.GetString(PlayerPrefsHandler::PKEY_SETTINGS_LANGUAGE), GetParam());
     ASSERT_TRUE(h.engine->LoadScene(2));
     h.Seconds(3);
     ExpectEveryLabelInTheTables("house");

@@ -24,8 +24,8 @@ SKIP = 77
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # How far a drag turns the view: CameraLook's sensitivity (2) times TouchLookArea's dragScale (0.1) degrees
-# per pixel of the game's own screen, which fresh preferences draw at 3/4 of the window's size.
-DEGREES_PER_PIXEL = 2 * 0.1 * 0.75
+# per look pixel, a 540th of the screen's shorter side (the 720 of this window, whatever the quality).
+DEGREES_PER_PIXEL = 2 * 0.1 * 540 / min(W, H)
 WALK_SPEED = 2.0  # metres per second, the house's walking pace
 WALK_SECONDS = 0.25
 

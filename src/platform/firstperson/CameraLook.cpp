@@ -20,7 +20,8 @@ GameObject* FindCameraBelow(GameObject& root) {
 void CameraLook::OnUpdate() {
     Vec2 look(input().GetAxis("Mouse X"), input().GetAxis("Mouse Y"));
     if (TouchLookArea* area = lookArea.get()) look += area->delta();
-    look *= sensitivity;
+    look *= sensitivity * speedFactor;
+    if (invertY) look.y = -look.y;
     if (look.x == 0 && look.y == 0) return;  // untouched rotations stay exactly as others left them
 
     Transform& body = transform();
@@ -37,6 +38,8 @@ void CameraLook::OnUpdate() {
 
 void CameraLook::Describe(TypeInfo<CameraLook>& t) {
     t.Field<&CameraLook::sensitivity>("sensitivity")
+        .Field<&CameraLook::speedFactor>("speedFactor")
+        .Field<&CameraLook::invertY>("invertY")
         .Field<&CameraLook::minPitch>("minPitch")
         .Field<&CameraLook::maxPitch>("maxPitch")
         .Field<&CameraLook::lookArea>("lookArea")

@@ -1,8 +1,15 @@
 #include "platform/firstperson/TouchLookArea.h"
 
+#include <algorithm>
+
+#include "platform/core/Engine.h"
 #include "platform/ui/UI.h"
 
 namespace eng {
+
+float TouchLookArea::ScreenPixelsPerLookPixel(int screenWidth, int screenHeight) {
+    return static_cast<float>(std::max(1, std::min(screenWidth, screenHeight))) / kLookPixelsPerShortSide;
+}
 
 bool TouchStartsOn(const Component& element, Vec2 point) {
     const GameObject& self = element.gameObject();
@@ -28,13 +35,14 @@ void TouchLookArea::Sync() {
         touchId_ = -1;
         return;
     }
+    const float scale = dragScale / ScreenPixelsPerLookPixel(engine().screen.width, engine().screen.height);
     for (const Touch& t : input().touches()) {
         if (touchId_ < 0 && t.phase == Touch::Phase::Began && TouchStartsOn(*this, t.position)) {
             touchId_ = t.id;
             touchPos_ = t.position;
         } else if (t.id == touchId_) {
             // Screen y runs down; looking up is positive.
-            delta_ += Vec2(t.position.x - touchPos_.x, touchPos_.y - t.position.y) * dragScale;
+            delta_ += Vec2(t.position.x - touchPos_.x, touchPos_.y - t.position.y) * scale;
             touchPos_ = t.position;
             if (t.phase == Touch::Phase::Ended) touchId_ = -1;
         }

@@ -7,8 +7,14 @@ namespace eng {
 /// A HUD region (needs a UIRect) that turns a drag started on it into look motion.
 class TouchLookArea final : public Component {
 public:
-    /// Look units per screen pixel dragged (one unit is what one unit of the mouse axes turns).
+    /// Look units per look pixel dragged (one unit is what one unit of the mouse axes turns). A look pixel is
+    /// a kLookPixelsPerShortSide-th of the screen's shorter side, so a drag across the same share of the
+    /// screen turns the view as far at every quality, window size and orientation.
     float dragScale = 0.1f;
+    static constexpr float kLookPixelsPerShortSide = 540;
+
+    /// Screen pixels per look pixel on a screen of that size.
+    static float ScreenPixelsPerLookPixel(int screenWidth, int screenHeight);
 
     /// This frame's drag in look units, x to the right and y up; zero while untouched, hidden or disabled.
     Vec2 delta();

@@ -163,6 +163,7 @@ bool Localization::SetLanguage(const std::string& code) {
     languageSet_ = true;
     if (ready()) {
         Load(code);
+        ++revision_;
         RefreshAll();
     }
     return true;

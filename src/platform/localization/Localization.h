@@ -28,14 +28,14 @@ private:
 
 /// String tables per language, read from <assetsDir>/localization/<code>.json:
 ///   {"language": "English", "tables": {"UI Text": {"entry": "text", ...}, ...}}
-/// The language is the preference "Language" when it names an available language, else the first of
+/// The language is the preference "Settings_Language" when it names an available language, else the first of
 /// LC_ALL, LC_MESSAGES and LANG that does, else English. Initialisation starts in the first frame (or at
 /// the first InitializationOperation call) and completes in the following frame; then every
 /// LocalizedText is refreshed.
 class Localization final : public Subsystem {
 public:
     static constexpr const char* kDefaultLanguage = "en";
-    static constexpr const char* kLanguagePref = "Language";
+    static constexpr const char* kLanguagePref = "Settings_Language";
 
     /// The initialisation, started now if it has not started yet.
     LocalizationInit* InitializationOperation();
@@ -53,6 +53,9 @@ public:
     /// Switches the language and refreshes every LocalizedText; an unavailable code logs a warning and
     /// changes nothing (returns false).
     bool SetLanguage(const std::string& code);
+    /// Counts the language switches made once the tables were in: a text written by code, rather than bound
+    /// through a LocalizedText, is written again when this changes.
+    int revision() const { return revision_; }
 
     /// The language part of a locale name: "es_ES.UTF-8" -> "es"; "C", "POSIX" and "" -> "".
     static std::string LanguageFromLocale(const std::string& locale);
@@ -79,7 +82,8 @@ private:
     LocalizationInit init_;
     bool started_ = false;
     std::string language_ = kDefaultLanguage;
-    bool languageSet_ = false;  // chosen by SetLanguage before the initialisation picked one
+    bool languageSet_ = false;
+    int revision_ = 0;  // chosen by SetLanguage before the initialisation picked one
     bool scanned_ = false;
     std::vector<std::string> available_;
     std::unordered_map<std::string, Tables> loaded_;

@@ -277,16 +277,51 @@ TEST_F(FirstPerson, AnAimedViewHoldsAndLookingGoesOnFromIt) {
 }
 
 TEST_F(FirstPerson, ADragOnTheLookAreaTurnsTheView) {
-    const float yaw = Yaw();
+    float yaw = Yaw();
     Touch(5, {1000, 400}, Touch::Phase::Began);
     h.Frames(1);
     Touch(5, {1050, 380}, Touch::Phase::Moved);  // 50 px right, 20 px up
     h.Frames(1);
-    // pixels x dragScale (0.1) x sensitivity (2) degrees
-    EXPECT_NEAR(Yaw(), yaw + 10, 1e-3f);
-    EXPECT_NEAR(Pitch(), -4, 1e-3f);
+    // look pixels (540 to the 720 of this screen's shorter side) x dragScale (0.1) x sensitivity (2) degrees
+    EXPECT_NEAR(Yaw(), yaw + 50 * 0.75f * 0.2f, 1e-3f);
+    EXPECT_NEAR(Pitch(), -20 * 0.75f * 0.2f, 1e-3f);
     Touch(5, {1050, 380}, Touch::Phase::Ended);
     h.Frames(1);
+    // The same share of the screen turns as far whatever the screen's size (the quality's resolution, the
+    // window, the phone held either way); the player's speed factor and inversion apply on top.
+    struct Case {
+        int w, h;
+        float speed;
+        bool invert;
+    };
+    for (const Case c : {Case{640, 360, 1, false}, Case{1920, 1080, 1, false}, Case{540, 1170, 1, false},
+                         Case{1280, 720, 2, false}, Case{1280, 720, 0.5f, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.w << "x" << c.h << " speed " << c.speed << " invert " << c.invert);
+        h.engine->screen.width = c.w;
+        h.engine->screen.height = c.h;
+        look->speedFactor = c.speed;
+        look->invertY = c.invert;
+        h.Frames(1);  // the HUD laid out for the new size
+        camera->transform.SetLocalRotation(EulerToQuat({0, 0, 0}));
+        yaw = Yaw();
+        const float tenth = std::min(c.w, c.h) / 10.0f;  // 54 look pixels, 10.8 degrees at speed 1
+        const Vec2 from(c.w * 0.8f, c.h * 0.5f);
+        Touch(7, from, Touch::Phase::Began);
+        h.Frames(1);
+        Touch(7, from + Vec2(tenth, -tenth / 2), Touch::Phase::Moved);
+        h.Frames(1);
+        Touch(7, from + Vec2(tenth, -tenth / 2), Touch::Phase::Ended);
+        h.Frames(1);
+        EXPECT_NEAR(Yaw(), yaw + 10.8f * c.speed, 1e-2f);
+        EXPECT_NEAR(Pitch(), (c.invert ? 5.4f : -5.4f) * c.speed, 1e-2f);
+    }
+    h.engine->screen.width = 1280;
+    h.engine->screen.height = 720;
+    look->speedFactor = 1;
+    look->invertY = false;
+    h.Frames(1);
+    yaw = Yaw();
     EXPECT_FALSE(h.Get<TouchLookArea>("LookArea")->pressed());
     // A drag that starts on the stick is the stick's, not the view's.
     const Rect r = StickRect();
@@ -294,7 +329,7 @@ TEST_F(FirstPerson, ADragOnTheLookAreaTurnsTheView) {
     h.Frames(1);
     Touch(6, r.Center() + Vec2(700, 0), Touch::Phase::Moved);
     h.Frames(1);
-    EXPECT_NEAR(Yaw(), yaw + 10, 1e-3f);
+    EXPECT_NEAR(Yaw(), yaw, 1e-3f);
 }
 
 }  // namespace
