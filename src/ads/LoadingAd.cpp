@@ -35,7 +35,7 @@ void LoadingAd::OnStart() {
     subscription_ = sdk->SubscribeAppState(*this, [this](eng::ads::AppState s) { OnAppStateChanged(s); });
     sdk->Initialize(*this, [this](eng::ads::InitializationStatus) {
         // The launch's ad goes up as soon as it has loaded; asking to show it before then only fails.
-        showWhenLoaded_ = true;
+        showWhenLoaded_ = !playerBegan_;
         LoadAppOpenAd();
     });
 }
@@ -43,6 +43,23 @@ void LoadingAd::OnStart() {
 void LoadingAd::OnDestroy() {
     if (subscription_) engine().Get<AdsSdk>()->UnsubscribeAppState(subscription_);
     subscription_ = 0;
+}
+
+void LoadingAd::OnUpdate() {
+    GiveUpTheLaunchShowOnceThePlayerActs();
+}
+
+void LoadingAd::GiveUpTheLaunchShowOnceThePlayerActs() {
+    // An ad that comes in after the first touch would land on whatever the player reached for next (the
+    // play settings' Start, or the house as it rises) and eat that touch. The ad stays loaded for the next
+    // return to the foreground.
+    if (playerBegan_) return;
+    bool acted = !input().presses().empty();
+    for (const eng::Touch& t : input().touches()) acted = acted || t.phase == eng::Touch::Phase::Began;
+    if (!acted) return;
+    playerBegan_ = true;
+    if (std::exchange(showWhenLoaded_, false))
+        log().Info("The launch's app open ad is not shown: the player has begun.");
 }
 
 void LoadingAd::LoadAppOpenAd() {
@@ -56,6 +73,7 @@ void LoadingAd::LoadAppOpenAd() {
         *this, _adUnitId, eng::ads::ScreenOrientation::Portrait, eng::ads::AdRequest{},
         [this](AdHandle ad, std::optional<AdError> error) {
             loading_ = false;
+            GiveUpTheLaunchShowOnceThePlayerActs();
             const bool show = std::exchange(showWhenLoaded_, false);
             if (!ad || error) {
                 log().Error("app open ad failed to load an ad with error : " +

@@ -6,10 +6,11 @@
 
 class SceneHandler;
 
-/// The app-open unit: shows its ad once it has loaded at launch and on each
-/// return to the foreground, in any scene (the first unit survives scene loads,
-/// later ones retire). Closing it moves on to scene 1 only from the loading
-/// scene. The premium edition's unit does nothing.
+/// The app-open unit: shows its ad once it has loaded at launch (unless the
+/// player has begun to play by then) and on each return to the foreground, in
+/// any scene (the first unit survives scene loads, later ones retire). Closing
+/// it moves on to scene 1 only from the loading scene. The premium edition's
+/// unit does nothing.
 class LoadingAd final : public eng::Component {
 public:
     eng::ads::AdHandle appOpenAd;
@@ -27,8 +28,10 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    void OnUpdate() override;
 
 private:
+    void GiveUpTheLaunchShowOnceThePlayerActs();
     void OnAppStateChanged(eng::ads::AppState state);
     eng::Task ShowAppOpenAdWithDelay();
     void RegisterEventHandlers(const eng::ads::AdHandle& ad);
@@ -36,4 +39,5 @@ private:
     bool retired_ = false;
     bool loading_ = false;
     bool showWhenLoaded_ = false;
+    bool playerBegan_ = false;  // a press or a touch since the launch
 };

@@ -221,6 +221,23 @@ TEST_F(ShippedApp, OneGateOverManyReturnsToTheMenu) {
 
 // The app-open ad is asked for at launch and shown as soon as it has loaded, and after every return to
 // the app, in the menu and in a game, which it freezes and gives back where the player was.
+// A player quicker than the launch's ad: it does not come up over the play settings' Start or the house once
+// they have pressed something; it waits loaded for the next return to the app.
+TEST_F(ShippedApp, TheLaunchsAppOpenAdLeavesAPlayerWhoHasBegun) {
+    ASSERT_TRUE(h.engine->LoadScene(0));
+    sdk().settings.loadLatency = 3.0f;  // a slow network: the player is quicker
+    ASSERT_TRUE(RunUntil([&] { return Usable("PlayButton"); }, 1.0f));
+    Play();
+    ASSERT_TRUE(RunUntil([&] { return h.logs->Count("App open ad loaded") > 0; }, 5.0f));
+    h.Frames(30);
+    EXPECT_FALSE(Covered()) << "the launch's ad came up over the game";
+    EXPECT_EQ(h.logs->Count("Showing app open ad."), 0);
+    ExpectHudUsable();
+    AwayAndBack();
+    ASSERT_TRUE(RunUntil([&] { return Covered(); }, 1.0f)) << "the ad kept for the next return";
+    EXPECT_EQ(sdk().showing()->format(), AdFormat::AppOpen);
+}
+
 TEST_F(ShippedApp, AppOpenAdAtLaunchAndOnEveryReturn) {
     ASSERT_TRUE(h.engine->LoadScene(0));
     ASSERT_TRUE(RunUntil([&] { return Covered(); }, 2.0f)) << "no app-open ad at launch";

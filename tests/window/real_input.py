@@ -318,17 +318,10 @@ def play(s):
             if attempt == 2:
                 raise
     s.grab("play_settings")
-    # The panel grows in after its button is first drawn; a click that lands while it does is not taken
-    # (nothing happens on screen), so a player clicks Start again.
-    for attempt in range(3):
-        s.click(START)
-        try:
-            s.wait_for("the play settings to close", lambda p: not reddish(p, (700, 575, 925, 625)),
-                       20 if attempt == 2 else 5)
-            break
-        except Failure:
-            if attempt == 2:
-                raise
+    # Once the player has pressed something the launch's ad no longer comes up over what they reach for
+    # next, so the first click on Start is taken.
+    s.click(START)
+    s.wait_for("the play settings to close", lambda p: not reddish(p, (700, 575, 925, 625)), 20)
     # The house rises out of black; when the opening tip is written across the top the player has control.
     s.wait_for("the opening tip", lambda p: p.bright_share((190, 125, 1090, 180), 150) > 0.03, 40)
     time.sleep(0.3)
