@@ -42,6 +42,16 @@ void MenuHandler::OnStart() {
     ShowStoredFog();
 }
 
+void MenuHandler::OnUpdate() {
+    if (!input().GetKeyDown(eng::Key::Escape)) return;
+    // While the menu prepares its texts, or on the menu itself, there is nothing to go back from.
+    if (Loading && Loading->alpha != 0) return;
+    if (Settings && Settings->alpha != 0)
+        ToggleSettings(false);
+    else if (PlaySettings && PlaySettings->alpha != 0)
+        ToggleCanvasGroup(PlaySettings);
+}
+
 void MenuHandler::ShowStoredFog() {
     // Two switches write the one fog choice; each shows what is stored, not what it last wrote.
     if (fogToggle && prefs().HasKey(PlayerPrefsHandler::PKEY_SETTINGS_FOG))

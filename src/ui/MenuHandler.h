@@ -41,6 +41,8 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    /// Escape (the phone's back): closes the settings or the play settings, whichever is up.
+    void OnUpdate() override;
 
 private:
     eng::Task LocalizationSet();
