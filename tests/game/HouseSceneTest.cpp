@@ -51,6 +51,19 @@ struct HouseScene : GameplayScene {
         h.Frames(2);
     }
     eng::Scene& scene() { return *h.engine->activeScene(); }
+    /// Opens a way the way a player does, carrying its item, and lets it finish opening.
+    template <class W>
+    bool Open(const W& w) {
+        if (*w.item) get<PickableObjects>(w.item).Interact();
+        h.Frames(1);
+        eng::BoundCall use;
+        use.target = h.Find(w.object);
+        use.component = w.op;
+        use.call = "Interact";
+        if (!use.Invoke(*h.engine)) return false;
+        h.Seconds(3.5f);
+        return true;
+    }
 };
 
 struct Room {
@@ -85,6 +98,20 @@ bool Reachable(eng::NavMeshWorld& nav, eng::Vec3 from, eng::Vec3 to) {
     return nav.FindPath(from, to, path) && path.status == eng::NavPathStatus::Complete;
 }
 
+struct Way {
+    const char* item;  // carried for the use ("" for none)
+    const char* object;
+    const char* op;
+    eng::Vec3 behind;
+};
+const Way kWays[] = {
+    {"House/Key", "House/StorageDoor", "BasicDoor", {6, 0, -2}},
+    {"", "House/Bedroom/WallPanel", "WirelessDoorPanel", {5.5f, 0, 1}},
+    {"House/Storage/Duct/Crowbar", "House/LivingRoom/BedroomDoor", "BlockedDoor", {-8, 0, 6.5f}},
+    {"House/Bedroom/LeftWardrobe/Saw", "House/Kitchen/Bars", "IronBarsToSawOff", {5, 0, 6}},
+    {"House/Study/Desk/DeskDrawer/HatchKey", "House/Kitchen/CellarHatch", "BasementHatch", {0, -3, 6}},
+};
+
 TEST_F(HouseScene, TheKillerFollowsOnlyWhereThePlayerHasOpenedAWay) {
     auto& nav = *h.engine->Get<eng::NavMeshWorld>();
     const eng::Vec3 start = h.Find("Player")->transform.position();
@@ -95,31 +122,45 @@ TEST_F(HouseScene, TheKillerFollowsOnlyWhereThePlayerHasOpenedAWay) {
         EXPECT_TRUE(Reachable(nav, start, r.centre));
     }
     // Each way in, opened the way a player opens it; the room behind is joined only afterwards.
-    struct Way {
-        const char* item;  // carried for the use ("" for none)
-        const char* object;
-        const char* op;
-        eng::Vec3 behind;
-    };
-    const Way ways[] = {
-        {"House/Key", "House/StorageDoor", "BasicDoor", {6, 0, -2}},
-        {"", "House/Bedroom/WallPanel", "WirelessDoorPanel", {5.5f, 0, 1}},
-        {"House/Storage/Duct/Crowbar", "House/LivingRoom/BedroomDoor", "BlockedDoor", {-8, 0, 6.5f}},
-        {"House/Bedroom/LeftWardrobe/Saw", "House/Kitchen/Bars", "IronBarsToSawOff", {5, 0, 6}},
-        {"House/Study/Desk/DeskDrawer/HatchKey", "House/Kitchen/CellarHatch", "BasementHatch", {0, -3, 6}},
-    };
-    for (const Way& w : ways) {
+    for (const Way& w : kWays) {
         SCOPED_TRACE(w.object);
         EXPECT_FALSE(Reachable(nav, start, w.behind)) << "shut before it is opened";
-        if (*w.item) get<PickableObjects>(w.item).Interact();
-        h.Frames(1);
-        eng::BoundCall use;
-        use.target = h.Find(w.object);
-        use.component = w.op;
-        use.call = "Interact";
-        ASSERT_TRUE(use.Invoke(*h.engine));
-        h.Seconds(3.5f);
+        ASSERT_TRUE(Open(w));
         EXPECT_TRUE(Reachable(nav, start, w.behind)) << "joined once open";
+    }
+}
+
+TEST_F(HouseScene, TheKillerWalksEveryLegOfTheOpenedHouseToItsEnd) {
+    for (const Way& w : kWays) ASSERT_TRUE(Open(w));
+    manager().ReleaseKiller();  // it holds its place: the legs below are walked on its agent alone
+    auto& agent = get<eng::NavAgent>("Killer");
+    std::vector<std::pair<eng::Vec3, eng::Vec3>> legs;
+    for (const Room& a : kRooms)
+        for (const Room& b : kRooms)
+            if (&a != &b) legs.emplace_back(a.centre, b.centre);
+    // Along the basement's north side to the foot of the stairs, round the corner and up: where a walk once
+    // stuck for good.
+    legs.emplace_back(eng::Vec3(2.26f, -3, 7.66f), eng::Vec3(2.63f, 0, -2.84f));
+    {
+        auto& nav = *h.engine->Get<eng::NavMeshWorld>();
+        eng::Vec3 a(0, 0, 0);
+        for (int i = 0; i < 300; ++i) {
+            eng::Vec3 b;
+            if (!nav.RandomReachablePoint(a, 1e6f, b)) continue;
+            legs.emplace_back(a, b);
+            a = b;
+        }
+    }
+    for (const auto& [from, to] : legs) {
+        SCOPED_TRACE(testing::Message() << "(" << from.x << ", " << from.y << ", " << from.z << ") to ("
+                                        << to.x << ", " << to.y << ", " << to.z << ")");
+        ASSERT_TRUE(agent.Warp(from));
+        ASSERT_TRUE(agent.SetDestination(to));
+        ASSERT_FALSE(agent.pathPartial());
+        const float limit = agent.remainingDistance() / agent.speed * 1.2f + 1.0f;
+        float t = 0;
+        for (; t < limit && !agent.arrived(); t += 1.0f / 60) h.Frames(1);
+        EXPECT_TRUE(agent.arrived()) << agent.remainingDistance() << " m left after " << t << " s";
     }
 }
 

@@ -12,6 +12,8 @@ namespace {
 // Frames of little headway before the path is planned again from where the agent stands.
 constexpr int kStuckFrames = 10;
 constexpr float kWarpSearch = 2.0f;
+// A leg that ends this close to its corner stands on it: the next leg starts from the corner itself.
+constexpr float kCornerSnap = 0.01f;
 }  // namespace
 
 Vec3 NavAgent::Feet() const {
@@ -108,42 +110,48 @@ void NavAgent::OnLateUpdate() {
     const float step = std::min(currentSpeed_ * dt, left);
 
     const Vec3 feet = Feet();
-    Vec3 p = feet;
-    float budget = step;
-    while (budget > 0 && next_ < corners_.size()) {
-        const Vec3 c = corners_[next_];
-        const float d = glm::distance(p, c);
-        if (d <= budget) {
-            p = c;
-            budget -= d;
-            ++next_;
-        } else {
-            p += (c - p) * (budget / d);
-            budget = 0;
-        }
-    }
-
-    Vec3 out;
     auto* nav = engine().Get<NavMeshWorld>();
-    if (!nav || !nav->MoveAlongSurface(feet, p, out)) {
-        if (!warnedOffMesh_)
-            log().Warning("NavAgent '" + gameObject().name + "' is not on the navigation mesh");
-        warnedOffMesh_ = true;
-        velocity_ = Vec3(0.0f);
-        return;
-    }
-    warnedOffMesh_ = false;
     // Settling onto the mesh (first steps, after being placed by hand) is no climb: count it across only.
     const bool settled = placed_ && glm::distance(feet, *placed_) < 1e-3f;
-    auto travel = [&](const Vec3& to) { return settled ? to - feet : Vec3(to.x - feet.x, 0, to.z - feet.z); };
-    // Corners are joined by straight lines, the surface between them may bend (onto a ramp): keep the true
-    // distance covered within the step.
-    if (const float d = glm::length(travel(out)); d > step + 1e-5f && step > 0)
-        nav->MoveAlongSurface(feet, feet + (p - feet) * (step / d), out);
+    auto travel = [&](const Vec3& from, const Vec3& to) {
+        return settled ? to - from : Vec3(to.x - from.x, 0, to.z - from.z);
+    };
+    // One surface move per leg between corners: a single move from here to a point past a corner cuts it,
+    // and where a wall ends at that corner the cut is blocked, every frame again.
+    Vec3 out = feet;
+    float budget = step;
+    bool movedAny = false;
+    while (budget > 1e-6f && next_ < corners_.size()) {
+        const Vec3 c = corners_[next_];
+        const float d = glm::distance(out, c);
+        const bool reaches = d <= budget;
+        const Vec3 aim = reaches ? c : out + (c - out) * (budget / d);
+        Vec3 got;
+        if (!nav || !nav->MoveAlongSurface(out, aim, got)) {
+            if (movedAny) break;
+            if (!warnedOffMesh_)
+                log().Warning("NavAgent '" + gameObject().name + "' is not on the navigation mesh");
+            warnedOffMesh_ = true;
+            velocity_ = Vec3(0.0f);
+            return;
+        }
+        movedAny = true;
+        // Corners are joined by straight lines, the surface between them may bend (onto a ramp): keep the
+        // true distance covered within the leg.
+        const float leg = std::min(d, budget);
+        if (const float g = glm::length(travel(out, got)); g > leg + 1e-5f && leg > 0)
+            nav->MoveAlongSurface(out, out + (aim - out) * (leg / g), got);
+        budget -= leg;
+        const bool atCorner = reaches && glm::length(Vec3(got.x - c.x, 0, got.z - c.z)) < kCornerSnap;
+        out = atCorner ? c : got;
+        if (!atCorner) break;  // the step ends on this leg, or a wall holds the agent short of the corner
+        ++next_;
+    }
+    warnedOffMesh_ = false;
     const Vec3 moved = out - feet;
     if (updateRotation) TurnToward(moved, dt);
     transform().SetPosition(out + Vec3(0, baseOffset, 0));
-    velocity_ = travel(out) / dt;
+    velocity_ = travel(feet, out) / dt;
     placed_ = out;
 
     // Pushed off the corridor (a wall edge, a warp by someone else): plan again from here.
