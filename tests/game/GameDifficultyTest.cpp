@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "GameplayFixture.h"
 #include "gameplay/GameDifficultyManager.h"
 #include "platform/ai/KillerAgent.h"
+#include "platform/nav/NavAgent.h"
 #include "player/PlayerHandler.h"
 
 namespace {
@@ -78,6 +81,51 @@ TEST_F(Difficulty, OnlyTheWalkAnimationSpeedIsWatched) {
     k.walkAnimSpeed = 1.2f;  // the agent entering combat
     difficulty().SetEnemyToDifficulty();
     for (float v : Speeds(k)) EXPECT_FLOAT_EQ(v, 1.5f);
+}
+
+// The shipped killer at each level, timed as the player meets it: roaming the hall, then chasing the player
+// from its far corner. It never runs faster than it walks, and it is no faster than a walking player (2 m/s)
+// at the normal level; the easy one is clearly slower, the hard one at most a quarter faster.
+TEST_F(Difficulty, TheShippedKillerRunsNoFasterThanItWalksAndOutwalksThePlayerOnlyWhenHard) {
+    struct Case {
+        int level;
+        float atMost;
+    };
+    const Case cases[] = {{1, 1.2f}, {2, 2.0f}, {3, 2.5f}};
+    float last = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Fresh();
+        h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", c.level);
+        std::string err;
+        ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
+        RunUntilStarted();
+        eng::GameObject* player = h.Find("Player");
+        player->SetTag("Untagged");
+        manager().ReleaseKiller();
+        manager().ActivateKiller();
+        auto& agent = get<eng::NavAgent>("Killer");
+        auto fastest = [&](float seconds, auto&& done) {
+            float top = 0;
+            for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
+                h.Frames(1);
+                top = std::max(top, glm::length(agent.velocity()));
+            }
+            return top;
+        };
+        const float roaming = fastest(12, [] { return false; });
+        agent.Warp({-3, 0, -3});
+        player->transform.SetPosition({3, 1, 3});
+        h.Find("Killer")->transform.SetRotation(eng::EulerToQuat({0, 45, 0}));
+        player->SetTag("Player");
+        const float chasing = fastest(6, [&] { return killer().hitCount() > 0; });
+        EXPECT_TRUE(killer().hitCount() > 0 || killer().isChasing()) << "it did give chase";
+        EXPECT_GT(roaming, 0.3f * c.atMost) << "it did roam";
+        EXPECT_LE(chasing, roaming * 1.01f);
+        EXPECT_LE(chasing, c.atMost * 1.01f);
+        EXPECT_GT(chasing, last * 1.2f) << "each level clearly faster than the one below";
+        last = chasing;
+    }
 }
 
 struct HideCounter : Difficulty {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/ai/PlayerHealth.h"
 #include "platform/animation/Animator.h"
@@ -25,6 +26,10 @@ constexpr float kAttackHeight = 2.0f;
 // Wander goals closer than this past the stopping distance are redrawn: arriving at once is no walk.
 constexpr float kMinWanderLeg = 1.0f;
 constexpr int kWanderDraws = 4;
+constexpr int kSearchDraws = 8;
+// A search stands this long at each place it looks, listening and turning.
+constexpr float kSearchPauseMin = 0.5f;
+constexpr float kSearchPauseMax = 1.5f;
 
 bool IsWithin(const GameObject* o, const GameObject& root) {
     for (; o; o = o->parent())
@@ -86,7 +91,7 @@ void KillerAgent::SetWanderMode(WanderMode mode) {
 
 void KillerAgent::ClearTarget(bool redetectAtOnce) {
     ignoreUntil_ = redetectAtOnce ? -1.0 : time().time + redetectDelay;
-    Lose(false);
+    Lose(true);
 }
 
 bool KillerAgent::IsTarget(const GameObject* o) const {
@@ -158,26 +163,61 @@ void KillerAgent::EnterCombat(bool on) {
 
 void KillerAgent::Acquire(GameObject& o) {
     const double now = time().time;
+    log().Info(fmt::format("{} found {} {:.1f} m away", gameObject().name, o.name,
+                           glm::length(Flat(o.transform.position() - transform().position()))));
     target_ = &o;
     state_ = KillerState::Alerted;
     stateSince_ = lastSeenAt_ = now;
     lastSeen_ = o.transform.position();
+    inSight_ = true;
     inRange_ = false;
     if (agent_) agent_->ResetPath();
     EnterCombat(true);
     onTargetDetected.Invoke(engine());
 }
 
+float KillerAgent::SecondsToBlow() const {
+    const GameObject* t = target_.get();
+    if ((state_ != KillerState::Alerted && state_ != KillerState::Chasing) || !t)
+        return std::numeric_limits<float>::infinity();
+    const double now = time().time;
+    const float cooldown = static_cast<float>(std::max(attackReadyAt_ - now, 0.0));
+    if (inRange_) return cooldown;
+    const Vec3 goal = t->transform.position();
+    float path = glm::length(Flat(goal - transform().position()));
+    NavPath route;
+    auto* nav = engine().Get<NavMeshWorld>();
+    if (nav && agent_ &&
+        nav->FindPath(transform().position() - Vec3(0, agent_->baseOffset, 0), goal, route)) {
+        path = 0;
+        for (size_t i = 1; i < route.corners.size(); ++i)
+            path += glm::length(Flat(route.corners[i] - route.corners[i - 1]));
+    }
+    const float speed = baseRunSpeed * std::max(runSpeed, 0.0f);
+    if (speed <= 0) return std::numeric_limits<float>::infinity();
+    float left = std::max(path - attackRange, 0.0f) / speed + std::max(attackWindup, 0.0f);
+    if (state_ == KillerState::Alerted)
+        left += std::max(reactionTime - static_cast<float>(now - stateSince_), 0.0f);
+    return std::max(left, cooldown);
+}
+
 void KillerAgent::Lose(bool search) {
     // A target exactly while alerted or chasing; one destroyed meanwhile reads null but was still had.
     const bool had = state_ == KillerState::Alerted || state_ == KillerState::Chasing;
+    if (had && target_)
+        log().Info(fmt::format(
+            "{} lost {} {:.1f} m away, {:.1f} s from a blow", gameObject().name, target_->name,
+            glm::length(Flat(target_->transform.position() - transform().position())), SecondsToBlow()));
     target_.reset();
     inRange_ = false;
+    inSight_ = false;
     if (had) EnterCombat(false);
     const double now = time().time;
     stateSince_ = now;
-    if (search && wanderMode == WanderMode::DynamicWandering && agent_ && agent_->SetDestination(lastSeen_)) {
+    if (search && had && wanderMode == WanderMode::DynamicWandering && agent_ &&
+        agent_->SetDestination(lastSeen_)) {
         state_ = KillerState::Searching;
+        searchUntil_ = -1;  // the search's time starts at the place
     } else {
         state_ = KillerState::Idle;
         if (agent_) agent_->ResetPath();
@@ -197,6 +237,19 @@ void KillerAgent::FaceToward(const Vec3& point, float dt) {
     transform().SetRotation(EulerToQuat(Vec3(0, current + delta, 0)));
 }
 
+bool KillerAgent::SearchNext() {
+    auto* nav = engine().Get<NavMeshWorld>();
+    const float radius = std::max(searchRadius, 0.0f);
+    // A draw lands anywhere on a floor polygon that reaches into the circle, which may be a whole room
+    // away: only points within the circle are searched.
+    for (int i = 0; i < kSearchDraws; ++i) {
+        Vec3 p;
+        if (!nav || !nav->RandomReachablePoint(lastSeen_, radius, p)) return false;
+        if (glm::length(Flat(p - lastSeen_)) <= radius && agent_->SetDestination(p)) return true;
+    }
+    return false;
+}
+
 void KillerAgent::UpdateWander(double now) {
     agent_->speed = baseWalkSpeed * std::max(walkSpeed, 0.0f);
     if (wanderMode == WanderMode::Stay) {
@@ -206,7 +259,22 @@ void KillerAgent::UpdateWander(double now) {
         }
         return;
     }
-    if (state_ == KillerState::Wandering || state_ == KillerState::Searching) {
+    if (state_ == KillerState::Searching) {
+        if (agent_->hasPath() && !agent_->arrived()) return;
+        if (agent_->hasPath()) {  // at the place, or at one more point of the search: stand and watch
+            agent_->ResetPath();
+            if (searchUntil_ < 0) searchUntil_ = now + std::max(searchSeconds, 0.0f);
+            nextWanderAt_ = now + kSearchPauseMin + (kSearchPauseMax - kSearchPauseMin) * UnitRandom();
+        }
+        if (now < nextWanderAt_ || (now < searchUntil_ && SearchNext())) return;
+        log().Info(fmt::format("{} gave up its search", gameObject().name));
+        state_ = KillerState::Idle;
+        stateSince_ = now;
+        const float lo = std::max(wanderPauseMin, 0.0f), hi = std::max(wanderPauseMax, lo);
+        nextWanderAt_ = now + lo + (hi - lo) * UnitRandom();
+        return;
+    }
+    if (state_ == KillerState::Wandering) {
         if (agent_->hasPath() && !agent_->arrived()) return;
         state_ = KillerState::Idle;
         stateSince_ = now;
@@ -234,7 +302,10 @@ void KillerAgent::UpdateWander(double now) {
 void KillerAgent::UpdateHunt(double now, float dt) {
     GameObject* t = target_.get();
     if (!IsTarget(t)) return Lose(false);
-    if (Perceives(*t, false)) {
+    // In sight it keeps the target whichever way it turns; once out of sight it must find it again in
+    // front of it, as it first did.
+    inSight_ = Perceives(*t, !inSight_);
+    if (inSight_) {
         lastSeen_ = t->transform.position();
         lastSeenAt_ = now;
     } else if (now - lastSeenAt_ >= loseTargetSeconds) {
@@ -252,11 +323,26 @@ void KillerAgent::UpdateHunt(double now, float dt) {
     }
 
     agent_->speed = baseRunSpeed * std::max(runSpeed, 0.0f);
-    const Vec3 goal = t->transform.position();
-    if (now >= repathAt_ || glm::distance(goal, agent_->destination()) > kRepathDistance ||
-        !agent_->hasPath()) {
-        agent_->SetDestination(goal);
-        repathAt_ = now + kRepathSeconds;
+    if (!inSight_) {
+        // Out of sight it can only go where it last saw the target; nothing there, it searches. It aims its
+        // stopping distance past that place, so that it stops on it rather than short of it.
+        const Vec3 ahead = Flat(lastSeen_ - transform().position());
+        const float len = glm::length(ahead);
+        const Vec3 goal =
+            len > 1e-3f ? lastSeen_ + ahead / len * std::max(agent_->stoppingDistance, 0.0f) : lastSeen_;
+        if (!agent_->hasPath() || glm::distance(agent_->destination(), lostGoal_) > 0.01f) {
+            lostGoal_ = goal;
+            agent_->SetDestination(lostGoal_);
+        } else if (agent_->arrived()) {
+            return Lose(true);
+        }
+    } else {
+        const Vec3 goal = t->transform.position();
+        if (now >= repathAt_ || glm::distance(goal, agent_->destination()) > kRepathDistance ||
+            !agent_->hasPath()) {
+            agent_->SetDestination(goal);
+            repathAt_ = now + kRepathSeconds;
+        }
     }
     TryAttack(now, dt);
 }
@@ -357,6 +443,8 @@ void KillerAgent::Describe(TypeInfo<KillerAgent>& t) {
         .Field<&KillerAgent::reactionTime>("reactionTime", Limits{0})
         .Field<&KillerAgent::loseTargetSeconds>("loseTargetSeconds", Limits{0})
         .Field<&KillerAgent::redetectDelay>("redetectDelay", Limits{0})
+        .Field<&KillerAgent::searchSeconds>("searchSeconds", Limits{0})
+        .Field<&KillerAgent::searchRadius>("searchRadius", Limits{0})
         .Field<&KillerAgent::attackRange>("attackRange", Limits{0})
         .Field<&KillerAgent::attackWindup>("attackWindup", Limits{0})
         .Field<&KillerAgent::attackCooldown>("attackCooldown", Limits{0})
@@ -382,7 +470,8 @@ void KillerAgent::Describe(TypeInfo<KillerAgent>& t) {
         .Op<&KillerAgent::state>("state")
         .Op<&KillerAgent::isChasing>("isChasing")
         .Op<&KillerAgent::currentAnimSpeed>("currentAnimSpeed")
-        .Op<&KillerAgent::hitCount>("hitCount");
+        .Op<&KillerAgent::hitCount>("hitCount")
+        .Op<&KillerAgent::SecondsToBlow>("SecondsToBlow");
 }
 
 HE_REGISTER_COMPONENT(KillerAgent)

@@ -21,9 +21,12 @@ enum class KillerState { Idle, Wandering, Alerted, Chasing, Searching };
 /// block), or heard within `hearingRadius` through anything. On a detection it stands `reactionTime` seconds
 /// facing the target, then chases along the mesh at run speed and hits within `attackRange` every
 /// `attackCooldown` seconds (the first hit `attackWindup` after closing in), damaging the target's
-/// PlayerHealth. A target that loses its tag, goes inactive or is cleared is dropped at once; one out of
-/// sight for `loseTargetSeconds` is dropped and its last known place searched. In `Stay` the killer holds its
-/// place and does not hunt; in `DynamicWandering` it walks to random reachable points, pausing between them.
+/// PlayerHealth. While it perceives the target it follows it; out of sight it goes to where it last saw it
+/// and must find it there again in its view cone (or hear it). A target not found at that place, or out of
+/// sight for `loseTargetSeconds`, is dropped and the place searched: for `searchSeconds` it walks to points
+/// within `searchRadius` of it, watching, before it wanders again. A target that loses its tag, goes
+/// inactive or is cleared is dropped at once. In `Stay` the killer holds its place and does not hunt; in
+/// `DynamicWandering` it walks to random reachable points, pausing between them.
 ///
 /// Speeds: `walkSpeed` and `runSpeed` are multipliers of `baseWalkSpeed` and `baseRunSpeed` (metres per
 /// second), so a difficulty setting can scale them. The six animation multipliers are playback rates: the
@@ -35,8 +38,10 @@ public:
 
     float walkSpeed = 1;
     float runSpeed = 1;
-    float baseWalkSpeed = 1.6f;  // metres per second at walkSpeed 1
-    float baseRunSpeed = 3.4f;   // metres per second at runSpeed 1; the player walks at 2
+    // Metres per second at a multiplier of 1. The same for both paces: the threat is in what it sees, hears
+    // and searches, not in outrunning a player who walks at 2 (a difficulty of 1.5 makes it 2.4).
+    float baseWalkSpeed = 1.6f;
+    float baseRunSpeed = 1.6f;
     float runAnimSpeed = 1;
     float walkAnimSpeed = 1;
     float nonCombatWalkAnimSpeed = 1;
@@ -50,9 +55,11 @@ public:
     float hearingRadius = 2.5f;
     LayerMask sightMask{};  // what blocks the view
     float reactionTime = 0.4f;
-    float loseTargetSeconds = 4;
+    float loseTargetSeconds = 10;  // out of sight this long on the way to where it last saw the target
     /// After ClearTarget(false), how long nothing is detected.
     float redetectDelay = 3;
+    float searchSeconds = 8;  // how long a lost target's last place is searched
+    float searchRadius = 3;   // metres around that place
 
     float attackRange = 1.8f;  // from the killer's origin to the target's, across the floor
     float attackWindup = 0.5f;
@@ -84,9 +91,9 @@ public:
 
     /// Switches between holding still and roaming; Stay also drops a target.
     void SetWanderMode(WanderMode mode);
-    /// Drops the target at once (notifying onTargetLost if there was one) and goes back to its wander mode.
-    /// `redetectAtOnce` false: nothing is detected for `redetectDelay` seconds, the grace a hiding player
-    /// gets; true: it may detect again from the next frame.
+    /// Drops the target at once (notifying onTargetLost if there was one) and, when roaming, searches where
+    /// it last saw it. `redetectAtOnce` false: nothing is detected for `redetectDelay` seconds, the grace a
+    /// hiding player gets; true: it may detect again from the next frame.
     void ClearTarget(bool redetectAtOnce = false);
     /// The object being hunted, or null.
     GameObject* target() const { return target_.get(); }
@@ -96,6 +103,9 @@ public:
     float currentAnimSpeed() const;
     /// Hits dealt since creation.
     int hitCount() const { return hits_; }
+    /// While hunting, the least time before its next blow could land if the target stood still: the path
+    /// left to attack range at run speed, the reaction and the windup; infinity when not hunting.
+    float SecondsToBlow() const;
 
     static void Describe(TypeInfo<KillerAgent>& t);
 
@@ -118,6 +128,7 @@ private:
     Sighting Detect() const;
     void Acquire(GameObject& o);
     void Lose(bool search);
+    bool SearchNext();
     void EnterCombat(bool on);
     void UpdateWander(double now);
     void UpdateHunt(double now, float dt);
@@ -131,12 +142,15 @@ private:
     KillerState state_ = KillerState::Idle;
     Ref<GameObject> target_;
     Vec3 lastSeen_{0.0f};
+    Vec3 lostGoal_{0.0f};  // where it heads once the target is out of sight
     double stateSince_ = 0;
     double lastSeenAt_ = 0;
     double ignoreUntil_ = -1;
     double nextWanderAt_ = 0;
     double attackReadyAt_ = 0;
     double repathAt_ = 0;
+    double searchUntil_ = 0;
+    bool inSight_ = false;
     bool inRange_ = false;
     bool wanderGoing_ = false;
     float stride_ = 0;

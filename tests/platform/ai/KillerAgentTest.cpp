@@ -179,7 +179,7 @@ TEST(KillerAgentTest, HoldsStillInStayAndRoamsTheReachableHouseWhenWandering) {
 }
 
 TEST(KillerAgentTest, ChasesAroundTheWallThroughTheDoorway) {
-    House house;
+    House house(1, [](json& k) { Fields(k)["hearingRadius"] = 30; });  // it hears the player all the way
     house.Hunt();
     house.h.Frames(1);
     ASSERT_EQ(house.killer->target(), house.player);
@@ -201,7 +201,56 @@ TEST(KillerAgentTest, ChasesAroundTheWallThroughTheDoorway) {
     ASSERT_EQ(house.probe->chaseStarted.size(), 1u);
     EXPECT_NEAR(house.probe->chaseStarted[0] - house.probe->detected[0], house.killer->reactionTime,
                 kFrame * 1.01);
-    EXPECT_TRUE(house.probe->lost.empty()) << "out of sight for less than loseTargetSeconds";
+    EXPECT_TRUE(house.probe->lost.empty()) << "heard through the wall";
+}
+
+TEST(KillerAgentTest, OutOfSightItGoesWhereItLastSawThePlayerAndSearchesThere) {
+    struct Case {
+        const char* what;
+        Vec3 then;  // where the player goes on, once behind the wall
+        bool kept;
+    };
+    const Case cases[] = {
+        {"stays behind the wall", kBehindTheWall, false},
+        {"steps out behind its back", {5.8f, 1, -2.5f}, false},
+        {"steps out in front of it, across the doorway", {-4.5f, 1, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        House house;
+        house.Hunt();
+        ASSERT_TRUE(house.RunUntil([&] { return house.killer->isChasing(); }, 2));
+        house.PlayerTo(kBehindTheWall);
+        house.h.Seconds(0.3f);
+        house.PlayerTo(c.then);
+        const double gone = house.h.engine->time.time;
+        bool throughDoor = false;
+        house.RunUntil(
+            [&] {
+                throughDoor |= std::abs(house.KillerAt().x) < 0.4f;
+                return !house.probe->lost.empty();
+            },
+            house.killer->loseTargetSeconds + 1);
+        EXPECT_EQ(house.probe->lost.empty(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(house.killer->target(), house.player);
+            continue;
+        }
+        // It gave up where it last saw the player, not by running out of time, and never went after the
+        // player's true place.
+        EXPECT_FALSE(throughDoor);
+        EXPECT_LE(FlatDistance(house.KillerAt(), kInFront), house.agent->stoppingDistance + 0.05f);
+        EXPECT_LT(house.probe->lost[0] - gone, house.killer->loseTargetSeconds - 0.5);
+        EXPECT_EQ(house.killer->state(), KillerState::Searching);
+
+        // The search holds it there for searchSeconds, then it roams again.
+        house.player->SetTag("Untagged");
+        const double lost = house.h.engine->time.time;
+        ASSERT_TRUE(house.RunUntil([&] { return house.killer->state() != KillerState::Searching; },
+                                   house.killer->searchSeconds + 4));
+        EXPECT_GE(house.h.engine->time.time - lost, house.killer->searchSeconds);
+        EXPECT_TRUE(house.h.logs->Contains("Killer gave up its search"));
+    }
 }
 
 TEST(KillerAgentTest, HitsAtItsCooldownUntilThePlayerIsDead) {
@@ -326,7 +375,8 @@ TEST(KillerAgentTest, LosesItsTarget) {
         ASSERT_EQ(house.killer->target(), house.player);
         house.PlayerTo(kBehindTheWall);
         const double hidden = house.h.engine->time.time;
-        ASSERT_TRUE(house.RunUntil([&] { return !house.probe->lost.empty(); }, 6));
+        ASSERT_TRUE(
+            house.RunUntil([&] { return !house.probe->lost.empty(); }, house.killer->loseTargetSeconds + 1));
         EXPECT_NEAR(house.probe->lost[0] - hidden, house.killer->loseTargetSeconds, 2 * kFrame * 1.01);
         EXPECT_EQ(house.killer->state(), KillerState::Searching);
         EXPECT_NEAR(glm::distance(house.agent->destination(), kInFront), 0, 0.01f);
