@@ -64,7 +64,10 @@ void InteractionHud::ShowHeld() {
         if (!NameOf(before).empty()) ShowNotice(text);
     }
     lastHeld_ = item;
-    if (heldItem && heldItem->activeSelf() != (item != nullptr)) heldItem->SetActive(item != nullptr);
+    // Beside the drop button and only with it: hidden in a wardrobe, the item is out of the player's hands.
+    const eng::GameObject* drop = playerItemHandler ? playerItemHandler->dropItemButton.get() : nullptr;
+    const bool show = item && (!drop || drop->activeInHierarchy());
+    if (heldItem && heldItem->activeSelf() != show) heldItem->SetActive(show);
     if (!item) return;
     Show(heldName.get(), NameOf(item));
     if (heldIcon)

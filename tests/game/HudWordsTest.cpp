@@ -8,6 +8,7 @@
 #include "interactables/Screw.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/localization/Localization.h"
+#include "player/HidingSpot.h"
 #include "player/PickableObjects.h"
 #include "ui/GameSettingsHandler.h"
 
@@ -74,6 +75,13 @@ TEST_F(HudWords, ASwapSaysWhatWasPutDownAndEachScrewCountsWhatIsLeft) {
     EXPECT_EQ(notice(), "Storage key put down") << "one thing at a time: the key went back to the world";
     h.Seconds(3.1f);
     EXPECT_EQ(notice(), "") << "a notice stays 3 s";
+    auto& spot = get<HidingSpot>("House/Bedroom/LeftWardrobe/HideSpot");
+    spot.Interact();
+    h.Frames(1);
+    EXPECT_EQ(held(), "") << "hidden, with no drop button, the hands are out of sight";
+    spot.Interact();
+    h.Frames(1);
+    EXPECT_EQ(held(), "Screwdriver") << "out again, it is back with the drop button";
 
     const char* left[] = {"3 screws left", "2 screws left", "1 screw left", "No screws left"};
     for (int i = 1; i <= 4; ++i) {
