@@ -4,7 +4,8 @@ void TipList::Describe(eng::TypeInfo<TipList>& t) {
     t.Field<&TipList::tipName>("tipName")
         .Field<&TipList::imageCount>("imageCount")
         .Field<&TipList::tipKeyName>("tipKeyName")
-        .Field<&TipList::tipSprites>("tipSprites");
+        .Field<&TipList::tipSprites>("tipSprites")
+        .Field<&TipList::tipSteps>("tipSteps");
 }
 
 void normalTipList::Describe(eng::TypeInfo<normalTipList>& t) {

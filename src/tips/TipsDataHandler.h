@@ -12,6 +12,9 @@ struct TipList {
     int imageCount = 1;   // 1, 2 or 3; anything else shows three
     std::string tipKeyName;
     std::vector<eng::Sprite> tipSprites;
+    // What the tip leads the player through, in the order it is done; the tips panel names the room of
+    // the step after the furthest one done.
+    std::vector<eng::Ref<eng::GameObject>> tipSteps;
     static void Describe(eng::TypeInfo<TipList>& t);
 };
 

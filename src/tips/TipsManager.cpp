@@ -1,8 +1,10 @@
 #include "tips/TipsManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/time/Tween.h"
 #include "tips/LocalizationUpdateableText.h"
+#include "tips/Room.h"
 #include "tips/TipsDataHandler.h"
 #include "ui/GameSettingsHandler.h"
 
@@ -12,6 +14,18 @@ eng::Tween FadeLabel(eng::Label& label, float to, float duration) {
     eng::Label* l = &label;
     return eng::Tween::Value(
         label, [l] { return l->color.w; }, [l](float a) { l->SetAlpha(a); }, to, duration);
+}
+
+// Behind the player: gone (used up), on the inert layer (used, moving or in the hand), or saying so itself,
+// as a turned valve and a lit fireplace do while they stay off the inert layer.
+bool StepDone(const eng::GameObject& o) {
+    if (!o.activeInHierarchy() || o.layer() == eng::layers::kInert) return true;
+    for (const auto& c : o.components()) {
+        if (!c->described()) continue;
+        const eng::FieldDesc* used = c->type().FindField("ObjectInteracted");
+        if (used && used->write(c->type().cast(c.get())) == true) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -57,6 +71,12 @@ void TipsManager::GetRewardedTip() {
     if (gameSettingsHandler) gameSettingsHandler->ToggleCanvasGroup(gameSettingsHandler->Tips, true);
     const TipList& entry = tipsData->tipList[static_cast<size_t>(preparedTipID)];
     if (tipText) tipText->SetRewardedTipText(entry.tipKeyName);
+    const eng::GameObject* step = nullptr;
+    const Room* room = NextStepRoom(entry, step);
+    if (tipText) tipText->SetRewardedTipRoom(room ? room->roomKeyName : "");
+    if (room)
+        log().Info(fmt::format("Rewarded tip {}: next {} in {}", preparedTipID, step->Path(),
+                               room->gameObject().name));
     MultipleTipsHandler(preparedTipID);
     const int shown = entry.imageCount == 1 ? 1 : entry.imageCount == 2 ? 2 : 3;
     for (int slot = 1; slot <= shown; ++slot) {
@@ -72,6 +92,19 @@ void TipsManager::CloseRewardedTip() {
     if (!gameSettingsHandler) return;
     gameSettingsHandler->ToggleCanvasGroup(gameSettingsHandler->Tips, false);
     gameSettingsHandler->ToggleCanvasGroup(gameSettingsHandler->Gameplay, false);
+}
+
+const Room* TipsManager::NextStepRoom(const TipList& entry, const eng::GameObject*& step) const {
+    // The step after the furthest one done: a tool put down again after its work needs no fetching.
+    size_t next = 0;
+    for (size_t i = 0; i < entry.tipSteps.size(); ++i)
+        if (entry.tipSteps[i] && StepDone(*entry.tipSteps[i])) next = i + 1;
+    if (next >= entry.tipSteps.size() || !entry.tipSteps[next]) return nullptr;
+    step = entry.tipSteps[next].get();
+    const eng::Vec3 at = step->transform.position();
+    for (const eng::Ref<Room>& room : rooms)
+        if (room && room->Contains(at)) return room.get();
+    return nullptr;
 }
 
 void TipsManager::MultipleTipsHandler(int rewardedTipId) {
@@ -106,6 +139,7 @@ void TipsManager::Describe(eng::TypeInfo<TipsManager>& t) {
         .Field<&TipsManager::tipsData>("tipsData")
         .Field<&TipsManager::normalTipText>("normalTipText")
         .Field<&TipsManager::preparedTipID>("preparedTipID")
+        .Field<&TipsManager::rooms>("rooms")
         .Op<&TipsManager::GetNotRewardedTip>("GetNotRewardedTip")
         .Op<&TipsManager::prepareTipAward>("prepareTipAward")
         .Op<&TipsManager::GetRewardedTip>("GetRewardedTip")

@@ -1,10 +1,14 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/ui/UI.h"
 
 class GameSettingsHandler;
 class LocalizationUpdateableText;
+class Room;
+struct TipList;
 class TipsDataHandler;
 
 /// Presents tips: a normal tip is a localized line that grows in, stays and leaves; a rewarded tip opens
@@ -18,14 +22,16 @@ public:
     eng::Ref<TipsDataHandler> tipsData;
     eng::Ref<eng::UIRect> normalTipText;
     int preparedTipID = 0;
+    std::vector<eng::Ref<Room>> rooms;  // where the rewarded tips can send the player
 
     /// Switches the line to normal tip `tipIndex` at once and animates it in after `delay`, out after
     /// `stayTime`. An index outside the catalogue logs a warning and shows nothing.
     void GetNotRewardedTip(int tipIndex, float stayTime, float delay);
     /// Remembers which rewarded tip the next reward shows.
     void prepareTipAward(int rewardedTipId);
-    /// Toggles the tips panel (freezing) and fills it with the prepared tip. A prepared index outside the
-    /// catalogue logs a warning and leaves panel and time alone.
+    /// Toggles the tips panel (freezing) and fills it with the prepared tip, with a line naming the room of
+    /// the tip's next step (none once every step is done). A prepared index outside the catalogue logs a
+    /// warning and leaves panel and time alone.
     void GetRewardedTip();
     /// Closes the tips panel (resuming) and toggles the HUD back.
     void CloseRewardedTip();
@@ -34,6 +40,7 @@ public:
 
 private:
     void MultipleTipsHandler(int rewardedTipId);
+    const Room* NextStepRoom(const TipList& entry, const eng::GameObject*& step) const;
     void SetRewardedTipImage(int ImageNumber, const eng::Sprite& tipSprite);
     eng::Task SetNormalTipAnimation(float textStayTime, float delay);
 };

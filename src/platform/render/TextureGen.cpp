@@ -261,15 +261,41 @@ void Paper(Pixels& px, const TextureRecipe& r, uint32_t s) {
 
 void Wallpaper(Pixels& px, const TextureRecipe& r, uint32_t s) {
     const int stripes = std::max(1, static_cast<int>(P(r.params, "stripes", 4)));
+    const int motifRows = std::max(1, static_cast<int>(P(r.params, "motif", 6)));  // motifs up a strip
     Fill(px, [&](float u, float v) {
         const float su = u * stripes - std::floor(u * stripes);
         const float motifU = std::abs(su - 0.5f) * 2;  // mirrored motif, like a printed damask
-        const float m = Noise2(motifU * 0.5f, v, 4, 6, s);
+        const float m = Noise2(motifU * 0.5f, v, 4, motifRows, s);
         float t = std::abs(su - 0.5f) > 0.46f ? 1.0f : (m > 0.55f ? 0.65f : 0.15f);
         t += Noise2(u, v, 64, 64, s + 1) * 0.1f;
         Vec3 c = Palette(r.colors, Clamp01(t));
         const float damp = Clamp01((Fbm2(u, v, 3, 3, 4, s + 2) - 0.6f) * 4);
         return glm::mix(c, c * Vec3(0.6f, 0.55f, 0.4f), damp);
+    });
+}
+
+// Glazed tiles or bricks in a grid with grout between; "checker" alternates the first two colours like a
+// kitchen floor, otherwise every tile is the first colour fired a little differently; "bond" sets every
+// other row half a tile along, as bricks are laid.
+void Tiles(Pixels& px, const TextureRecipe& r, uint32_t s) {
+    const int n = std::max(1, static_cast<int>(P(r.params, "tiles", 4)));
+    const int rows = std::max(1, static_cast<int>(P(r.params, "rows", static_cast<float>(n))));
+    const bool checker = P(r.params, "checker", 0) > 0.5f, bond = P(r.params, "bond", 0) > 0.5f;
+    const float groutU = P(r.params, "grout", 1.0f) * n / px.width;  // texels, in tile units
+    const float groutV = P(r.params, "grout", 1.0f) * rows / px.height;
+    const Vec3 a = ColorOr(r.colors, 0, {0.8f, 0.8f, 0.76f}), b = ColorOr(r.colors, 1, a * 0.85f);
+    const Vec3 joint = ColorOr(r.colors, 2, {0.3f, 0.28f, 0.25f});
+    Fill(px, [&](float u, float v) {
+        const int ty = std::min(rows - 1, static_cast<int>(v * rows));
+        float uu = u + (bond && ty % 2 ? 0.5f / n : 0.0f);
+        uu -= std::floor(uu);
+        const int tx = std::min(n - 1, static_cast<int>(uu * n));
+        const float fu = uu * n - tx, fv = v * rows - ty;
+        const float grime = Fbm2(u, v, 3, 3, 4, s + 2);
+        if (fu < groutU || fv < groutV) return joint * (0.75f + 0.5f * grime);
+        Vec3 c = checker && (tx + ty) % 2 ? b : glm::mix(a, b, Hash01(tx, ty, s) * 0.6f);
+        c *= 0.92f + 0.1f * Noise2(u, v, 32, 32, s + 1);
+        return glm::mix(c, c * Vec3(0.7f, 0.65f, 0.5f), Clamp01((grime - 0.62f) * 3));
     });
 }
 
@@ -329,6 +355,8 @@ Pixels GenerateTexture(const TextureRecipe& recipe, int seed) {
         Wallpaper(px, recipe, s);
     else if (p == "fabric")
         Fabric(px, recipe, s);
+    else if (p == "tiles")
+        Tiles(px, recipe, s);
     else
         PlainNoise(px, recipe, s);
     return px;

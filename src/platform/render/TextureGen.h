@@ -20,7 +20,7 @@ struct Pixels {
 };
 
 /// How to paint a surface: a pattern ("wood", "plaster", "stone", "metal", "dirt", "paper", "wallpaper",
-/// "fabric", "noise") and its parameters; recipes are the files of assets/textures.
+/// "fabric", "tiles", "noise") and its parameters; recipes are the files of assets/textures.
 struct TextureRecipe {
     std::string pattern = "noise";
     int size = 128;
