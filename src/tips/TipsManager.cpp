@@ -1,10 +1,11 @@
 #include "tips/TipsManager.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Layers.h"
 #include "platform/time/Tween.h"
+#include "player/PickableObjects.h"
+#include "player/PlayerItemHandler.h"
+#include "tips/HouseRoom.h"
 #include "tips/LocalizationUpdateableText.h"
-#include "tips/Room.h"
 #include "tips/TipsDataHandler.h"
 #include "ui/GameSettingsHandler.h"
 
@@ -16,14 +17,17 @@ eng::Tween FadeLabel(eng::Label& label, float to, float duration) {
         label, [l] { return l->color.w; }, [l](float a) { l->SetAlpha(a); }, to, duration);
 }
 
-// Behind the player: gone (used up), on the inert layer (used, moving or in the hand), or saying so itself,
-// as a turned valve and a lit fireplace do while they stay off the inert layer.
-bool StepDone(const eng::GameObject& o) {
-    if (!o.activeInHierarchy() || o.layer() == eng::layers::kInert) return true;
+// Behind the player: an item in the hand or used up (it goes out of the world only once picked up; one
+// not yet reachable waits switched off or inert), or an object whose use is done, as it says itself.
+bool StepDone(const eng::GameObject& o, const PlayerItemHandler* hand) {
+    if (auto* item = o.GetComponent<PickableObjects>())
+        return (hand && hand->ItemInHand.get() == &o) || (item->ObjectInteracted && !o.activeInHierarchy());
     for (const auto& c : o.components()) {
         if (!c->described()) continue;
-        const eng::FieldDesc* used = c->type().FindField("ObjectInteracted");
-        if (used && used->write(c->type().cast(c.get())) == true) return true;
+        for (const char* flag : {"ObjectInteracted", "keyInserted"})
+            if (const eng::FieldDesc* f = c->type().FindField(flag);
+                f && f->write(c->type().cast(c.get())) == true)
+                return true;
     }
     return false;
 }
@@ -72,7 +76,7 @@ void TipsManager::GetRewardedTip() {
     const TipList& entry = tipsData->tipList[static_cast<size_t>(preparedTipID)];
     if (tipText) tipText->SetRewardedTipText(entry.tipKeyName);
     const eng::GameObject* step = nullptr;
-    const Room* room = NextStepRoom(entry, step);
+    const HouseRoom* room = NextStepRoom(entry, step);
     if (tipText) tipText->SetRewardedTipRoom(room ? room->roomKeyName : "");
     if (room)
         log().Info(fmt::format("Rewarded tip {}: next {} in {}", preparedTipID, step->Path(),
@@ -94,15 +98,15 @@ void TipsManager::CloseRewardedTip() {
     gameSettingsHandler->ToggleCanvasGroup(gameSettingsHandler->Gameplay, false);
 }
 
-const Room* TipsManager::NextStepRoom(const TipList& entry, const eng::GameObject*& step) const {
+const HouseRoom* TipsManager::NextStepRoom(const TipList& entry, const eng::GameObject*& step) const {
     // The step after the furthest one done: a tool put down again after its work needs no fetching.
     size_t next = 0;
     for (size_t i = 0; i < entry.tipSteps.size(); ++i)
-        if (entry.tipSteps[i] && StepDone(*entry.tipSteps[i])) next = i + 1;
+        if (entry.tipSteps[i] && StepDone(*entry.tipSteps[i], playerItemHandler.get())) next = i + 1;
     if (next >= entry.tipSteps.size() || !entry.tipSteps[next]) return nullptr;
     step = entry.tipSteps[next].get();
     const eng::Vec3 at = step->transform.position();
-    for (const eng::Ref<Room>& room : rooms)
+    for (const eng::Ref<HouseRoom>& room : rooms)
         if (room && room->Contains(at)) return room.get();
     return nullptr;
 }
@@ -140,6 +144,7 @@ void TipsManager::Describe(eng::TypeInfo<TipsManager>& t) {
         .Field<&TipsManager::normalTipText>("normalTipText")
         .Field<&TipsManager::preparedTipID>("preparedTipID")
         .Field<&TipsManager::rooms>("rooms")
+        .Field<&TipsManager::playerItemHandler>("playerItemHandler")
         .Op<&TipsManager::GetNotRewardedTip>("GetNotRewardedTip")
         .Op<&TipsManager::prepareTipAward>("prepareTipAward")
         .Op<&TipsManager::GetRewardedTip>("GetRewardedTip")

@@ -7,7 +7,8 @@
 
 class GameSettingsHandler;
 class LocalizationUpdateableText;
-class Room;
+class HouseRoom;
+class PlayerItemHandler;
 struct TipList;
 class TipsDataHandler;
 
@@ -22,7 +23,8 @@ public:
     eng::Ref<TipsDataHandler> tipsData;
     eng::Ref<eng::UIRect> normalTipText;
     int preparedTipID = 0;
-    std::vector<eng::Ref<Room>> rooms;  // where the rewarded tips can send the player
+    std::vector<eng::Ref<HouseRoom>> rooms;         // where the rewarded tips can send the player
+    eng::Ref<PlayerItemHandler> playerItemHandler;  // a step's item in the hand is done
 
     /// Switches the line to normal tip `tipIndex` at once and animates it in after `delay`, out after
     /// `stayTime`. An index outside the catalogue logs a warning and shows nothing.
@@ -40,7 +42,7 @@ public:
 
 private:
     void MultipleTipsHandler(int rewardedTipId);
-    const Room* NextStepRoom(const TipList& entry, const eng::GameObject*& step) const;
+    const HouseRoom* NextStepRoom(const TipList& entry, const eng::GameObject*& step) const;
     void SetRewardedTipImage(int ImageNumber, const eng::Sprite& tipSprite);
     eng::Task SetNormalTipAnimation(float textStayTime, float delay);
 };

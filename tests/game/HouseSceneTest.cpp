@@ -28,12 +28,16 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Binding.h"
+#include "platform/core/Layers.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/PickableObjects.h"
 #include "player/PlayerItemHandler.h"
+#include "tips/HouseRoom.h"
 #include "ui/GameSettingsHandler.h"
 #include "ui/SoundObjectHandler.h"
 
@@ -91,6 +95,82 @@ TEST_F(HouseScene, EveryRoomHasAFloorTheKillerCanWalk) {
         ASSERT_TRUE(nav.SamplePosition(r.centre, 0.5f, hit));
         EXPECT_NEAR(hit.position.y, r.centre.y, 0.2f);
     }
+}
+
+// A tip that sends the player "to the bathroom" has to mean one room the player can tell from the rooms
+// next to it: walls of its own, a lamp of another colour and a landmark that stands in no other room.
+TEST_F(HouseScene, EachRoomIsToldFromItsNeighboursByItsWallsItsLampAndItsLandmark) {
+    struct Look {
+        std::string name;
+        const HouseRoom* room = nullptr;
+        std::set<std::string> walls;
+        eng::Vec3 lamp{0};
+        std::string landmark;
+    };
+    std::map<std::string, int> shapes;  // every renderer's shape in the house, counted
+    std::function<void(eng::GameObject&)> count = [&](eng::GameObject& o) {
+        if (auto* r = o.GetComponent<eng::MeshRenderer>()) ++shapes[r->shape];
+        for (eng::GameObject* c : o.children()) count(*c);
+    };
+    count(*h.Find("House"));
+    std::vector<Look> looks;
+    for (const Room& r : kRooms) {
+        SCOPED_TRACE(r.name);
+        eng::GameObject* o = h.Find(std::string("House/") + r.name);
+        Look l;
+        l.name = r.name;
+        l.room = o ? o->GetComponent<HouseRoom>() : nullptr;
+        ASSERT_NE(l.room, nullptr);
+        EXPECT_TRUE(l.room->Contains(r.centre + eng::Vec3(0, 1, 0)));
+        float reach = 0;  // the room's own lamp: the light that reaches furthest, not a candle
+        std::function<void(eng::GameObject&)> visit = [&](eng::GameObject& g) {
+            if (!g.activeInHierarchy()) return;
+            if (auto* light = g.GetComponent<eng::Light>();
+                light && light->intensity * light->range > reach) {
+                reach = light->intensity * light->range;
+                l.lamp = light->color;
+            }
+            for (eng::GameObject* c : g.children()) visit(*c);
+        };
+        visit(*o);
+        for (eng::GameObject* c : o->children())
+            if (auto* mr = c->GetComponent<eng::MeshRenderer>(); mr && mr->enabled() &&
+                                                                 c->name.rfind("Wall", 0) == 0 &&
+                                                                 c->layer() != eng::layers::kInteractable)
+                l.walls.insert(mr->material->texture);
+        EXPECT_GT(reach, 0.0f) << "a lamp";
+        EXPECT_EQ(l.walls.size(), 1u) << "one surface on every wall";
+        eng::GameObject* mark = l.room->landmark.get();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(l.room->Contains(mark->transform.position()));
+        ASSERT_NE(mark->GetComponent<eng::MeshRenderer>(), nullptr);
+        EXPECT_NE(mark->GetComponent<eng::BoxCollider>(), nullptr) << "walked round, not through";
+        l.landmark = mark->GetComponent<eng::MeshRenderer>()->shape;
+        EXPECT_EQ(shapes[l.landmark], 1) << l.landmark << " stands in one room only";
+        looks.push_back(l);
+    }
+    // Neighbours: rooms whose boxes meet face to face, as the kitchen meets the hall and the basement.
+    auto touch = [](const HouseRoom& a, const HouseRoom& b) {
+        int faces = 0, wide = 0;
+        for (int i = 0; i < 3; ++i) {
+            const float overlap = std::min(a.areaMax[i], b.areaMax[i]) - std::max(a.areaMin[i], b.areaMin[i]);
+            if (overlap < -1e-3f) return false;
+            faces += overlap < 1e-3f;
+            wide += overlap > 0.5f;
+        }
+        return faces == 1 && wide == 2;
+    };
+    int pairs = 0;
+    for (size_t i = 0; i < looks.size(); ++i)
+        for (size_t j = i + 1; j < looks.size(); ++j) {
+            if (!touch(*looks[i].room, *looks[j].room)) continue;
+            SCOPED_TRACE(looks[i].name + " and " + looks[j].name);
+            ++pairs;
+            EXPECT_NE(looks[i].walls, looks[j].walls);
+            const eng::Vec3 d = glm::abs(looks[i].lamp - looks[j].lamp);
+            EXPECT_GT(std::max({d.x, d.y, d.z}), 0.15f) << "lamps of other colours";
+        }
+    EXPECT_EQ(pairs, 11) << "the house's plan: every doorway, the hatch and the shared walls";
 }
 
 bool Reachable(eng::NavMeshWorld& nav, eng::Vec3 from, eng::Vec3 to) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "GameplayFixture.h"
 #include "gameplay/GlobalSingleton.h"
+#include "interactables/BasementHatch.h"
+#include "interactables/Valve.h"
 #include "platform/localization/LocalizedText.h"
 #include "tips/TipsManager.h"
 #include "ui/GameSettingsHandler.h"
@@ -12,6 +15,7 @@
 namespace {
 
 using gameplay_test::GameplayScene;
+using gameplay_test::ShippedHouseByScript;
 
 struct NormalTip : GameplayScene {
     void SetUp() override {
@@ -177,12 +181,58 @@ TEST_F(RewardedTip, UnknownEntryLeavesPanelAndTimeAloneAndShortEntriesFillWhatTh
     EXPECT_TRUE(h.logs->Contains(eng::LogLevel::Warning, "Rewarded tip 4 has no picture for slot 2"));
 }
 
+// The rewarded tips of the shipped house, each read as the panel shows it: which room its line names.
+struct TipRoomLine : ShippedHouseByScript {
+    std::string line(int tip) {
+        TipsManager& tips = get<TipsManager>("Systems/Tips");
+        auto& hud = get<GameSettingsHandler>("HUD");
+        tips.prepareTipAward(tip);
+        tips.GetRewardedTip();
+        eng::GameObject* text = h.Find("HUD/Tips/RoomText");
+        const std::string entry = text->activeSelf() ? text->GetComponent<eng::LocalizedText>()->entry : "";
+        tips.CloseRewardedTip();
+        if (hud.Gameplay && hud.Gameplay->alpha == 0.0f) hud.ToggleCanvasGroup(hud.Gameplay, false);
+        return entry;
+    }
+};
+
+TEST_F(TipRoomLine, NamesTheRoomOfTheStepAfterTheFurthestOneDone) {
+    EXPECT_EQ(line(1), "Tip_Room_Hall") << "the screwdriver on the hall table";
+    EXPECT_EQ(line(2), "Tip_Room_Bathroom") << "the valve";
+    EXPECT_EQ(line(0), "Tip_Room_Basement") << "the matches";
+    EXPECT_EQ(line(3), "Tip_Room_Basement") << "the exit key in the chest";
+    EXPECT_TRUE(h.logs->Contains(eng::LogLevel::Info, "Rewarded tip 1: next House/Screwdriver in Hall"));
+
+    Play("aim House/Screwdriver\nkey E\nframes 5");
+    EXPECT_EQ(line(1), "Tip_Room_Storage") << "in the hand: the vent is next";
+    Play("place Player -8 0 0.5 0\nframes 5\nkey G\nwait 2");
+    EXPECT_EQ(line(1), "Tip_Room_LivingRoom") << "put down before the vent is open: fetch it from there";
+
+    // A turned valve leaves the usable layer for the default one, where unreachable things wait too; it
+    // says it is used all the same.
+    get<Valve>("House/Bathroom/ValveWheel").Interact();
+    h.Seconds(2.5f);
+    EXPECT_EQ(line(2), "Tip_Room_Kitchen") << "the hatch";
+    get<BasementHatch>("House/Kitchen/CellarHatch").ObjectInteracted = true;
+    EXPECT_EQ(line(2), "") << "every step done: no line";
+}
+
 TEST(TipTexts, EveryTipHasItsTextInEachLanguage) {
     std::vector<std::string> keys;
     for (int i = 0; i < 11; ++i) keys.push_back("Tip_Normal_" + std::to_string(i));
     for (const char* k :
          {"Tip_Rewarded_Fireplace", "Tip_Rewarded_Vent", "Tip_Rewarded_Basement", "Tip_Rewarded_Exit"})
         keys.push_back(k);
+    // and the line of every room the rewarded tips can send the player to
+    std::ifstream house(std::string(HE_SOURCE_DIR) + "/scenes/gameplay.json");
+    std::function<void(const nlohmann::json&)> rooms = [&](const nlohmann::json& j) {
+        if (j.is_object() && j.value("type", "") == "HouseRoom") keys.push_back(j.at("roomKeyName"));
+        if (j.is_structured())
+            for (const auto& v : j) rooms(v);
+    };
+    const size_t before = keys.size();
+    rooms(nlohmann::json::parse(house));
+    EXPECT_EQ(keys.size() - before, 9u) << "nine rooms";
     for (const char* lang : {"en", "es"}) {
         SCOPED_TRACE(lang);
         std::ifstream in(std::string(HE_SOURCE_DIR) + "/assets/localization/" + lang + ".json");

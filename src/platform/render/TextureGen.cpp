@@ -286,11 +286,14 @@ void Tiles(Pixels& px, const TextureRecipe& r, uint32_t s) {
     const Vec3 a = ColorOr(r.colors, 0, {0.8f, 0.8f, 0.76f}), b = ColorOr(r.colors, 1, a * 0.85f);
     const Vec3 joint = ColorOr(r.colors, 2, {0.3f, 0.28f, 0.25f});
     Fill(px, [&](float u, float v) {
-        const int ty = std::min(rows - 1, static_cast<int>(v * rows));
-        float uu = u + (bond && ty % 2 ? 0.5f / n : 0.0f);
+        // Shifted into the tiles, so the picture's edges run through them rather than along the grout.
+        float vv = v + 0.5f / rows;
+        vv -= std::floor(vv);
+        const int ty = std::min(rows - 1, static_cast<int>(vv * rows));
+        float uu = u + (bond ? (ty % 2 ? 0.75f : 0.25f) : 0.5f) / n;
         uu -= std::floor(uu);
         const int tx = std::min(n - 1, static_cast<int>(uu * n));
-        const float fu = uu * n - tx, fv = v * rows - ty;
+        const float fu = uu * n - tx, fv = vv * rows - ty;
         const float grime = Fbm2(u, v, 3, 3, 4, s + 2);
         if (fu < groutU || fv < groutV) return joint * (0.75f + 0.5f * grime);
         Vec3 c = checker && (tx + ty) % 2 ? b : glm::mix(a, b, Hash01(tx, ty, s) * 0.6f);

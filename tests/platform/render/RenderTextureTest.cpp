@@ -23,8 +23,9 @@ TextureLibrary ShippedRecipes() {
     return lib;
 }
 
-const char* const kRecipes[] = {"wood", "floorboards", "plaster", "stone",     "metal",
-                                "rust", "dirt",        "paper",   "wallpaper", "fabric"};
+const char* const kRecipes[] = {"wood",          "floorboards",    "plaster", "stone",          "metal",
+                                "rust",          "dirt",           "paper",   "wallpaper",      "fabric",
+                                "tiles_checker", "tiles_bathroom", "bricks",  "wallpaper_study"};
 
 TEST(RenderTexture, SameSeedSameBytesOtherSeedOtherPicture) {
     const TextureLibrary lib = ShippedRecipes();
@@ -42,8 +43,8 @@ TEST(RenderTexture, SameSeedSameBytesOtherSeedOtherPicture) {
 // neighbouring columns continue into each other.
 TEST(RenderTexture, SurfacesTileWithoutASeam) {
     const TextureLibrary lib = ShippedRecipes();
-    for (const char* name :
-         {"wood", "floorboards", "plaster", "stone", "metal", "rust", "dirt", "wallpaper", "fabric"}) {
+    for (const char* name : {"wood", "floorboards", "plaster", "stone", "metal", "rust", "dirt", "wallpaper",
+                             "fabric", "tiles_checker", "tiles_bathroom", "bricks", "wallpaper_study"}) {
         const Pixels p = GenerateTexture(*lib.Find(name), 3);
         auto columnStep = [&](int x0, int x1) {
             double d = 0;
