@@ -131,6 +131,17 @@ he_screenshot(cinematic_mid
   detail 0.2 0.3 0.6 0.5 5
   dark 0.3 0 0.4 0.1 1               # no banner over the letterbox
   flat 0.05 0.58 0.2 0.32 12)        # and no HUD
+# Every room from its doorway, each with walls, a floor, a lamp and a landmark of its own: dark, but never too
+# dark to tell what is there (tests/screens/room_*.txt; the docs' contact sheet is made of these shots).
+foreach(room hall storage study kitchen bathroom living porch bedroom basement)
+  he_screenshot(room_${room}
+    lit 0.2 0.3 0.6 0.45 18
+    detail 0.2 0.3 0.6 0.45 8)
+endforeach()
+# The rewarded tip's line naming the room of the next step, between its pictures and its text.
+he_screenshot(tip_room
+  detail 0.3 0.6 0.4 0.045 30
+  bright 0.3 0.6 0.4 0.045)
 # The death scene: the fake killer's kill on the fallen view, neither the banner nor the HUD over it.
 he_screenshot(death
   detail 0.42 0.25 0.16 0.5 12       # the killer in the flashlight

@@ -2,7 +2,8 @@
 # Remakes the pictures in docs/ in the window, as the edition with ads shows them, each at 1280x720 and
 # at 540x1170: the start view, a read note, a chase, the death, the game-over panel and the menu's settings
 # from their screenshot scripts, and the escape's end cut from the player-only play in tests/scripts as the
-# ending killer's kill lands.
+# ending killer's kill lands; and docs/rooms.png, every room from its doorway (tests/screens/room_*.txt) on
+# one sheet.
 #   tools/docs_pictures.sh [BUILD_DIR]        (build/release by default; run from anywhere)
 set -eu
 cd "$(dirname "$0")/.."
@@ -33,3 +34,28 @@ wait
 for name in start note chase death escape settings gameover; do
   for suffix in "" _portrait; do [ -s "docs/$name$suffix.png" ] || { echo "no docs/$name$suffix.png" >&2; exit 1; }; done
 done
+
+# The rooms' sheet: each room's shot at 1280x720, three across at a quarter of the size, named.
+rooms="hall storage study kitchen bathroom living porch bedroom basement"
+for room in $rooms; do
+  cp "tests/screens/room_$room.txt" "$tmp/room_$room.txt"
+  SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=4 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
+    "$bin" --script "$tmp/room_$room.txt" --screenshot "$tmp/room_$room.png" --frames 2 --size 1280x720 \
+           --prefs "$tmp/room_$room.prefs" --fresh-prefs --quiet &
+done
+wait
+set --
+for room in $rooms; do
+  case $room in
+    hall) label="hall: the tall clock" ;; storage) label="storage room: the barrels" ;;
+    study) label="study: the bookcase" ;; kitchen) label="kitchen: the stove" ;;
+    bathroom) label="bathroom: the toilet" ;; living) label="living room: the piano" ;;
+    porch) label="back porch: the rocking chair" ;; bedroom) label="bedroom: the rocking horse" ;;
+    basement) label="basement: the boiler" ;;
+  esac
+  set -- "$@" -label "$label" "$tmp/room_$room.png"
+done
+/usr/bin/montage "$@" -tile 3x -geometry 320x180+2+2 -pointsize 12 -background '#111' -fill '#ddd' "$tmp/rooms.png"
+# 256 colours without dithering of its own: the pictures' dither already is the look, and the file stays small
+/usr/bin/convert "$tmp/rooms.png" +dither -colors 256 PNG8:docs/rooms.png
+[ -s docs/rooms.png ] || { echo "no docs/rooms.png" >&2; exit 1; }
