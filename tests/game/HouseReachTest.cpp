@@ -16,6 +16,9 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PropLibrary.h"
 #include "player/IInteractable.h"
 #include "player/InteractableDisplayType.h"
 #include "player/ObjectHighlighter.h"
@@ -81,6 +84,56 @@ std::vector<Box> BoxesOf(const eng::GameObject& o) {
     return out;
 }
 
+// The boxes a view ray reports as the object: its own, and its children's that its rigid body carries.
+std::vector<Box> HitBoxesOf(const eng::GameObject& o) {
+    std::vector<Box> out = BoxesOf(o);
+    const eng::Rigidbody* body = o.GetComponent<eng::Rigidbody>();
+    std::function<void(const eng::GameObject&)> add = [&](const eng::GameObject& g) {
+        for (const eng::GameObject* c : g.children()) {
+            if (!c->activeInHierarchy()) continue;
+            for (const eng::BoxCollider* b : c->GetComponents<eng::BoxCollider>())
+                if (b->isActiveAndEnabled() && b->attachedRigidbody() == body) out.push_back(WorldBox(*b));
+            add(*c);
+        }
+    };
+    if (body) add(o);
+    return out;
+}
+
+bool Within(const eng::GameObject& o, const eng::GameObject* of) {
+    for (const eng::GameObject* g = &o; g; g = g->parent())
+        if (g == of) return true;
+    return false;
+}
+
+// Points on the surface of one part drawn by `m` from a unit primitive: a box's corners, a cylinder's rims,
+// a sphere's poles and diagonals. None of a round part's bounding corners, which lie outside it.
+void Outline(const std::string& shape, const glm::mat4& m, std::vector<Vec3>& out) {
+    auto put = [&](Vec3 p) { out.push_back(Vec3(m * glm::vec4(p, 1))); };
+    if (shape == "cylinder") {
+        for (float y : {-0.5f, 0.5f})
+            for (int i = 0; i < 12; ++i) {
+                const float a = glm::radians(30.0f * static_cast<float>(i));
+                put({0.5f * std::cos(a), y, 0.5f * std::sin(a)});
+            }
+    } else if (shape == "sphere") {
+        for (int i = 0; i < 3; ++i)
+            for (float s : {-0.5f, 0.5f}) {
+                Vec3 p(0);
+                p[i] = s;
+                put(p);
+            }
+        const float d = 0.5f / std::sqrt(3.0f);
+        for (int i = 0; i < 8; ++i) put({(i & 1) ? d : -d, (i & 2) ? d : -d, (i & 4) ? d : -d});
+    } else if (shape == "plane") {
+        for (float x : {-0.5f, 0.5f})
+            for (float z : {-0.5f, 0.5f}) put({x, 0, z});
+    } else {
+        for (int i = 0; i < 8; ++i)
+            put({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    }
+}
+
 std::string At(Vec3 p) {
     std::ostringstream s;
     s.precision(2);
@@ -128,6 +181,7 @@ struct HouseReach : GameplayScene {
     test::WalkMap::Options walking;
 
     void SetUp() override {
+        LoadProps();
         h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", 2);
         h.engine->prefs.SetInt("PlaySettings_TipSystem", 1);
         std::string err;
@@ -151,6 +205,31 @@ struct HouseReach : GameplayScene {
         }
     }
     eng::Scene& scene() { return *h.engine->activeScene(); }
+
+    eng::PropLibrary props;
+    void LoadProps() { props.LoadFolder(std::string(HE_SOURCE_DIR) + "/assets/props", nullptr); }
+
+    /// Points on what the player sees of the object: its renderers and those of its children that are no
+    /// target of their own, where they are now.
+    std::vector<Vec3> Drawn(const eng::GameObject& o) {
+        std::vector<Vec3> out;
+        std::function<void(const eng::GameObject&)> add = [&](const eng::GameObject& g) {
+            if (!g.activeInHierarchy()) return;
+            for (const eng::MeshRenderer* r : g.GetComponents<eng::MeshRenderer>()) {
+                if (!r->isActiveAndEnabled() || r->shape == "figure") continue;
+                const glm::mat4 world = g.transform.WorldMatrix();
+                if (const eng::PropDef* prop = props.Find(r->shape))
+                    for (const eng::PropPart& part : prop->parts)
+                        Outline(part.shape, world * part.local, out);
+                else
+                    Outline(r->shape, world, out);  // an unknown shape is drawn as a box too
+            }
+            for (const eng::GameObject* c : g.children())
+                if (!MustUse(*c)) add(*c);
+        };
+        add(o);
+        return out;
+    }
 
     // What the player is meant to use: everything with a use, or shown with a use button.
     static bool MustUse(const eng::GameObject& o) {
@@ -195,7 +274,7 @@ struct HouseReach : GameplayScene {
     /// Whether the player's view ray, cast as PlayerHandler casts it, first meets the object from one of
     /// the spots; otherwise why not.
     Aim AimAt(eng::GameObject& o, const std::vector<test::WalkMap::Spot>& spots) {
-        const std::vector<Box> boxes = BoxesOf(o);
+        const std::vector<Box> boxes = HitBoxesOf(o);
         if (boxes.empty()) return {false, "has no collider for the view ray to hit"};
         std::vector<Vec3> points;
         for (const Box& b : boxes)
@@ -356,7 +435,7 @@ TEST_F(HouseReach, EverythingToUseIsInViewFromTheFloorTheChainHasOpenedSoFar) {
                      [](const auto& s) { return s.back; });
         for (auto& [o, s] : objects) {
             if (s.seen || !UsableNow(*o)) continue;
-            if (auto boxes = BoxesOf(*o); !s.located && !boxes.empty())
+            if (auto boxes = HitBoxesOf(*o); !s.located && !boxes.empty())
                 s.where = boxes[0].centre, s.located = true;
             const Aim a = AimAt(*o, spots);
             s.seen = a.seen;
@@ -415,6 +494,139 @@ TEST_F(HouseReach, EverythingToUseIsInViewFromTheFloorTheChainHasOpenedSoFar) {
                           << "the nearest spot reached is " << At(nearest);
         }
     EXPECT_GE(floors, 8) << "the rooms' floors";
+}
+
+// What the player sees of each target is what the view ray meets: its collider covers what is drawn, and
+// from the nearest spot where the player stands and looks at the middle of what is drawn, that look and
+// every look a thumb's slip around it (kSlip of view each way) meet the target itself (or what it holds,
+// like a drawer its key), not what lies around or in front of it. Each target is held to it as soon as the
+// chain has made it usable.
+TEST_F(HouseReach, EveryTargetCoversWhatIsDrawnAndTakesASlightMissFromWhereThePlayerStands) {
+    constexpr float kSlack = 0.01f;  // what is drawn may stand this far out of the collider
+    constexpr float kSlip = 0.75f;   // degrees off the middle, each way
+    constexpr float kStand = 1.5f;   // every spot this near (eye to middle) that sees it takes the slip too
+    struct State {
+        bool misfit = false, usable = false, aimed = false;
+        std::string why;
+    };
+    std::map<eng::GameObject*, State> targets;
+    for (eng::GameObject* o : scene().Objects())
+        if (InteractableRef::On(*o)) targets[o];
+    // What is drawn inside the walls, floors and furniture that never move is not seen.
+    std::vector<Box> hidden;
+    for (eng::GameObject* o : scene().Objects())
+        if (!MustUse(*o) && !o->GetComponent<eng::Rigidbody>())
+            for (const Box& b : BoxesOf(*o))
+                if (!b.collider->isTrigger && b.collider->attachedRigidbody() == nullptr) hidden.push_back(b);
+
+    auto fit = [&](eng::GameObject& o, State& s) {
+        const std::vector<Box> boxes = HitBoxesOf(o);
+        if (boxes.empty()) return;  // no longer a target at all
+        float worst = 0;
+        Vec3 where(0);
+        for (Vec3 p : Drawn(o)) {
+            if (std::any_of(hidden.begin(), hidden.end(), [&](const Box& b) { return Inside(b, p); }))
+                continue;
+            float out = 1e9f;
+            for (const Box& b : boxes) {
+                Vec3 d(0);
+                for (int i = 0; i < 3; ++i)
+                    d[i] = std::max(0.0f, std::abs(glm::dot(p - b.centre, b.axis[i])) - b.half[i]);
+                out = std::min(out, glm::length(d));
+            }
+            if (out > worst) worst = out, where = p;
+        }
+        if (worst > kSlack) {
+            s.misfit = true;
+            ADD_FAILURE() << o.Path() << " is drawn " << worst << " m outside its collider, at " << At(where);
+        }
+    };
+
+    auto aim = [&](eng::GameObject& o, State& s, const std::vector<test::WalkMap::Spot>& spots) {
+        const std::vector<Box> boxes = HitBoxesOf(o);
+        if (boxes.empty()) return;
+        std::vector<Vec3> drawn = Drawn(o);
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (Vec3 p : drawn) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        const Vec3 mid = drawn.empty() ? boxes[0].centre : (lo + hi) * 0.5f;
+        auto cast = [&](Vec3 from, Vec3 dir) -> const eng::GameObject* {
+            eng::RaycastHit hit;
+            if (!world->Raycast(from, dir, view->distance, hit, view->layerMask,
+                                eng::QueryTriggers::UseGlobal))
+                return nullptr;
+            return hit.gameObject;
+        };
+        std::vector<std::pair<float, Vec3>> near;
+        for (const auto& spot : spots) {
+            const Vec3 v = mid - (spot.feet + eye);
+            if (glm::length(v) < view->distance - 0.05f &&
+                std::abs(glm::degrees(std::asin(glm::normalize(v).y))) <= pitch)
+                near.push_back({glm::length(v), spot.feet});
+        }
+        std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::map<std::string, int> blockers;
+        bool stood = false;
+        for (const auto& [d, feet] : near) {
+            if (stood && d > kStand) break;
+            body->transform().SetPosition(feet);
+            world->PlaceCharacter(*body);
+            const Vec3 from = feet + eye, ahead = glm::normalize(mid - from);
+            const eng::GameObject* centre = cast(from, ahead);
+            if (centre != &o) {
+                ++blockers[centre ? centre->Path() : "nothing"];
+                continue;
+            }
+            stood = true;
+            // The looks a slip away: about the view's right and up.
+            const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), ahead)),
+                       up = glm::cross(ahead, right);
+            std::ostringstream missed;
+            for (int i = 0; i < 8; ++i) {
+                const float a = glm::radians(45.0f * static_cast<float>(i)),
+                            k = std::tan(glm::radians(kSlip));
+                const Vec3 dir = ahead + (right * std::cos(a) + up * std::sin(a)) * k;
+                const eng::GameObject* got = cast(from, dir);
+                if (!got || !Within(*got, &o))
+                    missed << (missed.tellp() ? ", " : "") << (got ? got->Path() : "nothing");
+            }
+            if (missed.tellp()) {
+                std::ostringstream why;
+                why.precision(2);
+                why << std::fixed << "looked at from " << At(feet) << ", " << d << " m away, a slip of "
+                    << kSlip << " degrees off the middle of what is drawn meets " << missed.str();
+                s.why = why.str();
+                return;
+            }
+        }
+        if (stood) {
+            s.aimed = true;
+        } else if (!blockers.empty()) {
+            const auto worst =
+                std::max_element(blockers.begin(), blockers.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+            s.why = "a look at the middle of what is drawn, " + At(mid) + ", meets " + worst->first +
+                    " from every spot in reach";
+        }
+    };
+
+    test::WalkMap walker(*body, walking);
+    auto survey = [&] {
+        std::vector<test::WalkMap::Spot> spots;
+        for (const auto& s : walker.Walk())
+            if (s.back) spots.push_back(s);
+        for (auto& [o, s] : targets) {
+            if (!UsableNow(*o)) continue;
+            s.usable = true;
+            if (!s.misfit) fit(*o, s);  // again as it moves: a drawer pulled out of its desk
+            if (!s.aimed) aim(*o, s, spots);
+        }
+    };
+    survey();
+    RunChain([](eng::GameObject&, eng::GameObject*, const std::string&) {}, survey);
+    ASSERT_FALSE(HasFatalFailure());
+    for (auto& [o, s] : targets)
+        if (s.usable && !s.aimed)
+            ADD_FAILURE() << o->Path() << ": " << (s.why.empty() ? "never in reach" : s.why);
 }
 
 }  // namespace
