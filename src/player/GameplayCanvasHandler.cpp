@@ -6,7 +6,8 @@ void GameplayCanvasHandler::OnCreate() {
 
 void GameplayCanvasHandler::ChangeInteractableButton(InteractableDisplayType::displayType type) {
     const int index = static_cast<int>(type);
-    if (index >= 0 && index <= 3 && index < static_cast<int>(interactSprites.size())) {
+    if (index >= 0 && index <= static_cast<int>(InteractableDisplayType::displayType::Slide) &&
+        index < static_cast<int>(interactSprites.size())) {
         if (interactButtonImg) interactButtonImg->sprite = interactSprites[static_cast<size_t>(index)];
     } else {
         log().Info("Something fucked up the code");

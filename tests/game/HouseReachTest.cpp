@@ -17,8 +17,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Icons.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PropLibrary.h"
+#include "player/GameplayCanvasHandler.h"
 #include "player/IInteractable.h"
 #include "player/InteractableDisplayType.h"
 #include "player/ObjectHighlighter.h"
@@ -370,6 +372,33 @@ struct HouseReach : GameplayScene {
         }
     }
 };
+
+// A screw sits on the cover it holds and a key in the drawer it lies in: a slight miss targets the other,
+// so the use button must tell them apart.
+TEST_F(HouseReach, TheVentsScrewsItsCoverAndTheDrawersEachShowAnIconOfTheirOwn) {
+    auto* canvas = view->gameplayCanvasHandler.get();
+    ASSERT_NE(canvas, nullptr);
+    std::map<std::string, std::set<std::string>> icons;  // component: the icons its objects show
+    for (eng::GameObject* o : scene().Objects())
+        for (const char* kind : {"Screw", "VentDoor", "Drawer", "PickableObjects"})
+            if (const auto& c = o->components();
+                std::any_of(c.begin(), c.end(), [&](const auto& x) { return x->type().name == kind; })) {
+                auto* display = o->GetComponent<InteractableDisplayType>();
+                ASSERT_NE(display, nullptr) << o->Path();
+                const auto i = static_cast<size_t>(display->interactableDisplayType);
+                ASSERT_LT(i, canvas->interactSprites.size()) << o->Path();
+                icons[kind].insert(eng::IconForSprite(canvas->interactSprites[i].name));
+            }
+    ASSERT_EQ(icons.size(), 4u);
+    std::set<std::string> all;
+    for (const auto& [kind, shown] : icons) {
+        EXPECT_EQ(shown.size(), 1u) << kind << " objects show different icons";
+        EXPECT_NE(*shown.begin(), "use") << kind << " shows the general cog";
+        EXPECT_NE(*shown.begin(), "") << kind << " shows no icon";
+        all.insert(*shown.begin());
+    }
+    EXPECT_EQ(all.size(), icons.size()) << "two kinds share an icon";
+}
 
 TEST_F(HouseReach, EveryHighlightedObjectIsInThePlayersHighlightList) {
     std::set<const eng::GameObject*> listed;

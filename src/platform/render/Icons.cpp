@@ -186,6 +186,34 @@ Shape ShapeFor(const std::string& icon) {
             const float body = glm::length(p) - teeth;
             return std::max(body, -Circle(p, {0, 0}, 0.26f));
         };
+    if (icon == "unscrew")  // a slotted screw head inside an arrow turning it anticlockwise
+        return [](Vec2 p) {
+            const float head = std::max(Circle(p, {0, 0}, 0.36f), -Box(p, {0, 0}, {0.3f, 0.07f}));
+            const float a = std::atan2(p.y, p.x);
+            const float arc = std::max(Ring(p, {0, 0}, 0.66f, 0.08f), a > 2.4f || a < -2.9f ? 1.0f : -1.0f);
+            const Vec2 tip{0.66f * std::cos(-2.9f), 0.66f * std::sin(-2.9f)};
+            return Union({head, arc, Segment(p, tip, tip + Vec2(0.02f, 0.36f), 0.08f),
+                          Segment(p, tip, tip + Vec2(0.34f, 0.08f), 0.08f)});
+        };
+    if (icon == "remove")  // a slatted grille lifted off, an arrow pulling it away
+        return [](Vec2 p) {
+            float d = std::abs(Box(p, {-0.2f, 0.2f}, {0.48f, 0.48f})) - 0.07f;
+            for (int i = 0; i < 3; ++i)
+                d = std::min(d, Segment(p, {-0.52f, 0.0f + i * 0.22f}, {0.12f, 0.0f + i * 0.22f}, 0.05f));
+            return Union({d, Segment(p, {0.3f, -0.3f}, {0.82f, -0.82f}, 0.08f),
+                          Segment(p, {0.82f, -0.82f}, {0.42f, -0.82f}, 0.08f),
+                          Segment(p, {0.82f, -0.82f}, {0.82f, -0.42f}, 0.08f)});
+        };
+    if (icon == "slide")  // a drawer front with its knob, arrows out and in beneath it
+        return [](Vec2 p) {
+            const float front = std::abs(Box(p, {0, -0.3f}, {0.75f, 0.38f})) - 0.07f;
+            return Union({front, Circle(p, {0, -0.3f}, 0.13f),
+                          Segment(p, {-0.7f, 0.62f}, {0.7f, 0.62f}, 0.07f),
+                          Segment(p, {0.7f, 0.62f}, {0.42f, 0.4f}, 0.07f),
+                          Segment(p, {0.7f, 0.62f}, {0.42f, 0.84f}, 0.07f),
+                          Segment(p, {-0.7f, 0.62f}, {-0.42f, 0.4f}, 0.07f),
+                          Segment(p, {-0.7f, 0.62f}, {-0.42f, 0.84f}, 0.07f)});
+        };
     if (icon == "hide")
         return [](Vec2 p) { return Union({Eye(p), Segment(p, {-0.75f, 0.75f}, {0.75f, -0.75f}, 0.08f)}); };
     if (icon == "leave") return Eye;
@@ -256,6 +284,9 @@ std::string IconForSprite(const std::string& spriteName) {
     if (has("pause") || has("setting")) return "pause";
     if (has("tip") || has("hint")) return "tips";
     if (has("close")) return "close";
+    if (has("unscrew") || has("screw")) return "unscrew";
+    if (has("remove")) return "remove";
+    if (has("slide") || has("drawer")) return "slide";
     if (has("use") || has("interact")) return "use";
     return {};
 }

@@ -130,10 +130,13 @@ TEST(RenderUI, SpriteNamesFindTheirIcons) {
         {"tip_screwdriver", "screwdriver"},
         {"tip_keyslot", "keyslot"},
         {"tip_unknown", "tips"},
+        {"icon_unscrew", "unscrew"},
+        {"icon_remove", "remove"},
+        {"icon_slide", "slide"},
     };
     for (auto& [sprite, icon] : cases) EXPECT_EQ(IconForSprite(sprite), icon) << sprite;
-    for (const char* icon : {"pickup", "use", "hide", "leave", "drop", "crouch", "stand", "pause", "tips",
-                             "close", "crosshair", "stick", "knob", "look"}) {
+    for (const char* icon : {"pickup", "use", "unscrew", "remove", "slide", "hide", "leave", "drop", "crouch",
+                             "stand", "pause", "tips", "close", "crosshair", "stick", "knob", "look"}) {
         const Pixels px = GenerateIcon(icon, 32);
         int covered = 0;
         for (size_t i = 3; i < px.rgba.size(); i += 4) covered += px.rgba[i] > 128;
@@ -153,6 +156,13 @@ TEST(RenderUI, SpriteNamesFindTheirIcons) {
         EXPECT_LT(covered, 32 * 32 * 3 / 4) << icon << " is a drawing, not a block";
         EXPECT_TRUE(drawn.insert(px.rgba).second) << icon << " looks like another";
     }
+    // What the use button can show: no two alike, or a screw reads as the cover it holds.
+    const char* uses[] = {"pickup", "use", "unscrew", "remove", "slide", "hide", "leave"};
+    for (const char* a : uses)
+        for (const char* b : uses)
+            if (a != b) {
+                EXPECT_NE(GenerateIcon(a, 32).rgba, GenerateIcon(b, 32).rgba) << a << " and " << b;
+            }
 }
 
 TEST(RenderUI, UnnamedHudPicturesTakeTheIconOfTheirRole) {
