@@ -21,4 +21,6 @@ struct PlayerPrefsHandler {
     static constexpr const char* PKEY_SETTINGS_LOOKSPEED = "Settings_LookSpeed";
     /// int 0 or 1, whether looking up and down is inverted; absent: 0.
     static constexpr const char* PKEY_SETTINGS_INVERTLOOK = "Settings_InvertLook";
+    /// int 0 or 1: captions of the sounds on the HUD; absent reads as 0, off.
+    static constexpr const char* PKEY_SETTINGS_CAPTIONS = "Settings_Captions";
 };

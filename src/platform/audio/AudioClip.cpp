@@ -4,8 +4,8 @@
 
 namespace eng {
 
-AudioClip::AudioClip(synth::ClipRecipe recipe, int sampleRate)
-    : recipe_(std::move(recipe)), sampleRate_(sampleRate) {}
+AudioClip::AudioClip(synth::ClipRecipe recipe, int sampleRate, ClipCaption caption)
+    : recipe_(std::move(recipe)), sampleRate_(sampleRate), caption_(std::move(caption)) {}
 
 size_t AudioClip::sampleCount() const {
     return static_cast<size_t>(std::lround(recipe_.length * static_cast<float>(sampleRate_)));

@@ -10,13 +10,20 @@
 
 namespace eng {
 
+/// What a caption says of a clip: string-table entries ("" for none) for while it sounds and for the moment
+/// it has stopped.
+struct ClipCaption {
+    std::string caption;
+    std::string captionEnd;
+};
+
 /// A sound made from a recipe. Its name and length are known at once; the samples are synthesised the
 /// first time something asks for them (a real output playing it, or the output's background worker), so
 /// headless runs never pay for them. Safe to ask from several threads: one of them synthesises, the others
 /// wait for it.
 class AudioClip {
 public:
-    AudioClip(synth::ClipRecipe recipe, int sampleRate);
+    AudioClip(synth::ClipRecipe recipe, int sampleRate, ClipCaption caption = {});
 
     const std::string& name() const { return recipe_.name; }
     /// Seconds, exactly as the recipe gives it.
@@ -29,10 +36,12 @@ public:
     /// Mono samples within [-1, 1], synthesised on the first call and kept.
     const std::vector<float>& Samples() const;
     bool synthesised() const { return synthesised_.load(std::memory_order_acquire); }
+    const ClipCaption& caption() const { return caption_; }
 
 private:
     synth::ClipRecipe recipe_;
     int sampleRate_;
+    ClipCaption caption_;
     mutable std::vector<float> samples_;
     mutable std::once_flag once_;
     mutable std::atomic<bool> synthesised_{false};

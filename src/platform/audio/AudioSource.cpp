@@ -123,6 +123,8 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
         .Field<&AudioSource::minDistance>("minDistance", Limits{0})
         .Field<&AudioSource::maxDistance>("maxDistance", Limits{0})
         .Field<&AudioSource::pitch>("pitch", Limits{0, 10, true})
+        .Field<&AudioSource::caption>("caption")
+        .Field<&AudioSource::captionEnd>("captionEnd")
         .Field<&AudioSource::playback_>("playback")
         .Op<&AudioSource::Play>("Play")
         .Op<&AudioSource::PlayOneShot>("PlayOneShot")

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -33,6 +34,10 @@ public:
     float minDistance = 1;    // full volume within it
     float maxDistance = 500;  // no further fading beyond it
     float pitch = 1;          // speed and pitch factor; 0 holds the voices still
+    /// String-table entries a caption shows for whatever this source plays, in place of its clips' own
+    /// (the killer's steps share their clip with the player's, which need none); "" keeps the clips'.
+    std::string caption;
+    std::string captionEnd;
 
     /// Restarts the assigned clip from its beginning; one-shots keep playing. Warns and does nothing
     /// without a clip or while the source is disabled.

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -63,10 +64,22 @@ bool AudioSystem::LoadLibraryText(const std::string& text, const std::string& fi
     if (clips == j.end() || !clips->is_object()) return fail("expected 'clips': {NAME: RECIPE}");
     std::map<std::string, ClipRef> lib;
     for (auto it = clips->begin(); it != clips->end(); ++it) {
+        // The captions ride beside the recipe; the synthesiser never sees them.
+        json recipeJson = it.value();
+        ClipCaption caption;
+        if (recipeJson.is_object())
+            for (auto [key, slot] :
+                 {std::pair{"caption", &caption.caption}, std::pair{"captionEnd", &caption.captionEnd}})
+                if (auto c = recipeJson.find(key); c != recipeJson.end()) {
+                    if (!c->is_string())
+                        return fail(it.key() + ": '" + key + "' must be a string-table entry");
+                    *slot = c->get<std::string>();
+                    recipeJson.erase(c);
+                }
         synth::ClipRecipe recipe;
-        const std::string err = synth::ParseRecipe(it.key(), it.value(), recipe);
+        const std::string err = synth::ParseRecipe(it.key(), recipeJson, recipe);
         if (!err.empty()) return fail(err);
-        lib[it.key()] = std::make_shared<const AudioClip>(std::move(recipe), rate);
+        lib[it.key()] = std::make_shared<const AudioClip>(std::move(recipe), rate, std::move(caption));
     }
     library_ = std::move(lib);
     return true;
@@ -192,6 +205,45 @@ std::vector<VoiceMix> AudioSystem::Mix() const {
             m.direction = dist > 1e-4f ? offset / dist : Vec3(0);
             m.spatialBlend = blend;
             out.push_back(std::move(m));
+        };
+        if (const AudioVoice* v = s->mainVoice()) add(*v);
+        for (const AudioVoice& v : s->oneShots()) add(v);
+    }
+    return out;
+}
+
+std::vector<CaptionedVoice> AudioSystem::CaptionedVoices() const {
+    Vec3 ear(0), ahead(0, 0, 1);
+    if (AudioListener* l = listener()) {
+        ear = l->transform().position();
+        const Transform& t = l->transform();
+        ahead = t.forward();
+        // Looking straight down or up, the view's top edge is where it would face once level.
+        if (std::hypot(ahead.x, ahead.z) < 1e-3f) ahead = ahead.y < 0 ? t.up() : -t.up();
+    }
+    ahead.y = 0;
+    ahead = glm::length(ahead) > 1e-6f ? glm::normalize(ahead) : Vec3(0, 0, 1);
+    const Vec3 right(ahead.z, 0, -ahead.x);
+    std::vector<CaptionedVoice> out;
+    for (AudioSource* s : SoundingSources()) {
+        const Vec3 offset = s->transform().position() - ear;
+        const Vec3 level(glm::dot(offset, right), offset.y, glm::dot(offset, ahead));
+        const float dist = glm::length(level);
+        const float blend = Clamp01(s->spatialBlend);
+        const float fade = Lerp(1, s->Attenuation(dist), blend);
+        auto add = [&](const AudioVoice& v) {
+            if (!v.clip) return;
+            const ClipCaption& own = v.clip->caption();
+            CaptionedVoice c;
+            c.caption = s->caption.empty() ? own.caption : s->caption;
+            c.captionEnd = s->caption.empty() ? own.captionEnd : s->captionEnd;
+            if (c.caption.empty()) return;
+            c.source = s;
+            c.voiceId = v.id;
+            c.direction = dist > 1e-4f ? level / dist : Vec3(0);
+            c.spatialBlend = blend;
+            c.loudness = fade * std::max(v.volumeScale, 0.0f);
+            out.push_back(std::move(c));
         };
         if (const AudioVoice* v = s->mainVoice()) add(*v);
         for (const AudioVoice& v : s->oneShots()) add(v);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundCaption.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
@@ -47,6 +48,7 @@ public:
     int Order() const override { return 50; }
 
     // Clip library (assets/audio/clips.json, loaded on first use) ------------------------------------
+    // Beside its recipe a clip may name its "caption" and "captionEnd", entries of the "UI Text" table.
     /// The clip called `name`, or null.
     ClipRef Find(const std::string& name);
     /// Every clip, by name.
@@ -80,6 +82,8 @@ public:
     AudioListener* listener() const;
     /// Every voice as the outputs play it now.
     std::vector<VoiceMix> Mix() const;
+    /// Every voice now sounding whose source or clip has a caption, in the order of Mix.
+    std::vector<CaptionedVoice> CaptionedVoices() const;
     float listenerGain() const { return Clamp01(masterVolume); }
 
     void OnSceneActivated(Scene& scene) override;

@@ -14,7 +14,8 @@ namespace {
 struct Range {
     int first, count;
 };
-constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x400, 96}, {0x2010, 24}};
+// ASCII, Latin-1 and its extensions, Cyrillic, punctuation, and the arrows and note of the captions.
+constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x400, 96}, {0x2010, 24}, {0x2190, 4}, {0x266A, 1}};
 constexpr int kAtlas = 1024;
 
 }  // namespace
