@@ -185,7 +185,7 @@ unset(HE_SCREEN_SIZE)
 # on the laid-out rects by the game suite's UILayout test; these pictures are for the eye.
 foreach(size 1280x720 1170x540 540x1170)
   set(HE_SCREEN_SIZE ${size})
-  foreach(view menu settings play_settings hud held pause gameover)
+  foreach(view menu settings play_settings hud held captions pause gameover)
     set(HE_SCREEN_SCRIPT ${CMAKE_SOURCE_DIR}/tests/screens/layout_${view}.txt)
     he_screenshot(layout_${view}_${size} not-black)
   endforeach()

@@ -203,7 +203,7 @@ struct UILayout : ::testing::Test {
 TEST_F(UILayout, EveryPanelKeepsItsControlsOnScreenAndApartAtEachWindowShape) {
     for (const Size s : kSizes)
         for (const char* view :
-             {"menu", "settings", "play_settings", "hud", "held", "pause", "tips", "gameover"}) {
+             {"menu", "settings", "play_settings", "hud", "held", "captions", "pause", "tips", "gameover"}) {
             SCOPED_TRACE(std::string(view) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
             Play(view, s);
             if (HasFatalFailure()) return;
@@ -216,7 +216,7 @@ TEST_F(UILayout, EveryPanelKeepsItsControlsOnScreenAndApartAtEachWindowShape) {
 TEST_F(UILayout, TextsStayLegibleOnAPhoneHeldUpright) {
     const Size upright{540, 1170};
     for (const char* view :
-         {"menu", "settings", "play_settings", "hud", "held", "pause", "tips", "gameover"}) {
+         {"menu", "settings", "play_settings", "hud", "held", "captions", "pause", "tips", "gameover"}) {
         SCOPED_TRACE(view);
         Play(view, upright);
         if (HasFatalFailure()) return;

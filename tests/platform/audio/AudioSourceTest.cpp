@@ -392,6 +392,8 @@ TEST(AudioLibraryTest, ABadLibraryIsOneErrorAndEveryClipNameThenFails) {
          "'gain' must be within"},
         {R"({"clips": {"x": {"length": 1, "layers": []}}})", "needs a list of 'layers'"},
         {R"({"sampleRate": 100, "clips": {}})", "'sampleRate' must be"},
+        {R"({"clips": {"x": {"length": 1, "caption": 3, "layers": [{"type": "noise"}]}}})",
+         "x: 'caption' must be a string-table entry"},
     };
     for (const Case& c : cases) {
         h.logs->Clear();
