@@ -1,9 +1,9 @@
 #!/bin/sh
 # Remakes the pictures in docs/ in the window, as the edition with ads shows them, each at 1280x720 and
 # at 540x1170: the start view, a read note, a chase, the death, the game-over panel and the menu's settings
-# from their screenshot scripts, and the escape's end cut from the player-only play in tests/scripts as the
-# ending killer's kill lands; and docs/rooms.png, every room from its doorway (tests/screens/room_*.txt) on
-# one sheet.
+# from their screenshot scripts, the escape's end cut from the player-only play in tests/scripts as the
+# ending killer's kill lands, and the captions of the run from the killer cut from the captions play; and
+# docs/rooms.png, every room from its doorway (tests/screens/room_*.txt) on one sheet.
 #   tools/docs_pictures.sh [BUILD_DIR]        (build/release by default; run from anywhere)
 set -eu
 cd "$(dirname "$0")/.."
@@ -16,6 +16,9 @@ trap 'rm -rf "$tmp"' EXIT
 # the unlocked front door.
 cut_play() { head -n "$2" "tests/scripts/$1.txt" > "$tmp/$3.txt"; echo "wait $4" >> "$tmp/$3.txt"; }
 cut_play house_escape 612 escape 4.6
+# The captions play up to the line that marks the run from the killer, then WAIT more seconds.
+cut_at() { sed "/$2/q" "tests/scripts/$1.txt" > "$tmp/$3.txt"; echo "wait $4" >> "$tmp/$3.txt"; }
+cut_at house_captions "its steps close behind" captions 0.9
 cp tests/screens/start_medium.txt "$tmp/start.txt"
 for name in note chase death; do cp "tests/screens/$name.txt" "$tmp/$name.txt"; done
 cp tests/screens/layout_settings.txt "$tmp/settings.txt"
@@ -26,12 +29,12 @@ shoot() {  # NAME SIZE SUFFIX
     "$bin" --script "$tmp/$1.txt" --screenshot "docs/$1$3.png" --frames 2 --size "$2" \
            --prefs "$tmp/$1$3.prefs" --fresh-prefs --quiet
 }
-for name in start note chase death escape settings gameover; do
+for name in start note chase death escape settings gameover captions; do
   shoot "$name" 1280x720 "" &
   shoot "$name" 540x1170 _portrait &
 done
 wait
-for name in start note chase death escape settings gameover; do
+for name in start note chase death escape settings gameover captions; do
   for suffix in "" _portrait; do [ -s "docs/$name$suffix.png" ] || { echo "no docs/$name$suffix.png" >&2; exit 1; }; done
 done
 
