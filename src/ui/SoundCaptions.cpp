@@ -66,7 +66,10 @@ void SoundCaptions::Track(double now) {
         auto it = heard.find(key);
         if (it == heard.end() || it->second.loudness < v.loudness) heard[key] = std::move(v);
     }
-    for (auto& [key, v] : heard) {
+    // Not structured bindings: the web build's compiler cannot capture those in the lambdas below.
+    for (const auto& one : heard) {
+        const auto& key = one.first;
+        const eng::CaptionedVoice& v = one.second;
         // A sound starting again takes the place of the ending it had shown.
         std::erase_if(entries_, [&](const Entry& e) {
             return e.ending && e.source == key.second && e.origin == key.first;
