@@ -133,33 +133,42 @@ void SoundCaptions::Layout(size_t rows) {
     const float em = std::clamp(std::min(sw, sh) * kTextShare, kTextMin, kTextMax);
     const float margin = em / 2;
     const eng::Rect safe = eng::SafeArea(engine());
-    // The gap the controls leave along the bottom, about the middle of the screen.
-    const float middle = sw / 2;
-    float left = safe.x, right = safe.x + safe.w;
+    const float rowH = em * kRowEms;
+    // Laid out for every row, shown or not, so the rows in use do not jump as captions come and go.
+    const float blockH = rowH * static_cast<float>(lines.size());
     std::vector<eng::Rect> clear;
-    for (auto& o : keepClearOf) {
-        const auto* ui = o && o->activeInHierarchy() ? o->GetComponent<eng::UIRect>() : nullptr;
-        if (!ui) continue;
-        const eng::Rect r = ui->ScreenRect();
-        clear.push_back(r);
-        if (r.x + r.w <= middle) {
+    for (auto& o : keepClearOf)
+        if (const auto* ui = o && o->activeInHierarchy() ? o->GetComponent<eng::UIRect>() : nullptr)
+            clear.push_back(ui->ScreenRect());
+    auto across = [](const eng::Rect& r, float y0, float y1) { return r.y < y1 && r.y + r.h > y0; };
+    // The gap the controls at the bottom leave about the middle of the screen.
+    const float middle = sw / 2;
+    float bottom = safe.y + safe.h - margin;
+    float left = safe.x, right = safe.x + safe.w;
+    for (const eng::Rect& r : clear) {
+        if (!across(r, bottom - blockH, bottom)) continue;
+        if (r.x + r.w <= middle)
             left = std::max(left, r.x + r.w);
-        } else if (r.x >= middle) {
+        else if (r.x >= middle)
             right = std::min(right, r.x);
-        } else {
+        else
             left = right = middle;  // across the middle (a note's Back button): no gap beside it
-        }
     }
     float width = std::min(2 * (std::min(middle - left, right - middle) - margin), em * kMaxEms);
-    float bottom = safe.y + safe.h - margin;
     if (width < em * kMinEms) {
         // Too narrow for words between the controls: across the screen, above every control it would cover.
         width = std::min(safe.w - 2 * margin, em * kMaxEms);
         const float x0 = middle - width / 2, x1 = middle + width / 2;
-        for (const eng::Rect& r : clear)
-            if (r.x < x1 && r.x + r.w > x0) bottom = std::min(bottom, r.y - margin);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const eng::Rect& r : clear)
+                if (r.x < x1 && r.x + r.w > x0 && across(r, bottom - blockH, bottom) &&
+                    r.y - margin < bottom) {
+                    bottom = r.y - margin;
+                    moved = true;
+                }
+        }
     }
-    const float rowH = em * kRowEms;
     for (size_t i = 0; i < rows && i < lines.size(); ++i) {
         eng::GameObject* row = lines[i].get();
         auto* ui = row ? row->GetComponent<eng::UIRect>() : nullptr;

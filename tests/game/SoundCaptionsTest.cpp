@@ -165,6 +165,12 @@ TEST(ShippedCaptions, EveryRowKeepsClearOfTheControlsTheCrosshairAndTheTipAtEach
             ASSERT_TRUE(o && o->activeInHierarchy()) << other;
             clear.push_back(o->GetComponent<eng::UIRect>()->ScreenRect());
         }
+        // The name under the crosshair and the notices below it, wherever they show.
+        for (const char* other : {"HUD/Gameplay/Names/TargetName", "HUD/Gameplay/Names/Notice"}) {
+            eng::GameObject* o = t.Find(other);
+            ASSERT_TRUE(o) << other;
+            clear.push_back(o->GetComponent<eng::UIRect>()->ScreenRect());
+        }
         const float sw = static_cast<float>(t.engine->screen.width),
                     sh = static_cast<float>(t.engine->screen.height);
         int rows = 0;
