@@ -12,6 +12,17 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/ui/UI.h"
 
+namespace {
+
+// The way across the floor to a sound: its side does not depend on how high it is.
+eng::Vec3 Across(const eng::Vec3& d) {
+    const eng::Vec3 flat(d.x, 0, d.z);
+    const float n = glm::length(flat);
+    return n > 1e-4f ? flat / n : eng::Vec3(0);
+}
+
+}  // namespace
+
 void SoundCaptions::OnCreate() {
     captionsOn = prefs().GetInt(PlayerPrefsHandler::PKEY_SETTINGS_CAPTIONS) == 1;
     HideRows();
@@ -83,10 +94,17 @@ void SoundCaptions::Track(double now) {
             e.captionEnd = v.captionEnd;
             e.source = key.second;
             e.since = now;
+            // A new sound from where another is heard (the killer's steps under its motor) starts on that
+            // one's side, so the two never name different sides for one place.
+            for (const Entry& other : entries_)
+                if (!other.ending && other.side != eng::SoundSide::Around &&
+                    glm::dot(Across(other.direction), Across(v.direction)) > kSamePlace)
+                    e.side = other.side;
             entries_.push_back(std::move(e));
             it = entries_.end() - 1;
         }
         it->heardAt = now;
+        it->direction = v.direction;
         it->side = eng::SideOf(v.direction, v.spatialBlend, it->side);
     }
     std::vector<Entry> endings;

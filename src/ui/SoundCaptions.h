@@ -47,6 +47,8 @@ public:
     static constexpr float kTextMin = 16, kTextMax = 40;
     static constexpr float kMaxEms = 22, kMinEms = 13;
     static constexpr float kRowEms = 1.45f;
+    /// Bearings across the floor closer than this cosine (about 15°) are one place.
+    static constexpr float kSamePlace = 0.966f;
 
 protected:
     void OnCreate() override;
@@ -59,6 +61,7 @@ private:
         std::string origin;      // for an ending caption: the caption it ends
         uintptr_t source = 0;    // which source it is heard from (identity only)
         eng::SoundSide side = eng::SoundSide::Around;
+        eng::Vec3 direction{0};  // as last heard
         double since = 0, heardAt = 0;
         bool ending = false;
         std::string text;

@@ -28,6 +28,7 @@ struct Words {
     const char* stepsRight;
     const char* chase;
     const char* chaseStops;
+    const char* motorRight;
 };
 void PrintTo(const Words& w, std::ostream* os) {
     *os << w.language;
@@ -101,6 +102,22 @@ TEST_P(Captions, ShowWhatSoundsWithItsSideWhileItPlaysAndItsEndingOnceItStops) {
     EXPECT_EQ(h.logs->Count("Caption shown"), 4) << "nothing else, the far door included, was captioned";
 }
 
+// The killer's motor and its steps come from one place: the steps starting on an edge take the side the
+// motor already names there, rather than the next one round.
+TEST_P(Captions, TwoSoundsFromOnePlaceNameOneSide) {
+    const Words& w = GetParam();
+    h.Get<eng::Toggle>("HUD/CaptionsToggle")->SetIsOn(true);
+    h.Find("Ears")->transform.SetEulerAngles({0, 140, 0});  // the motor 130° round to the right
+    Src("Hum").Play();
+    h.Seconds(0.5f);
+    EXPECT_EQ(captions->Shown()[0], w.motorRight);
+    h.Find("Ears")->transform.SetEulerAngles({0, 130, 0});  // 140°: past the edge, it stays on the right
+    h.Seconds(0.5f);
+    Steps(1);
+    EXPECT_EQ(captions->Shown(), (Rows{w.stepsRight, w.motorRight}));
+    EXPECT_EQ(h.logs->Count("Caption shown"), 2);
+}
+
 TEST_P(Captions, SwitchedOffTheyGoAtOnceAndTheStoredChoiceComesBack) {
     h.Get<eng::Toggle>("HUD/CaptionsToggle")->SetIsOn(true);
     Steps(1);
@@ -121,10 +138,11 @@ TEST_P(Captions, SwitchedOffTheyGoAtOnceAndTheStoredChoiceComesBack) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, Captions,
     ::testing::Values(Words{"en", "\u2190 Heavy footsteps, left", "Heavy footsteps, right \u2192",
-                            "\u266a Chase music", "\u266a Chase music stops"},
+                            "\u266a Chase music", "\u266a Chase music stops", "Motor whirring, right \u2192"},
                       Words{"es", "\u2190 Pasos pesados, a la izquierda",
                             "Pasos pesados, a la derecha \u2192", "\u266a M\u00fasica de persecuci\u00f3n",
-                            "\u266a Cesa la m\u00fasica de persecuci\u00f3n"}),
+                            "\u266a Cesa la m\u00fasica de persecuci\u00f3n",
+                            "Zumbido de motor, a la derecha \u2192"}),
     [](const auto& info) { return std::string(info.param.language); });
 
 }  // namespace
