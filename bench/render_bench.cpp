@@ -1,5 +1,6 @@
 // The renderer's costs on the software GL of the test machines: a synthetic frame of lit boxes, the shipped
-// house in a chase drawn at 1280 x 720 frame by frame, and the wait from the play settings' Start to the
+// house in a chase drawn frame by frame at 1280 x 720 and at 2560 x 1440 (the same game resolution, so the
+// difference is the work done at the window's size), and the wait from the play settings' Start to the
 // first frame of the game.
 
 #include <SDL.h>
@@ -29,11 +30,11 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWidth = 1280, kHeight = 720;
 
-// A hidden 1280 x 720 GL 3.3 window on SDL's offscreen driver, as the window tests draw.
+// A hidden GL 3.3 window on SDL's offscreen driver, as the window tests draw.
 struct GLWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    GLWindow() {
+    explicit GLWindow(int width = kWidth, int height = kHeight) {
         // As the game's window does: llvmpipe's per-frame buffers stay in the heap.
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
@@ -45,7 +46,7 @@ struct GLWindow {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         context = window ? SDL_GL_CreateContext(window) : nullptr;
         if (context) SDL_GL_SetSwapInterval(0);
     }
@@ -57,12 +58,12 @@ struct GLWindow {
 };
 
 // The engine set up as the window sets it up: a real device at the window's size, sound output on.
-std::unique_ptr<eng::Engine> WindowEngine() {
+std::unique_ptr<eng::Engine> WindowEngine(int width = kWidth, int height = kHeight) {
     auto e = std::make_unique<eng::Engine>();
     e->prefs.Clear();
     if (auto* d = e->Get<eng::Device>()) {
         d->SetHeadless(false);
-        d->SetNativeResolution(kWidth, kHeight);
+        d->SetNativeResolution(width, height);
     }
     if (auto* a = e->Get<eng::AudioSystem>()) a->EnableOutput();
     return e;
@@ -135,18 +136,20 @@ void BM_FrameOfLitBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfLitBoxes)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The shipped house at 1280 x 720 with the killer let out: every timed frame is a chase. The killer does
-// no harm, so the player never dies into the game-over screen; the player circles near where the killer
-// comes out and the view follows the killer. Each iteration is one frame from input to finished picture;
-// p50 and p90 are over the iterations, and "chasing" the share of them with the killer after the player.
+// The shipped house at the window's size (width, height) with the killer let out: every timed frame is a
+// chase. The killer does no harm, so the player never dies into the game-over screen; the player circles near
+// where the killer comes out and the view follows the killer. Each iteration is one frame from input to
+// finished picture; p50 and p90 are over the iterations, and "chasing" the share of them with the killer
+// after the player.
 void BM_ChaseWindow(benchmark::State& state) {
-    GLWindow gl;
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    GLWindow gl(width, height);
     if (!gl.context) return state.SkipWithError("no GL context");
-    auto e = WindowEngine();
+    auto e = WindowEngine(width, height);
     eng::GLRenderer renderer;
     std::string err;
     if (!renderer.Init(e->options().assetsDir, false, err)) return state.SkipWithError(err.c_str());
-    renderer.SetOutputSize(kWidth, kHeight);
+    renderer.SetOutputSize(width, height);
     e->Get<eng::RenderSystem>()->Attach(&renderer);
     runner::Scenario s(*e, kFrame, "bench");
     if (RunLines(s,
@@ -190,7 +193,12 @@ void BM_ChaseWindow(benchmark::State& state) {
     state.counters["draws"] = renderer.stats().drawCalls;
     e->Get<eng::RenderSystem>()->Attach(nullptr);
 }
-BENCHMARK(BM_ChaseWindow)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChaseWindow)
+    ->Args({kWidth, kHeight})
+    ->Args({2560, 1440})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // From launch as a player starts the game: the loading screen, the menu, Play and Start; the time is from
 // the Start press to the end of the first frame drawn in the game, with the game's textures, the shaders'
