@@ -187,6 +187,7 @@ bool GLRenderer::Init(const std::string& assetsDir, bool gles, std::string& erro
         {particle_, ParticleVertexShader(gles), ParticleFragmentShader(gles), "particle"},
         {post_, PostVertexShader(gles), PostFragmentShader(gles), "post"},
         {ui_, UIVertexShader(gles), UIFragmentShader(gles), "ui"},
+        {copy_, UIVertexShader(gles), CopyFragmentShader(gles), "copy"},
     };
     for (Pass& p : passes) {
         std::string err;
@@ -369,9 +370,16 @@ Vec4 GLRenderer::IconUV(const std::string& icon) {
 
 namespace {
 
-void SizeColorTexture(GLuint tex, Size2 size) {
+void SizeColorTexture(GLuint tex, Size2 size, bool gles) {
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // On desktop GL in the window's own byte order: Mesa's software rasteriser then copies the texels of
+    // the upscale as they are (about a sixth off a 2560 x 1440 frame). GLES 3 has no such format.
+    if (gles)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -390,8 +398,8 @@ void GLRenderer::EnsureTarget(Size2 size) {
         glGenTextures(1, &postTex_);
     }
     target_ = size;
-    SizeColorTexture(colorTex_, size);
-    SizeColorTexture(postTex_, size);
+    SizeColorTexture(colorTex_, size, gles_);
+    SizeColorTexture(postTex_, size, gles_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -671,7 +679,7 @@ void GLRenderer::DrawParticles(Engine& engine, const glm::mat4& viewProj, const 
     glDisable(GL_BLEND);
 }
 
-void GLRenderer::DrawPost(Engine& engine, const Rect& vp, Size2 size) {
+void GLRenderer::DrawPost(Engine& engine, const Rect& vp, Size2 size, const std::vector<Rect>& shown) {
     int fade = 0;
     float red = 0;
     if (const Camera* cam = Camera::Main(engine))
@@ -697,28 +705,36 @@ void GLRenderer::DrawPost(Engine& engine, const Rect& vp, Size2 size) {
     glUniform1f(p["u_time"], static_cast<float>(std::fmod(engine.time.unscaledTime, 100.0)));
     glBindVertexArray(postVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    // A textured quad through the UI's shader rather than a blit or a texel-fetching pass: the software
-    // rasteriser copies a plain texture-times-colour quad on its fast path (both others measured slower).
+    // Textured quads rather than a blit or a texel-fetching pass: both measured slower on the software
+    // rasterisers. Only what the UI leaves uncovered is filled.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(outH_ - vp.y - vp.h), static_cast<GLsizei>(vp.w),
                static_cast<GLsizei>(vp.h));
-    Program& ui = *ui_;
-    glUseProgram(ui.id);
-    glUniform2f(ui["u_screen"], 1.0f, 1.0f);
-    glUniform1i(ui["u_texture"], 0);
-    glUniform1f(ui["u_alphaOnly"], 0.0f);
+    Program& copy = *copy_;
+    glUseProgram(copy.id);
+    const float sw = static_cast<float>(engine.screen.width), sh = static_cast<float>(engine.screen.height);
+    glUniform2f(copy["u_screen"], sw, sh);
+    glUniform1i(copy["u_texture"], 0);
     glBindTexture(GL_TEXTURE_2D, postTex_);
-    // The texture's rows run bottom up, the UI's y top down.
-    const float quad[6][8] = {{0, 0, 0, 1, 1, 1, 1, 1}, {1, 0, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 0, 1, 1, 1, 1},
-                              {0, 0, 0, 1, 1, 1, 1, 1}, {1, 1, 1, 0, 1, 1, 1, 1}, {0, 1, 0, 0, 1, 1, 1, 1}};
+    std::vector<float> quads;
+    quads.reserve(shown.size() * 48);
+    for (const Rect& r : shown) {
+        // The texture's rows run bottom up, the UI's y top down.
+        const float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+        const float u0 = x0 / sw, u1 = x1 / sw, v0 = 1 - y0 / sh, v1 = 1 - y1 / sh;
+        const float v[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
+                               {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+        for (auto& e : v) quads.insert(quads.end(), {e[0], e[1], e[2], e[3], 1, 1, 1, 1});
+    }
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(float)), quads.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size() / 8));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GLRenderer::DrawUI(Engine& engine, const Rect& vp) {
+std::vector<UIDrawCmd> GLRenderer::UIList(Engine& engine) {
     std::vector<UIDrawCmd> cmds = BuildUIDrawList(engine, focused_);
     // The ad on screen covers the game; banners sit on their edge.
     if (const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>()) {
@@ -768,6 +784,10 @@ void GLRenderer::DrawUI(Engine& engine, const Rect& vp) {
         const std::vector<UIDrawCmd> dev = overlay_->Build(engine);
         cmds.insert(cmds.end(), dev.begin(), dev.end());
     }
+    return cmds;
+}
+
+void GLRenderer::DrawUI(Engine& engine, const Rect& vp, const std::vector<UIDrawCmd>& cmds) {
     if (cmds.empty()) return;
     glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(outH_ - vp.y - vp.h), static_cast<GLsizei>(vp.w),
                static_cast<GLsizei>(vp.h));
@@ -819,7 +839,6 @@ void GLRenderer::DrawUI(Engine& engine, const Rect& vp) {
     stats_.uiBatches = batch.empty() ? 0 : 1;
     if (!batch.empty()) {
         glBindTexture(GL_TEXTURE_2D, uiAtlas_);
-        glUniform1f(p["u_alphaOnly"], 0.0f);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(float)), batch.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size() / 8));
@@ -840,7 +859,18 @@ void GLRenderer::RenderFrame(Engine& engine) {
     const Size2 size = InternalResolution(engine.screen.width, engine.screen.height, scale * share);
     stats_.internal = size;
     PrefetchTextures(engine);
-    DrawScene(engine, size);
+    const std::vector<UIDrawCmd> cmds = UIList(engine);
+    // The pixels under an opaque banner or a full-screen ad are never shown: the picture is not scaled up
+    // there, and not drawn at all when nothing of it shows.
+    std::vector<Rect> covers;
+    for (const UIDrawCmd& c : cmds)
+        if (IsOpaque(c)) covers.push_back(c.rect);
+    const std::vector<Rect> shown = Uncovered(
+        {0, 0, static_cast<float>(engine.screen.width), static_cast<float>(engine.screen.height)}, covers);
+    if (!shown.empty())
+        DrawScene(engine, size);
+    else
+        stats_.drawCalls = stats_.lights = stats_.particles = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const Rect vp = LetterboxViewport(outW_, outH_, engine.screen.width, engine.screen.height);
     // The picture covers the window unless it is letterboxed; only then are there bars to clear.
@@ -849,8 +879,8 @@ void GLRenderer::RenderFrame(Engine& engine) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    DrawPost(engine, vp, size);
-    DrawUI(engine, vp);
+    if (!shown.empty()) DrawPost(engine, vp, size, shown);
+    DrawUI(engine, vp, cmds);
 }
 
 void GLRenderer::Finish() {

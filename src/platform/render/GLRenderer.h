@@ -10,6 +10,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RetroMath.h"
 #include "platform/render/TextureGen.h"
+#include "platform/render/UIDraw.h"
 
 namespace eng {
 
@@ -74,14 +75,16 @@ private:
     void CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>& out);
     FigurePose FigurePoseFor(Engine& engine, const MeshRenderer& r);
     void DrawParticles(Engine& engine, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
-    void DrawPost(Engine& engine, const Rect& viewport, Size2 size);
-    void DrawUI(Engine& engine, const Rect& viewport);
+    /// The post effect at the internal size, then scaled up over `shown` (screen pixels) only.
+    void DrawPost(Engine& engine, const Rect& viewport, Size2 size, const std::vector<Rect>& shown);
+    std::vector<UIDrawCmd> UIList(Engine& engine);
+    void DrawUI(Engine& engine, const Rect& viewport, const std::vector<UIDrawCmd>& cmds);
 
     bool gles_ = false;
     int outW_ = 1280, outH_ = 720;
     const GameObject* focused_ = nullptr;
     const DevOverlay* overlay_ = nullptr;
-    std::unique_ptr<Program> scene_, particle_, post_, ui_;
+    std::unique_ptr<Program> scene_, particle_, post_, ui_, copy_;
     std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, unsigned> textures_;
     std::map<std::string, Vec4> icons_;

@@ -219,12 +219,20 @@ std::string UIFragmentShader(bool es) {
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
-uniform float u_alphaOnly;  // font atlases keep coverage in the red channel
 out vec4 o_color;
 void main() {
-    vec4 t = texture(u_texture, v_uv);
-    if (u_alphaOnly > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
-    o_color = t * v_color;
+    o_color = texture(u_texture, v_uv) * v_color;
+}
+)";
+}
+
+std::string CopyFragmentShader(bool es) {
+    return Header(es) + R"(
+in vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_texture, v_uv);
 }
 )";
 }

@@ -18,5 +18,7 @@ std::string PostVertexShader(bool es);
 std::string PostFragmentShader(bool es);
 std::string UIVertexShader(bool es);
 std::string UIFragmentShader(bool es);
+/// The picture scaled up to the window: the UI's vertex shader, the texture as it is.
+std::string CopyFragmentShader(bool es);
 
 }  // namespace eng

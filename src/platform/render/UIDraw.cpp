@@ -111,6 +111,34 @@ std::vector<UIDrawCmd> BuildUIDrawList(const Engine& engine, const GameObject* f
     return out;
 }
 
+bool IsOpaque(const UIDrawCmd& cmd) {
+    return (cmd.kind == UIDrawCmd::Kind::Rect || (cmd.kind == UIDrawCmd::Kind::Image && cmd.icon.empty())) &&
+           cmd.color.w >= 1 && cmd.rect.w > 0 && cmd.rect.h > 0;
+}
+
+std::vector<Rect> Uncovered(const Rect& area, const std::vector<Rect>& holes) {
+    std::vector<Rect> left;
+    if (area.w > 0 && area.h > 0) left.push_back(area);
+    for (const Rect& h : holes) {
+        std::vector<Rect> next;
+        for (const Rect& r : left) {
+            const float x0 = std::max(r.x, h.x), x1 = std::min(r.x + r.w, h.x + h.w);
+            const float y0 = std::max(r.y, h.y), y1 = std::min(r.y + r.h, h.y + h.h);
+            if (x0 >= x1 || y0 >= y1) {
+                next.push_back(r);
+                continue;
+            }
+            // The bands above and below the overlap span the rectangle; those beside it only its height.
+            if (y0 > r.y) next.push_back({r.x, r.y, r.w, y0 - r.y});
+            if (y1 < r.y + r.h) next.push_back({r.x, y1, r.w, r.y + r.h - y1});
+            if (x0 > r.x) next.push_back({r.x, y0, x0 - r.x, y1 - y0});
+            if (x1 < r.x + r.w) next.push_back({x1, y0, r.x + r.w - x1, y1 - y0});
+        }
+        left = std::move(next);
+    }
+    return left;
+}
+
 Rect LetterboxViewport(int outW, int outH, int screenW, int screenH) {
     if (outW <= 0 || outH <= 0 || screenW <= 0 || screenH <= 0)
         return {0, 0, static_cast<float>(outW), static_cast<float>(outH)};

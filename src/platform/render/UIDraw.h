@@ -30,6 +30,12 @@ std::vector<UIDrawCmd> BuildUIDrawList(const Engine& engine, const GameObject* f
 /// stick's ring and knob, the look area's arrows); empty for a plain rectangle.
 std::string IconForImage(const GameObject& o, const Image& image);
 
+/// Whether the command covers what is under it completely: a plain rectangle (no icon, no text) at full
+/// alpha.
+bool IsOpaque(const UIDrawCmd& cmd);
+/// `area` less every rectangle of `holes`: rectangles that do not overlap, covering exactly what is left.
+std::vector<Rect> Uncovered(const Rect& area, const std::vector<Rect>& holes);
+
 /// Where the game's screen (`screenW` x `screenH`) shows inside a window of `outW` x `outH`: as large as
 /// fits, centred, bars on the sides that do not match.
 Rect LetterboxViewport(int outW, int outH, int screenW, int screenH);

@@ -184,6 +184,76 @@ TEST(RenderSmoke, TheUIIsOneDrawOfItsRectsIconsAndWordsInTheirOwnColours) {
     EXPECT_GT(shade, 5000);
 }
 
+// The fixture scene under an opaque green plate (the shape of a banner, then of a full-screen ad): only what
+// the plate leaves shows the scene, as it does without the plate, and nothing of the scene is drawn when
+// the plate covers all.
+TEST(RenderSmoke, WhatAnOpaquePlateLeavesShowsTheSceneAsWithoutIt) {
+    std::string scene = kScene;
+    scene.insert(scene.rfind(']'), R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Plate", "components": [{"type": "UIRect"}, {"type": "Image", "color": [0.1, 0.8, 0.2, 1]}]}]})");
+    Drawn d;
+    if (!d.gl.ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    ASSERT_EQ(d.Open(scene.c_str()), "");
+    test::Harness& h = d.h;
+    GameObject* plate = h.Find("Plate");
+    auto* rect = h.Get<UIRect>("Plate");
+    // Eyes near the top of a full-bright wall: the picture is not the same upside down.
+    h.Find("Eye")->transform.SetPosition({0.4f, 2.7f, -3});
+    h.Get<MeshRenderer>("Wall")->SetKeyword("UNLIT", true);
+    plate->SetActive(false);
+    h.Frames(2);
+    const Pixels bare = d.renderer.ReadPixels();
+    ASSERT_GT(Of(bare).mean, 3);
+    auto green = [](const uint8_t* c) {
+        return std::abs(c[0] - 26) <= 1 && std::abs(c[1] - 204) <= 1 && std::abs(c[2] - 51) <= 1;
+    };
+    struct Case {
+        const char* what;
+        Vec2 anchorMin, anchorMax;
+    } cases[] = {
+        {"a strip along the bottom", {0, 0}, {1, 0.2f}},
+        {"a strip along the top", {0, 0.85f}, {1, 1}},
+        {"a box in the middle", {0.3f, 0.35f}, {0.65f, 0.7f}},
+        {"a box at the left edge", {0, 0.4f}, {0.25f, 0.6f}},
+    };
+    plate->SetActive(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rect->anchorMin = c.anchorMin;
+        rect->anchorMax = c.anchorMax;
+        rect->sizeDelta = {0, 0};
+        h.Frames(2);
+        EXPECT_GT(d.renderer.stats().drawCalls, 0);
+        const Pixels px = d.renderer.ReadPixels();
+        const Rect r = rect->ScreenRect();
+        int under = 0, platePixels = 0, shown = 0, same = 0;
+        for (int y = 0; y < px.height; ++y)
+            for (int x = 0; x < px.width; ++x) {
+                const size_t i = (static_cast<size_t>(y) * px.width + x) * 4;
+                if (r.Contains({x + 0.5f, y + 0.5f})) {
+                    ++platePixels;
+                    under += green(&px.rgba[i]);
+                    continue;
+                }
+                ++shown;
+                // The grain and the candle's flicker move a pixel by a level or two between frames.
+                bool close = true;
+                for (int k = 0; k < 3; ++k) close &= std::abs(px.rgba[i + k] - bare.rgba[i + k]) <= 12;
+                same += close;
+            }
+        EXPECT_EQ(under, platePixels) << "the plate is whole";
+        EXPECT_GT(same, shown * 97 / 100) << "around it the scene, in its place";
+    }
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    h.Frames(2);
+    EXPECT_EQ(d.renderer.stats().drawCalls, 0) << "a covered scene is not drawn";
+    const Pixels all = d.renderer.ReadPixels();
+    int plateColoured = 0;
+    for (size_t i = 0; i < all.rgba.size(); i += 4) plateColoured += green(&all.rgba[i]);
+    EXPECT_EQ(plateColoured, all.width * all.height);
+}
+
 // The web build draws through GLES 3.0: its shaders compile and the fixture scene draws lit there too.
 TEST(RenderSmoke, TheGLES3ShadersCompileAndDraw) {
     Drawn d(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/render/Font.h"
@@ -104,6 +105,60 @@ TEST(RenderUI, LetterboxKeepsTheGameScreenAndMapsPointsBack) {
     const Vec2 corner = WindowToScreen({0, 218}, 1000, 1000, 1280, 720);
     EXPECT_NEAR(corner.x, 0, 1e-3f);
     EXPECT_NEAR(corner.y, 0, 1e-3f);
+}
+
+// What an opaque plate leaves of the screen: every point of the screen is in exactly one piece left, or
+// under a plate, never both.
+TEST(RenderUI, WhatOpaquePlatesLeaveIsTheRestOfTheScreenInPiecesThatDoNotOverlap) {
+    const Rect screen{0, 0, 160, 90};
+    struct Case {
+        const char* what;
+        std::vector<Rect> holes;
+        size_t pieces;
+    } cases[] = {
+        {"nothing over it", {}, 1},
+        {"a banner along the bottom", {{20, 75, 120, 15}}, 3},
+        {"a strip the full width at the top", {{0, 0, 160, 12.5f}}, 1},
+        {"a box in the middle", {{40, 30, 50, 20}}, 4},
+        {"a plate off the screen", {{200, 0, 30, 30}}, 1},
+        {"two plates that overlap", {{10, 10, 60, 40}, {50, 30, 60, 40}}, 0},
+        {"the whole screen and more", {{-5, -5, 200, 100}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Rect> left = Uncovered(screen, c.holes);
+        if (c.pieces > 0) {
+            EXPECT_EQ(left.size(), c.pieces);
+        }
+        for (float y = 0.25f; y < screen.h; y += 0.5f)
+            for (float x = 0.25f; x < screen.w; x += 0.5f) {
+                const Vec2 p{x, y};
+                const auto inside = [&](const Rect& r) {
+                    return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
+                };
+                const long covered = std::count_if(c.holes.begin(), c.holes.end(), inside);
+                const long in = std::count_if(left.begin(), left.end(), inside);
+                ASSERT_EQ(in, covered ? 0 : 1) << "at " << x << ", " << y;
+            }
+    }
+    EXPECT_TRUE(Uncovered(screen, {{0, 0, 160, 90}}).empty());
+}
+
+TEST(RenderUI, OnlyPlainPlatesAtFullAlphaHideWhatIsUnder) {
+    using K = UIDrawCmd::Kind;
+    const Rect r{0, 0, 10, 10};
+    struct Case {
+        UIDrawCmd cmd;
+        bool opaque;
+    } cases[] = {
+        {{K::Rect, r, {0.9f, 0.9f, 0.88f, 1}, {}, {}, 0, {}, nullptr}, true},
+        {{K::Image, r, {0, 0, 0, 1}, {}, {}, 0, {}, nullptr}, true},
+        {{K::Rect, r, {0, 0, 0, 0.99f}, {}, {}, 0, {}, nullptr}, false},
+        {{K::Image, r, {1, 1, 1, 1}, "pause", {}, 0, {}, nullptr}, false},
+        {{K::Text, r, {1, 1, 1, 1}, {}, "Advertisement", 20, {}, nullptr}, false},
+        {{K::Rect, {0, 0, 0, 10}, {1, 1, 1, 1}, {}, {}, 0, {}, nullptr}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsOpaque(c.cmd), c.opaque) << static_cast<int>(c.cmd.kind);
 }
 
 TEST(RenderUI, SpriteNamesFindTheirIcons) {
