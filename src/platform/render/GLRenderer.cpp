@@ -374,12 +374,17 @@ void SizeColorTexture(GLuint tex, Size2 size, bool gles) {
     glBindTexture(GL_TEXTURE_2D, tex);
     // On desktop GL in the window's own byte order: Mesa's software rasteriser then copies the texels of
     // the upscale as they are (about a sixth off a 2560 x 1440 frame). GLES 3 has no such format.
-    if (gles)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-    else
+#ifdef GL_BGRA
+    if (!gles) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.width, size.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      nullptr);
+    } else
+#endif
+    {
+        (void)gles;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
