@@ -173,6 +173,27 @@ TEST_F(HouseScene, EachRoomIsToldFromItsNeighboursByItsWallsItsLampAndItsLandmar
     EXPECT_EQ(pairs, 11) << "the house's plan: every doorway, the hatch and the shared walls";
 }
 
+// The landmarks are left out of the killer's navigation, so that its ways through the house stay those of
+// the bare rooms; each stands against a wall, inside the margin the killer keeps from it, or the killer
+// would walk through its middle.
+TEST_F(HouseScene, EveryLandmarkStandsOffTheKillersFloor) {
+    auto& nav = *h.engine->Get<eng::NavMeshWorld>();
+    ASSERT_TRUE(nav.hasMesh());
+    for (const Room& r : kRooms) {
+        SCOPED_TRACE(r.name);
+        const HouseRoom* room = h.Find(std::string("House/") + r.name)->GetComponent<HouseRoom>();
+        ASSERT_TRUE(room && room->landmark);
+        const eng::GameObject& mark = *room->landmark;
+        EXPECT_EQ(mark.layer(), eng::layers::kNavIgnored);
+        const eng::Vec3 foot = mark.transform.position();
+        eng::NavMeshHit hit;
+        const bool onFloor = nav.SamplePosition(foot, 0.05f, hit);
+        EXPECT_FALSE(onFloor) << mark.name << " stands where the killer walks, at " << hit.position.x << ", "
+                              << hit.position.z;
+        EXPECT_TRUE(nav.SamplePosition(foot, 1.2f, hit)) << "beside the floor, not out of reach";
+    }
+}
+
 bool Reachable(eng::NavMeshWorld& nav, eng::Vec3 from, eng::Vec3 to) {
     eng::NavPath path;
     return nav.FindPath(from, to, path) && path.status == eng::NavPathStatus::Complete;
