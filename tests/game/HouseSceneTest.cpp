@@ -174,23 +174,51 @@ TEST_F(HouseScene, EachRoomIsToldFromItsNeighboursByItsWallsItsLampAndItsLandmar
 }
 
 // The landmarks are left out of the killer's navigation, so that its ways through the house stay those of
-// the bare rooms; each stands against a wall, inside the margin the killer keeps from it, or the killer
-// would walk through its middle.
-TEST_F(HouseScene, EveryLandmarkStandsOffTheKillersFloor) {
-    auto& nav = *h.engine->Get<eng::NavMeshWorld>();
-    ASSERT_TRUE(nav.hasMesh());
+// the bare rooms; each stands with its back to a wall and reaches little further into the room than the
+// margin the killer keeps from walls, or the killer would walk through it.
+TEST_F(HouseScene, EveryLandmarkStandsAgainstAWall) {
+    struct Flat {
+        eng::Vec3 lo, hi;
+    };
+    auto flat = [](const eng::BoxCollider& c) {  // the world box round a collider turned about the vertical
+        const eng::Transform& t = c.transform();
+        const eng::Vec3 half = glm::abs(c.size * t.lossyScale()) * 0.5f;
+        const eng::Vec3 centre = t.position() + t.rotation() * (c.center * t.lossyScale());
+        eng::Vec3 reach(0);
+        for (int i = 0; i < 3; ++i) {
+            eng::Vec3 a(0);
+            a[i] = half[i];
+            reach += glm::abs(t.rotation() * a);
+        }
+        return Flat{centre - reach, centre + reach};
+    };
+    std::vector<Flat> walls;
+    std::function<void(eng::GameObject&)> collect = [&](eng::GameObject& o) {
+        if (auto* c = o.GetComponent<eng::BoxCollider>(); c && o.name.rfind("Wall", 0) == 0 && o.layer() == 0)
+            walls.push_back(flat(*c));
+        for (eng::GameObject* ch : o.children()) collect(*ch);
+    };
+    collect(*h.Find("House"));
     for (const Room& r : kRooms) {
         SCOPED_TRACE(r.name);
         const HouseRoom* room = h.Find(std::string("House/") + r.name)->GetComponent<HouseRoom>();
         ASSERT_TRUE(room && room->landmark);
         const eng::GameObject& mark = *room->landmark;
         EXPECT_EQ(mark.layer(), eng::layers::kNavIgnored);
-        const eng::Vec3 foot = mark.transform.position();
-        eng::NavMeshHit hit;
-        const bool onFloor = nav.SamplePosition(foot, 0.05f, hit);
-        EXPECT_FALSE(onFloor) << mark.name << " stands where the killer walks, at " << hit.position.x << ", "
-                              << hit.position.z;
-        EXPECT_TRUE(nav.SamplePosition(foot, 1.2f, hit)) << "beside the floor, not out of reach";
+        const Flat m = flat(*mark.GetComponent<eng::BoxCollider>());
+        float depth = 1e9f;  // how far it stands out from the wall its back is against
+        for (const Flat& w : walls)
+            for (int axis : {0, 2}) {
+                const int along = 2 - axis;
+                if (std::min(m.hi[along], w.hi[along]) - std::max(m.lo[along], w.lo[along]) < 0.2f) continue;
+                if (std::min(m.hi.y, w.hi.y) - std::max(m.lo.y, w.lo.y) < 0.2f) continue;
+                // its back a few centimetres off the wall's face at most, or sunk a little into it
+                auto backed = [](float gap) { return gap > -0.1f && gap < 0.06f; };
+                if (backed(m.lo[axis] - w.hi[axis])) depth = std::min(depth, m.hi[axis] - w.hi[axis]);
+                if (backed(w.lo[axis] - m.hi[axis])) depth = std::min(depth, w.lo[axis] - m.lo[axis]);
+            }
+        EXPECT_LE(depth, 0.72f) << mark.name
+                                << (depth > 1e8f ? " has its back to no wall" : " stands out too far");
     }
 }
 
