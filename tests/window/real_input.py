@@ -366,7 +366,11 @@ def play(s):
 
     # 3. A click on the use button picks the key up.
     s.click(USE)
-    time.sleep(0.6)
+    # A loaded machine may take a while to draw the frames after the click; the button comes when it does.
+    try:
+        s.wait_for("the drop button", lambda p: p.bright_share(DROP_BOX) > 0.08, 10)
+    except Failure:
+        pass
     held = s.grab("picked")
     check(held.bright_share(DROP_BOX) > 0.08, "the drop button shows: something is held")
     check(held.bright_share(USE_BOX) < 0.05, "the use button is gone: nothing left there to take")
