@@ -3,8 +3,9 @@
 
 A route is a runner script with three extra lines:
     @walk X,Z                 turn level towards the floor point X,Z and hold W until there
-    @aim OBJECT|X,Y,Z [NAME]  turn the view onto an object (or a point) and check that the view ray then
-                              targets NAME (the object itself by default)
+    @aim OBJECT|X,Y,Z [NAME]  turn the view onto the middle of what is drawn of an object (its position when
+                              nothing is), or onto a point, and check that the view ray then targets NAME
+                              (the object itself by default)
     @include FILE             the lines of another route, relative to this one
 Every other line is copied as it is. Each @ line plays the script written so far in the headless runner,
 reads where the player stands and looks from its state dump, and writes the drag and the hold a player's
@@ -83,6 +84,101 @@ def field(obj, component, name):
     return None
 
 
+# What the player sees of an object: its renderers' shapes (assets/props recipes or unit primitives) and
+# those of its children that are no target of their own, as the house check in tests/game measures them.
+TARGETS = {"PickableObjects", "HidingSpot", "BasicDoor", "WirelessDoorPanel", "WardrobeDoor", "BlockedDoor",
+           "BasementHatch", "VentDoor", "Screw", "DirtForShoveling", "LockSystemWithKey", "IronBarsToSawOff",
+           "Valve", "MoveableObject", "Drawer", "Paper", "Fireplace", "GameEndingDoor", "LockKeySlot",
+           "InteractableDisplayType"}
+PRIMITIVES = {"box", "cylinder", "plane", "sphere"}
+
+
+def rotation(euler):
+    """The engine's Euler rotation (degrees, yaw then pitch then roll: Ry * Rx * Rz) as rows."""
+    x, y, z = (math.radians(a) for a in euler)
+    rx = [[1, 0, 0], [0, math.cos(x), -math.sin(x)], [0, math.sin(x), math.cos(x)]]
+    ry = [[math.cos(y), 0, math.sin(y)], [0, 1, 0], [-math.sin(y), 0, math.cos(y)]]
+    rz = [[math.cos(z), -math.sin(z), 0], [math.sin(z), math.cos(z), 0], [0, 0, 1]]
+
+    def mul(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+    return mul(mul(ry, rx), rz)
+
+
+def place(r, scale, offset, p):
+    v = [p[i] * scale[i] for i in range(3)]
+    return [sum(r[i][j] * v[j] for j in range(3)) + offset[i] for i in range(3)]
+
+
+def outline(shape):
+    if shape == "cylinder":
+        return [(0.5 * math.cos(math.radians(30 * i)), y, 0.5 * math.sin(math.radians(30 * i)))
+                for y in (-0.5, 0.5) for i in range(12)]
+    if shape == "sphere":
+        d = 0.5 / math.sqrt(3)
+        return ([(s if i == 0 else 0, s if i == 1 else 0, s if i == 2 else 0) for i in range(3) for s in (-0.5, 0.5)] +
+                [(d * sx, d * sy, d * sz) for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)])
+    if shape == "plane":
+        return [(x, 0, z) for x in (-0.5, 0.5) for z in (-0.5, 0.5)]
+    return [(x, y, z) for x in (-0.5, 0.5) for y in (-0.5, 0.5) for z in (-0.5, 0.5)]
+
+
+class Props:
+    def __init__(self, root):
+        self.dir = os.path.join(root, "assets", "props")
+        self.cache = {}
+
+    def parts(self, shape):
+        if shape not in self.cache:
+            path = os.path.join(self.dir, shape + ".json")
+            if os.path.exists(path):
+                with open(path) as f:
+                    self.cache[shape] = [(p.get("shape", "box"), p.get("position", [0, 0, 0]),
+                                          p.get("rotation", [0, 0, 0]), p.get("scale", [1, 1, 1]))
+                                         for p in json.load(f)["parts"]]
+            else:
+                self.cache[shape] = None
+        return self.cache[shape]
+
+
+def drawn_middle(obj, objects, props):
+    points = []
+
+    def add(o, top):
+        if not o.get("activeInHierarchy", True):
+            return
+        types = {c["type"] for c in o["components"]}
+        if not top and types & TARGETS:
+            return
+        r = rotation(o["rotation"])
+        for c in o["components"]:
+            if c["type"] != "MeshRenderer" or not c.get("enabled", True):
+                continue
+            shape = c["fields"].get("shape", "box")
+            parts = props.parts(shape)
+            if parts is None and shape not in PRIMITIVES and shape != "figure":
+                shape = "box"  # drawn as a box, as the renderer does
+            if parts is None:
+                if shape != "figure":
+                    points.extend(place(r, o["scale"], o["position"], p) for p in outline(shape))
+                continue
+            for part_shape, at, turn_by, size in parts:
+                pr = rotation(turn_by)
+                for p in outline(part_shape):
+                    local = place(pr, size, at, p)
+                    points.append(place(r, o["scale"], o["position"], local))
+        prefix = o["path"] + "/"
+        for path, child in objects.items():
+            if path.startswith(prefix) and "/" not in path[len(prefix):]:
+                add(child, False)
+
+    add(obj, True)
+    if not points:
+        return obj["position"]
+    return [(min(p[i] for p in points) + max(p[i] for p in points)) / 2 for i in range(3)]
+
+
 def turn(yaw_from, yaw_to):
     return (yaw_to - yaw_from + 540) % 360 - 180
 
@@ -95,6 +191,7 @@ def main():
     args = ap.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     runner = Runner(os.path.abspath(args.bin), root)
+    props = Props(root)
     rel = os.path.relpath(args.route, root)
     lines = ["# Made by tools/route.py from " + rel + "; edit the route and run it again rather than this file."]
     for path, number, line in read_route(args.route, []):
@@ -122,7 +219,7 @@ def main():
         elif words[0] == "@aim":
             target = words[1]
             if target in objects:
-                tx, ty, tz = objects[target]["position"]
+                tx, ty, tz = drawn_middle(objects[target], objects, props)
                 expected = target
             else:
                 tx, ty, tz = map(float, target.split(","))
