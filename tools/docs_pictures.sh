@@ -12,10 +12,11 @@ bin="${1:-build/release}/house-escape"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# A play cut after its first N lines, then WAIT more seconds. Line 612 of the escape is its last tap, on
-# the unlocked front door.
+# A play cut after its first N lines, then WAIT more seconds. The escape's last tap is on the unlocked
+# front door.
 cut_play() { head -n "$2" "tests/scripts/$1.txt" > "$tmp/$3.txt"; echo "wait $4" >> "$tmp/$3.txt"; }
-cut_play house_escape 612 escape 4.6
+last_tap=$(grep -n '^tap HUD/Gameplay/InteractButton' tests/scripts/house_escape.txt | tail -n 1 | cut -d: -f1)
+cut_play house_escape "$last_tap" escape 4.6
 # The captions play up to the line that marks the run from the killer, then WAIT more seconds.
 cut_at() { sed "/$2/q" "tests/scripts/$1.txt" > "$tmp/$3.txt"; echo "wait $4" >> "$tmp/$3.txt"; }
 cut_at house_captions "its steps close behind" captions 0.9
@@ -62,3 +63,31 @@ done
 # 256 colours without dithering of its own: the pictures' dither already is the look, and the file stays small
 /usr/bin/convert "$tmp/rooms.png" +dither -colors 256 PNG8:docs/rooms.png
 [ -s docs/rooms.png ] || { echo "no docs/rooms.png" >&2; exit 1; }
+
+# The targets, from the escape's own looks: the play up to the look before the tap that uses each, which
+# is the last tap before a line of the play (or, for the panel, the first after one).
+tap_line() {  # LINE-TEXT before|after
+  at=$(grep -n -F "$1" tests/scripts/house_escape.txt | head -n 1 | cut -d: -f1)
+  if [ "$2" = before ]; then
+    head -n "$at" tests/scripts/house_escape.txt | grep -n '^tap HUD/Gameplay/InteractButton' | tail -n 1 | cut -d: -f1
+  else
+    tail -n "+$at" tests/scripts/house_escape.txt | grep -n '^tap HUD/Gameplay/InteractButton' | head -n 1 |
+      awk -F: -v at="$at" '{ print $1 + at - 1 }'
+  fi
+}
+target() {  # NAME LINE-TEXT before|after
+  t=$(tap_line "$2" "$3")
+  head -n $((t - 1)) tests/scripts/house_escape.txt > "$tmp/target_$1.txt"
+  SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=4 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
+    "$bin" --script "$tmp/target_$1.txt" --screenshot "$tmp/target_$1.png" --frames 2 --size 1280x720 \
+           --prefs "$tmp/target_$1.prefs" --fresh-prefs --quiet --draw-every 30
+  /usr/bin/convert "$tmp/target_$1.png" -resize 640x360 +dither -colors 256 "PNG8:docs/target_$1.png"
+}
+target screw "expect sound House/Storage/Vent/H1/Screw1" before &
+target saw "# the wall panel opens the study door" before &
+target panel "# the wall panel opens the study door" after &
+target hatch_key "# kitchen: the hatch key lifts the cellar hatch" before &
+wait
+for name in screw saw panel hatch_key; do
+  [ -s "docs/target_$name.png" ] || { echo "no docs/target_$name.png" >&2; exit 1; }
+done
