@@ -187,11 +187,11 @@ TEST(RenderSmoke, TheUIIsOneDrawOfItsRectsIconsAndWordsInTheirOwnColours) {
 // The fixture scene under an opaque green plate (the shape of a banner, then of a full-screen ad): only what
 // the plate leaves shows the scene, as it does without the plate, and nothing of the scene is drawn when
 // the plate covers all.
-TEST(RenderSmoke, WhatAnOpaquePlateLeavesShowsTheSceneAsWithoutIt) {
+void PlateLeavesTheScene(bool es) {
     std::string scene = kScene;
     scene.insert(scene.rfind(']'), R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Plate", "components": [{"type": "UIRect"}, {"type": "Image", "color": [0.1, 0.8, 0.2, 1]}]}]})");
-    Drawn d;
+    Drawn d(es);
     if (!d.gl.ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
     ASSERT_EQ(d.Open(scene.c_str()), "");
     test::Harness& h = d.h;
@@ -252,6 +252,14 @@ TEST(RenderSmoke, WhatAnOpaquePlateLeavesShowsTheSceneAsWithoutIt) {
     int plateColoured = 0;
     for (size_t i = 0; i < all.rgba.size(); i += 4) plateColoured += green(&all.rgba[i]);
     EXPECT_EQ(plateColoured, all.width * all.height);
+}
+
+// In both GL flavours: the web draws through GLES 3.0.
+TEST(RenderSmoke, WhatAnOpaquePlateLeavesShowsTheSceneAsWithoutIt) {
+    PlateLeavesTheScene(false);
+}
+TEST(RenderSmoke, WhatAnOpaquePlateLeavesShowsTheSceneAsWithoutItOnGLES3) {
+    PlateLeavesTheScene(true);
 }
 
 // The web build draws through GLES 3.0: its shaders compile and the fixture scene draws lit there too.
