@@ -47,7 +47,9 @@ constexpr float kPlaySeconds = 900;                            // of game play b
 constexpr float kArrive = 0.15f;                               // metres from a walk's end
 constexpr float kCorner = 0.35f;                               // metres from a path's corner
 constexpr float kLookTolerance = 0.35f;                        // degrees, when aiming at a target
-constexpr float kHeadingTolerance = 2.5f;                      // degrees, when setting off on a leg
+constexpr float kHeadingTolerance = 2.5f;
+constexpr float kLastStretch = 6.0f;  // metres of the route left that are finished rather than fled //
+                                      // degrees, when setting off on a leg
 
 float Flat(eng::Vec3 d) {
     return std::sqrt(d.x * d.x + d.z * d.z);
@@ -151,6 +153,7 @@ public:
           rng_(seed * 2654435761u + 97u),
           trace_(trace) {
         nerve_ = Uniform(7.0f, 12.0f);
+        wary_ = Uniform(4.0f, 7.0f);
         sink_ = e_.log.AddSink([this](const eng::LogLine& l) {
             if (!outcome_.empty()) return;
             if (l.text.rfind("Player killed", 0) == 0) {
@@ -250,6 +253,17 @@ private:
         return k && k->target() == Body() &&
                (k->state() == eng::KillerState::Alerted || k->state() == eng::KillerState::Chasing);
     }
+    // The killer in sight within the seed's wariness, or its steps close by on the same floor, tell a player
+    // to keep away even when it does not hunt.
+    bool Near() {
+        eng::KillerAgent* k = Killer();
+        if (!k || Hiding() || std::abs(k->transform().position().y - Feet().y) > 1.5f) return false;
+        const float d = KillerDistance();
+        if (d < 3.5f) return true;
+        eng::GameObject* eye = Eye();
+        return d < wary_ && eye &&
+               ClearView(eye->transform.position(), k->transform().position() + eng::Vec3(0, 1.2f, 0));
+    }
     float KillerDistance() const {
         eng::KillerAgent* k = Killer();
         return k ? Flat(k->transform().position() - Feet()) : std::numeric_limits<float>::infinity();
@@ -269,12 +283,15 @@ private:
         }
         play_.Frame();
         ++frame_;
+        if (trace_ && frame_ % 20 == 0 && Killer())
+            Trace(fmt::format("killer {:.1f} m, {}, me {:.1f},{:.1f}", KillerDistance(),
+                              static_cast<int>(Killer()->state()), Feet().x, Feet().z));
         if (gameplayFrom_ < 0 && Playing()) gameplayFrom_ = frame_;
         if (gameplayFrom_ >= 0 && static_cast<float>(frame_ - gameplayFrom_) * play_.dt > kPlaySeconds &&
             outcome_.empty())
             outcome_ = "timeout";
         // A reaction takes its time: the hunt is acted on once it has lasted the seed's reaction delay.
-        if (Hunted() && !ignoreHunts_) {
+        if ((Hunted() || Near()) && !ignoreHunts_) {
             if (huntSince_ < 0) {
                 huntSince_ = frame_;
                 reaction_ = Uniform(0.25f, 0.9f);
@@ -513,61 +530,101 @@ private:
     }
 
     // The shortest way along known legs (entered and left by free straight walks), or none.
+    // Where a straight walk from `p` meets a known way: the nearest points of the nearest few ways.
+    struct Entry {
+        size_t way;
+        eng::Vec3 at;
+    };
+    std::vector<Entry> Entries(eng::Vec3 p, eng::Vec3 killer, float avoidNear) {
+        std::vector<std::pair<float, Entry>> near;
+        for (size_t i = 0; i < ways_.size(); ++i) {
+            const eng::Vec3 a = places_[ways_[i].a], b = places_[ways_[i].b];
+            if (std::abs(a.y - p.y) > 0.4f && std::abs(b.y - p.y) > 0.4f) continue;
+            eng::Vec3 ab = b - a, ap = p - a;
+            ab.y = ap.y = 0;
+            const float len2 = glm::dot(ab, ab);
+            const float t = len2 > 1e-6f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+            const eng::Vec3 e = glm::mix(a, b, t);
+            if (std::abs(e.y - p.y) < 0.4f && Flat(e - p) < 12.0f) near.push_back({Flat(e - p), {i, e}});
+        }
+        std::sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::vector<Entry> out;
+        for (const auto& [d, e] : near) {
+            if (out.size() >= 4) break;
+            if (avoidNear > 0 && SegmentDistance(p, e.at, killer) < avoidNear) continue;
+            if (d < 0.05f || Free(p, e.at)) out.push_back(e);
+        }
+        return out;
+    }
+
+    // The shortest way along known legs, entered and left by free straight walks, keeping `avoidNear` off
+    // the killer; none when there is none.
     std::optional<std::vector<eng::Vec3>> KnownWay(eng::Vec3 from, eng::Vec3 to, float avoidNear = 0) {
-        if (Free(from, to) && (avoidNear <= 0 || Clearance({from, to}) >= avoidNear))
+        const eng::Vec3 killer = Killer() ? Killer()->transform().position() : eng::Vec3(1e6f);
+        if ((avoidNear <= 0 || SegmentDistance(from, to, killer) >= avoidNear) && Free(from, to))
             return std::vector<eng::Vec3>{to};
         const size_t n = places_.size();
         const float inf = std::numeric_limits<float>::infinity();
-        std::vector<float> cost(n + 1, inf);
-        std::vector<size_t> prev(n + 1, n + 1);
-        std::vector<bool> done(n + 1, false);
-        // Entering the known ways: the nearest few places a straight walk reaches.
-        auto reach = [&](eng::Vec3 p, std::vector<std::pair<float, size_t>>& out) {
-            std::vector<std::pair<float, size_t>> near;
-            for (size_t i = 0; i < n; ++i)
-                if (std::abs(places_[i].y - p.y) < 0.4f && Flat(places_[i] - p) < 12.0f)
-                    near.push_back({Flat(places_[i] - p), i});
-            std::sort(near.begin(), near.end());
-            for (const auto& [d, i] : near) {
-                if (out.size() >= 3) break;
-                if (Free(p, places_[i])) out.push_back({d, i});
-            }
-        };
-        std::vector<std::pair<float, size_t>> in, out;
-        reach(from, in);
-        reach(to, out);
+        std::vector<float> cost(n, inf);
+        std::vector<size_t> prev(n, n);
+        std::vector<eng::Vec3> via(n);
+        std::vector<bool> done(n, false);
+        const auto in = Entries(from, killer, avoidNear), out = Entries(to, killer, avoidNear);
         if (in.empty() || out.empty()) return std::nullopt;
-        for (const auto& [d, i] : in) {
-            cost[i] = d;
-            prev[i] = n;
+        float best = inf;
+        std::vector<eng::Vec3> shortcut;  // in and out on the same way
+        for (const Entry& e : in) {
+            const Way& w = ways_[e.way];
+            for (size_t end : {w.a, w.b}) {
+                const float c = Flat(e.at - from) + glm::distance(e.at, places_[end]);
+                if (c < cost[end]) cost[end] = c, prev[end] = n, via[end] = e.at;
+            }
+            for (const Entry& x : out)
+                if (x.way == e.way) {
+                    const float c = Flat(e.at - from) + glm::distance(e.at, x.at) + Flat(to - x.at);
+                    if (c < best) best = c, shortcut = {e.at, x.at, to};
+                }
         }
-        const eng::Vec3 killer = Killer() ? Killer()->transform().position() : eng::Vec3(1e6f);
         for (;;) {
-            size_t u = n + 1;
+            size_t u = n;
             for (size_t i = 0; i < n; ++i)
-                if (!done[i] && cost[i] < inf && (u > n || cost[i] < cost[u])) u = i;
-            if (u > n) break;
+                if (!done[i] && cost[i] < inf && (u == n || cost[i] < cost[u])) u = i;
+            if (u == n) break;
             done[u] = true;
             for (const Way& w : ways_) {
                 if (w.a != u && w.b != u) continue;
                 const size_t v = w.a == u ? w.b : w.a;
                 if (avoidNear > 0 && SegmentDistance(places_[u], places_[v], killer) < avoidNear) continue;
                 const float c = cost[u] + glm::distance(places_[u], places_[v]);
-                if (c < cost[v]) {
-                    cost[v] = c;
-                    prev[v] = u;
-                }
+                if (c < cost[v]) cost[v] = c, prev[v] = u;
             }
         }
-        size_t end = n + 1;
-        float best = inf;
-        for (const auto& [d, i] : out)
-            if (cost[i] + d < best) best = cost[i] + d, end = i;
-        if (end > n) return std::nullopt;
-        std::vector<eng::Vec3> legs{to};
-        for (size_t i = end; i < n; i = prev[i]) legs.push_back(places_[i]);
+        size_t end = n;
+        eng::Vec3 leave{0.0f};
+        for (const Entry& x : out) {
+            const Way& w = ways_[x.way];
+            for (size_t i : {w.a, w.b}) {
+                const float c = cost[i] + glm::distance(places_[i], x.at) + Flat(to - x.at);
+                if (c < best) best = c, end = i, leave = x.at;
+            }
+        }
+        if (end == n) {
+            if (shortcut.empty()) return std::nullopt;
+            return shortcut;
+        }
+        std::vector<eng::Vec3> legs{to, leave};
+        size_t i = end;
+        for (; prev[i] != n; i = prev[i]) legs.push_back(places_[i]);
+        legs.push_back(places_[i]);
+        legs.push_back(via[i]);
         std::reverse(legs.begin(), legs.end());
-        return legs;
+        // Points that fall together (an entry at a place) are one leg.
+        std::vector<eng::Vec3> out2;
+        eng::Vec3 at = from;
+        for (const eng::Vec3& p : legs)
+            if (glm::distance(p, at) >= 0.2f) out2.push_back(p), at = p;
+        if (out2.empty()) out2.push_back(to);
+        return out2;
     }
 
     static float SegmentDistance(eng::Vec3 a, eng::Vec3 b, eng::Vec3 p) {
@@ -590,6 +647,17 @@ private:
         float total = 0;
         for (const eng::Vec3& p : legs) total += glm::distance(from, p), from = p;
         return total;
+    }
+
+    // A place already walked to at a route point's X,Z, on the floor of the route's last place if there
+    // are two.
+    std::optional<eng::Vec3> Known(eng::Vec3 point) const {
+        std::optional<eng::Vec3> best;
+        for (const eng::Vec3& p : places_)
+            if (Flat(p - point) < 0.6f &&
+                (!best || std::abs(p.y - standAt_.y) < std::abs(best->y - standAt_.y)))
+                best = p;
+        return best;
     }
 
     Status Walk(eng::Vec3 to, const std::function<bool()>& stop) {
@@ -620,6 +688,9 @@ private:
         float length = 0;
     };
 
+    // How far off the killer a way must keep: `wanted`, or less when it is closer than that already.
+    float Keep(float wanted) const { return std::min(wanted, 0.8f * KillerDistance()); }
+
     // The nearest hiding spot the player can reach by a way that keeps off the killer, within the seed's
     // nerve; none when no hides are left, or when the killer stands nearer to it than half the way.
     std::optional<Spot> ChooseSpot() {
@@ -632,7 +703,7 @@ private:
             if (!spot || !o->activeInHierarchy() || !spot->dropOfPosition) continue;
             const eng::Vec3 stand = spot->dropOfPosition->transform.position();
             if (glm::distance(stand, Feet()) > nerve_ + 2) continue;
-            const auto legs = KnownWay(Feet(), stand, 1.2f);
+            const auto legs = KnownWay(Feet(), stand, Keep(1.2f));
             if (!legs) continue;
             const float length = Length(Feet(), *legs);
             if (length > nerve_ || Flat(k->transform().position() - stand) < 0.5f * length) continue;
@@ -663,11 +734,16 @@ private:
 
     // A known place the killer cannot see from where it stands, reached without passing it: one of the
     // nearest few, by the seed.
-    std::optional<eng::Vec3> ChooseCover() {
+    std::optional<eng::Vec3> ChooseCover(std::optional<eng::Vec3> kept) {
         eng::KillerAgent* k = Killer();
         if (!k) return std::nullopt;
         const eng::Vec3 me = Feet(), killer = k->transform().position();
         const eng::Vec3 eye = killer + eng::Vec3(0, k->eyeHeight, 0);
+        // The place being run for stays the goal while it is still out of sight and the way to it clear:
+        // turning about every second is how a player gets caught.
+        if (kept && Flat(*kept - me) >= 0.5f && Flat(*kept - killer) >= 4.0f &&
+            !ClearView(eye, *kept + eng::Vec3(0, 1.0f, 0)) && KnownWay(me, *kept, Keep(1.5f)))
+            return kept;
         std::vector<eng::Vec3> points;
         for (const Way& w : ways_) {
             const eng::Vec3 a = places_[w.a], b = places_[w.b];
@@ -684,18 +760,22 @@ private:
         std::vector<Cand> found;
         int tried = 0;
         for (const eng::Vec3& p : points) {
-            if (found.size() >= 3 || tried >= 30 || glm::distance(p, me) > 12) break;
-            if (Flat(p - me) < 1.5f || Flat(p - killer) < 5.0f || Flat(p - killer) < Flat(p - me)) continue;
+            if (found.size() >= 5 || tried >= 40 || glm::distance(p, me) > 12) break;
+            // Away from it, not round it.
+            if (Flat(p - me) < 1.5f || Flat(p - killer) < 5.0f || Flat(p - killer) < Flat(me - killer) + 1.0f)
+                continue;
             if (ClearView(eye, p + eng::Vec3(0, 1.0f, 0))) continue;
             ++tried;
-            const auto legs = KnownWay(me, p, 1.5f);
+            const auto legs = KnownWay(me, p, Keep(1.5f));
             if (!legs) continue;
-            if (const float length = Length(me, *legs); length <= 14) found.push_back({p, length});
+            // The shorter the way and the more it gains on the killer, the better.
+            if (const float length = Length(me, *legs); length <= 14)
+                found.push_back({p, length - (Flat(p - killer) - Flat(me - killer))});
         }
         if (found.empty()) return std::nullopt;
         std::sort(found.begin(), found.end(),
                   [](const Cand& a, const Cand& b) { return a.length < b.length; });
-        const int pick = eng::UniformInt(rng_, 0, static_cast<int>(found.size()) - 1);
+        const int pick = kept ? 0 : eng::UniformInt(rng_, 0, std::min(2, static_cast<int>(found.size()) - 1));
         return found[static_cast<size_t>(pick)].p;
     }
 
@@ -707,7 +787,7 @@ private:
         std::optional<eng::Vec3> best;
         float far = Flat(me - killer) + 1.0f;
         for (const eng::Vec3& p : places_)
-            if (glm::distance(p, me) < 8 && Flat(p - killer) > far && Clearance({me, p}) > 1.0f &&
+            if (glm::distance(p, me) < 8 && Flat(p - killer) > far && Clearance({me, p}) > Keep(1.0f) &&
                 Free(me, p)) {
                 far = Flat(p - killer);
                 best = p;
@@ -751,15 +831,18 @@ private:
     // What the player does once hunted: hide in the nearest hiding spot it can reach, else get out of the
     // killer's sight; then wait for the killer to lose interest.
     Status Survive() {
-        ++hunts_;
-        Trace(fmt::format("hunted, the killer {:.1f} m away", KillerDistance()));
+        if (Hunted()) ++hunts_;
+        Trace(fmt::format("{}, the killer {:.1f} m away", Hunted() ? "hunted" : "the killer close",
+                          KillerDistance()));
         std::vector<const HidingSpot*> refused;
+        std::optional<eng::Vec3> flight;
+        std::vector<eng::Vec3> legs;
         for (int round = 0; round < 40 && !Over(); ++round) {
             if (Hiding()) {
                 if (const Status st = WaitHidden(); st != Status::Done) return st;
                 continue;
             }
-            if (!Hunted()) {
+            if (!Hunted() && !Near()) {
                 // Out of its sight: stand still a while, listening, before going on.
                 deathWhile_ = "waiting after a hunt";
                 const Status st = Seconds(Uniform(1.0f, 4.0f), true);
@@ -767,7 +850,7 @@ private:
                 if (st == Status::Done) return Status::Done;
                 continue;
             }
-            if (auto s = ChooseSpot();
+            if (auto s = Hunted() ? ChooseSpot() : std::nullopt;
                 s && std::find(refused.begin(), refused.end(), s->spot) == refused.end()) {
                 deathWhile_ = "running for a hiding spot";
                 const Status st = Hide(*s);
@@ -778,23 +861,37 @@ private:
                 }
                 continue;
             }
-            auto cover = ChooseCover();
-            if (!cover) cover = AwayFromKiller();
-            if (!cover) {
+            const std::optional<eng::Vec3> kept = flight;
+            flight = ChooseCover(flight);
+            std::optional<eng::Vec3> goal = flight ? flight : AwayFromKiller();
+            if (!goal) {
                 deathWhile_ = "cornered";
+                legs.clear();
                 if (Seconds(0.5f, false) == Status::Over) return Status::Over;
                 continue;
             }
-            ++flights_;
+            // A new goal is a new way; the same one is walked on from where the last second left it.
+            if (!kept || !flight || glm::distance(*kept, *flight) > 0.01f || legs.empty()) {
+                ++flights_;
+                Trace(fmt::format("run for cover at {:.1f},{:.1f}", goal->x, goal->z));
+                const auto way = KnownWay(Feet(), *goal, Keep(1.5f));
+                legs = way ? *way : std::vector<eng::Vec3>{*goal};
+            }
             deathWhile_ = "breaking the line of sight";
-            Trace(fmt::format("run for cover at {:.1f},{:.1f}", cover->x, cover->z));
             const long started = frame_;
             // Look again every second: the killer moves, and a hiding spot may come within reach.
-            const Status st = Travel(*cover, [this, started] {
-                return Over() || !Hunted() || static_cast<float>(frame_ - started) * play_.dt > 1.0f;
-            });
+            const auto stop = [this, started] {
+                return Over() || (!Hunted() && !Near()) ||
+                       static_cast<float>(frame_ - started) * play_.dt > 1.0f;
+            };
+            Status st = Status::Done;
+            while (!legs.empty() && (st = Walk(legs.front(), stop)) == Status::Done) legs.erase(legs.begin());
             if (st == Status::Over) return st;
-            if (st == Status::Failed && Seconds(0.2f, false) == Status::Over) return Status::Over;
+            if (st == Status::Failed) {
+                legs.clear();
+                flight.reset();
+                if (Seconds(0.2f, false) == Status::Over) return Status::Over;
+            }
         }
         return Over() ? Status::Over : Status::Done;
     }
@@ -816,18 +913,28 @@ private:
 
     Status Follow(const std::vector<RouteStep>& route, size_t i) {
         const RouteStep& s = route[i];
-        // At the route's last place (the way out, say) finishing beats running.
-        bool last = true;
-        for (size_t j = i + 1; j < route.size() && last; ++j)
-            last = route[j].kind != RouteStep::Kind::Walk || route[j].skip;
-        if (last && s.kind != RouteStep::Kind::Walk) huntSince_ = -1, ignoreHunts_ = true;
-        for (int attempt = 0; attempt < 12; ++attempt) {
+        // Near the route's end (the way out, say) finishing beats running: a few metres of walking left,
+        // none of it past the killer.
+        std::vector<eng::Vec3> rest{Feet()};
+        for (size_t j = i; j < route.size(); ++j)
+            if (route[j].kind == RouteStep::Kind::Walk && !route[j].skip) rest.push_back(route[j].point);
+        if (!ignoreHunts_ && Playing() && Killer() && Length(Feet(), rest) <= kLastStretch &&
+            Clearance(rest) > 1.5f) {
+            Trace("the last stretch: on to the end");
+            huntSince_ = -1;
+            ignoreHunts_ = true;
+        }
+        // Until the play ends (the timeout, at worst): a killer in the way is waited out.
+        for (;;) {
             Status st = Status::Done;
             if (s.kind == RouteStep::Kind::Walk) {
                 if (!Playing() && (st = UntilPlaying()) != Status::Done) return st;
                 // The route's walks are straight legs from its last place; a player taken off it goes back
                 // there first.
-                if (displaced_ && haveStand_) st = Travel(standAt_, [this] { return Threat(); });
+                if (displaced_ && haveStand_) {
+                    const auto known = Known(s.point);
+                    st = Travel(known ? *known : standAt_, [this] { return Threat(); });
+                }
                 if (st == Status::Done) st = Walk(s.point, [this] { return Threat(); });
                 if (st == Status::Done) {
                     standAt_ = Feet();
@@ -865,8 +972,6 @@ private:
             // route's place.
             if (s.kind == RouteStep::Kind::Line) return Status::Done;
         }
-        why_ = "hunted again and again at this step";
-        return Status::Failed;
     }
 
     Status Line(const ScriptLine& l) {
@@ -907,7 +1012,7 @@ private:
     long gameplayFrom_ = -1;
     long huntSince_ = -1;
     float reaction_ = 0.5f;
-    float nerve_ = 0;
+    float nerve_ = 0, wary_ = 0;
     std::string outcome_, lost_, why_, deathWhile_ = "on the route";
     eng::Vec3 standAt_{0.0f};
     bool haveStand_ = false;
