@@ -153,7 +153,7 @@ public:
           rng_(seed * 2654435761u + 97u),
           trace_(trace) {
         nerve_ = Uniform(7.0f, 12.0f);
-        wary_ = Uniform(4.0f, 7.0f);
+        wary_ = Uniform(6.0f, 10.0f);
         sink_ = e_.log.AddSink([this](const eng::LogLine& l) {
             if (!outcome_.empty()) return;
             if (l.text.rfind("Player killed", 0) == 0) {
@@ -284,8 +284,8 @@ private:
         play_.Frame();
         ++frame_;
         if (trace_ && frame_ % 20 == 0 && Killer())
-            Trace(fmt::format("killer {:.1f} m, {}, me {:.1f},{:.1f}", KillerDistance(),
-                              static_cast<int>(Killer()->state()), Feet().x, Feet().z));
+            Trace(fmt::format("killer {:.1f} m, {}, me {:.1f},{:.1f}, near {} wary {:.1f} ignore {}", KillerDistance(),
+                              static_cast<int>(Killer()->state()), Feet().x, Feet().z, Near(), wary_, ignoreHunts_));
         if (gameplayFrom_ < 0 && Playing()) gameplayFrom_ = frame_;
         if (gameplayFrom_ >= 0 && static_cast<float>(frame_ - gameplayFrom_) * play_.dt > kPlaySeconds &&
             outcome_.empty())
