@@ -9,7 +9,8 @@ or breaks the killer's line of sight when it is hunted (the README describes the
     tools/difficulty_curve.py --bin build/rel/house-escape [--seeds 200] [--jobs 6] [--levels easy,normal,hard]
 
 --check (the short run in ctest) also fails when a play could not follow the route, when a seed played
-twice gives two different plays, or when the seeds of a level all play alike.
+twice gives two different plays, when the seeds of a level all play alike or none of them hides, or when no
+play escapes at Easy.
 """
 import argparse
 import collections
@@ -81,6 +82,10 @@ def main():
                                     f"  {again[level].result().group(0)}")
                 if n > 1 and len({m.group(0).split(": ", 1)[1] for m in results}) == 1:
                     problems.append(f"{level}: every seed played the same play")
+                if not any(int(m.group(6)) for m in results):
+                    problems.append(f"{level}: no play hid from the killer")
+                if level == "easy" and not count["escaped"]:
+                    problems.append("easy: no play escaped")
     for p in problems:
         print(p, file=sys.stderr)
     return 1 if problems else 0
