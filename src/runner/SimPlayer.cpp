@@ -284,14 +284,18 @@ private:
         play_.Frame();
         ++frame_;
         if (trace_ && frame_ % 20 == 0 && Killer())
-            Trace(fmt::format("killer {:.1f} m, {}, me {:.1f},{:.1f}, near {} wary {:.1f} ignore {}", KillerDistance(),
-                              static_cast<int>(Killer()->state()), Feet().x, Feet().z, Near(), wary_, ignoreHunts_));
+            Trace(fmt::format("killer {:.1f} m, {}, me {:.1f},{:.1f}, near {} wary {:.1f} ignore {}",
+                              KillerDistance(), static_cast<int>(Killer()->state()), Feet().x, Feet().z,
+                              Near(), wary_, ignoreHunts_));
         if (gameplayFrom_ < 0 && Playing()) gameplayFrom_ = frame_;
         if (gameplayFrom_ >= 0 && static_cast<float>(frame_ - gameplayFrom_) * play_.dt > kPlaySeconds &&
             outcome_.empty())
             outcome_ = "timeout";
         // A reaction takes its time: the hunt is acted on once it has lasted the seed's reaction delay.
-        if ((Hunted() || Near()) && !ignoreHunts_) {
+        const bool hunted = Hunted();
+        if (hunted && !wasHunted_) ++hunts_;
+        wasHunted_ = hunted;
+        if ((hunted || Near()) && !ignoreHunts_) {
             if (huntSince_ < 0) {
                 huntSince_ = frame_;
                 reaction_ = Uniform(0.25f, 0.9f);
@@ -831,7 +835,6 @@ private:
     // What the player does once hunted: hide in the nearest hiding spot it can reach, else get out of the
     // killer's sight; then wait for the killer to lose interest.
     Status Survive() {
-        if (Hunted()) ++hunts_;
         Trace(fmt::format("{}, the killer {:.1f} m away", Hunted() ? "hunted" : "the killer close",
                           KillerDistance()));
         std::vector<const HidingSpot*> refused;
@@ -1018,6 +1021,7 @@ private:
     bool haveStand_ = false;
     bool displaced_ = false;
     bool ignoreHunts_ = false;
+    bool wasHunted_ = false;
     int hunts_ = 0, hides_ = 0, flights_ = 0, hits_ = 0;
 };
 
