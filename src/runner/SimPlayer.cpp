@@ -154,6 +154,7 @@ public:
           trace_(trace) {
         nerve_ = Uniform(7.0f, 12.0f);
         wary_ = Uniform(6.0f, 10.0f);
+        bold_ = Uniform(5.0f, 8.0f);
         sink_ = e_.log.AddSink([this](const eng::LogLine& l) {
             if (!outcome_.empty()) return;
             if (l.text.rfind("Player killed", 0) == 0) {
@@ -253,15 +254,15 @@ private:
         return k && k->target() == Body() &&
                (k->state() == eng::KillerState::Alerted || k->state() == eng::KillerState::Chasing);
     }
-    // The killer in sight within the seed's wariness, or its steps close by on the same floor, tell a player
-    // to keep away even when it does not hunt.
+    // The killer coming this way in sight within the seed's wariness, or its steps close by on the same
+    // floor, tell a player to keep away even when it does not hunt.
     bool Near() {
         eng::KillerAgent* k = Killer();
         if (!k || Hiding() || std::abs(k->transform().position().y - Feet().y) > 1.5f) return false;
         const float d = KillerDistance();
         if (d < 3.5f) return true;
         eng::GameObject* eye = Eye();
-        return d < wary_ && eye &&
+        return d < wary_ && approach_ > 0.2f && eye &&
                ClearView(eye->transform.position(), k->transform().position() + eng::Vec3(0, 1.2f, 0));
     }
     float KillerDistance() const {
@@ -292,10 +293,27 @@ private:
             outcome_.empty())
             outcome_ = "timeout";
         // A reaction takes its time: the hunt is acted on once it has lasted the seed's reaction delay.
+        // Whether the killer gains on a walking player, as a glance back tells.
+        const float d = KillerDistance();
+        const bool walking = Flat(Feet() - lastFeet_) > 1.0f * play_.dt;
+        if (walking && std::isfinite(d) && std::isfinite(lastDistance_))
+            closing_ += 0.03f * ((lastDistance_ - d) / play_.dt - closing_);
+        lastDistance_ = d;
+        lastFeet_ = Feet();
+        // Whether it comes this way, whatever the player does.
+        if (eng::KillerAgent* k = Killer()) {
+            const eng::Vec3 at = k->transform().position(), to = Feet() - at;
+            if (Flat(to) > 0.1f && haveKiller_)
+                approach_ += 0.05f * (glm::dot(at - lastKiller_, to / Flat(to)) / play_.dt - approach_);
+            lastKiller_ = at;
+            haveKiller_ = true;
+        }
         const bool hunted = Hunted();
         if (hunted && !wasHunted_) ++hunts_;
         wasHunted_ = hunted;
-        if ((hunted || Near()) && !ignoreHunts_) {
+        // Held still (the fireplace's cinematic) there is nothing to do about it.
+        if ((hunted || Near()) && !ignoreHunts_ && !(pressOn_ && d > 3.5f && closing_ < 0.1f) &&
+            (Speed() > 0 || Hiding())) {
             if (huntSince_ < 0) {
                 huntSince_ = frame_;
                 reaction_ = Uniform(0.25f, 0.9f);
@@ -692,8 +710,13 @@ private:
         float length = 0;
     };
 
-    // How far off the killer a way must keep: `wanted`, or less when it is closer than that already.
-    float Keep(float wanted) const { return std::min(wanted, 0.8f * KillerDistance()); }
+    // How far off the killer a way must keep: `wanted`, and never within its reach and a stride, unless it
+    // is closer than that already; then only no closer than now.
+    float Keep(float wanted) const {
+        eng::KillerAgent* k = Killer();
+        const float reach = k ? k->attackRange + 0.6f : 0.0f;
+        return std::min(std::max(wanted, reach), KillerDistance() - 0.2f);
+    }
 
     // The nearest hiding spot the player can reach by a way that keeps off the killer, within the seed's
     // nerve; none when no hides are left, or when the killer stands nearer to it than half the way.
@@ -746,7 +769,7 @@ private:
         // The place being run for stays the goal while it is still out of sight and the way to it clear:
         // turning about every second is how a player gets caught.
         if (kept && Flat(*kept - me) >= 0.5f && Flat(*kept - killer) >= 4.0f &&
-            !ClearView(eye, *kept + eng::Vec3(0, 1.0f, 0)) && KnownWay(me, *kept, Keep(1.5f)))
+            Flat(*kept - killer) > Flat(me - killer) && KnownWay(me, *kept, Keep(1.5f)))
             return kept;
         std::vector<eng::Vec3> points;
         for (const Way& w : ways_) {
@@ -764,7 +787,7 @@ private:
         std::vector<Cand> found;
         int tried = 0;
         for (const eng::Vec3& p : points) {
-            if (found.size() >= 5 || tried >= 40 || glm::distance(p, me) > 12) break;
+            if (found.size() >= 8 || tried >= 60 || glm::distance(p, me) > 16) break;
             // Away from it, not round it.
             if (Flat(p - me) < 1.5f || Flat(p - killer) < 5.0f || Flat(p - killer) < Flat(me - killer) + 1.0f)
                 continue;
@@ -773,8 +796,8 @@ private:
             const auto legs = KnownWay(me, p, Keep(1.5f));
             if (!legs) continue;
             // The shorter the way and the more it gains on the killer, the better.
-            if (const float length = Length(me, *legs); length <= 14)
-                found.push_back({p, length - (Flat(p - killer) - Flat(me - killer))});
+            if (const float length = Length(me, *legs); length <= 20)
+                found.push_back({p, length - 2.0f * (Flat(p - killer) - Flat(me - killer))});
         }
         if (found.empty()) return std::nullopt;
         std::sort(found.begin(), found.end(),
@@ -783,19 +806,26 @@ private:
         return found[static_cast<size_t>(pick)].p;
     }
 
-    // With no cover in reach: the known place farthest from the killer that a straight walk reaches.
-    std::optional<eng::Vec3> AwayFromKiller() {
+    // With no cover in reach (a dead end, say): a known place far from the killer by a way that gives it
+    // a wide berth, past it if need be, rather than waiting for it where it will look.
+    std::optional<eng::Vec3> Slip() {
         eng::KillerAgent* k = Killer();
         if (!k) return std::nullopt;
         const eng::Vec3 me = Feet(), killer = k->transform().position();
+        std::vector<eng::Vec3> points = places_;
+        std::sort(points.begin(), points.end(),
+                  [&](eng::Vec3 a, eng::Vec3 b) { return Flat(a - killer) > Flat(b - killer); });
         std::optional<eng::Vec3> best;
-        float far = Flat(me - killer) + 1.0f;
-        for (const eng::Vec3& p : places_)
-            if (glm::distance(p, me) < 8 && Flat(p - killer) > far && Clearance({me, p}) > Keep(1.0f) &&
-                Free(me, p)) {
-                far = Flat(p - killer);
-                best = p;
-            }
+        float score = -std::numeric_limits<float>::infinity();
+        int tried = 0;
+        for (const eng::Vec3& p : points) {
+            if (tried >= 40) break;
+            if (glm::distance(p, me) > 16 || Flat(p - me) < 1.5f || Flat(p - killer) < 4.0f) continue;
+            ++tried;
+            const auto legs = KnownWay(me, p, Keep(2.2f));
+            if (!legs) continue;
+            if (const float v = Flat(p - killer) - 0.25f * Length(me, *legs); v > score) score = v, best = p;
+        }
         return best;
     }
 
@@ -866,7 +896,7 @@ private:
             }
             const std::optional<eng::Vec3> kept = flight;
             flight = ChooseCover(flight);
-            std::optional<eng::Vec3> goal = flight ? flight : AwayFromKiller();
+            std::optional<eng::Vec3> goal = flight ? flight : Slip();
             if (!goal) {
                 deathWhile_ = "cornered";
                 legs.clear();
@@ -914,6 +944,20 @@ private:
         }
     }
 
+    // A killer far behind, with the route's next metres keeping well off it, is left behind: the player
+    // walks on (until it comes close, or is seen to gain) rather than running back to a hiding spot.
+    bool PressOn(const std::vector<RouteStep>& route, size_t i) {
+        eng::KillerAgent* k = Killer();
+        if (!k || KillerDistance() < bold_ || route[i].kind != RouteStep::Kind::Walk) return false;
+        // Walking away from it, not towards it.
+        const eng::Vec3 killer = k->transform().position();
+        if (Flat(route[i].point - killer) < Flat(Feet() - killer)) return false;
+        std::vector<eng::Vec3> ahead{Feet()};
+        for (size_t j = i; j < route.size() && Length(Feet(), ahead) < 12.0f; ++j)
+            if (route[j].kind == RouteStep::Kind::Walk && !route[j].skip) ahead.push_back(route[j].point);
+        return Clearance(ahead) >= 3.0f;
+    }
+
     Status Follow(const std::vector<RouteStep>& route, size_t i) {
         const RouteStep& s = route[i];
         // Near the route's end (the way out, say) finishing beats running: a few metres of walking left,
@@ -929,6 +973,7 @@ private:
         }
         // Until the play ends (the timeout, at worst): a killer in the way is waited out.
         for (;;) {
+            pressOn_ = PressOn(route, i);
             Status st = Status::Done;
             if (s.kind == RouteStep::Kind::Walk) {
                 if (!Playing() && (st = UntilPlaying()) != Status::Done) return st;
@@ -1015,12 +1060,17 @@ private:
     long gameplayFrom_ = -1;
     long huntSince_ = -1;
     float reaction_ = 0.5f;
-    float nerve_ = 0, wary_ = 0;
+    float nerve_ = 0, wary_ = 0, bold_ = 0;
     std::string outcome_, lost_, why_, deathWhile_ = "on the route";
     eng::Vec3 standAt_{0.0f};
     bool haveStand_ = false;
     bool displaced_ = false;
     bool ignoreHunts_ = false;
+    bool pressOn_ = false;
+    float closing_ = 0, lastDistance_ = std::numeric_limits<float>::infinity();
+    eng::Vec3 lastFeet_{0.0f}, lastKiller_{0.0f};
+    bool haveKiller_ = false;
+    float approach_ = 0;
     bool wasHunted_ = false;
     int hunts_ = 0, hides_ = 0, flights_ = 0, hits_ = 0;
 };
