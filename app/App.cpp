@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "BuildSettings.h"
+
 #include "app/Window.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -46,9 +48,15 @@ int Whole(const std::string& v, int lo, int hi) {
 }  // namespace
 
 int Main(int argc, char** argv, bool premium) {
+    return Main(argc, argv, Build{premium, false, HE_STORE_URL});
+}
+
+int Main(int argc, char** argv, const Build& build) {
     WindowOptions w;
     runner::Options& o = w.run;
-    o.premium = premium;
+    o.premium = build.premium;
+    o.webPage = build.webPage;
+    o.storeURL = build.storeURL;
     bool headless = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

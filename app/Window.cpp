@@ -26,6 +26,22 @@
 #include "platform/render/GLRenderer.h"
 #include "runner/StateDump.h"
 
+#ifdef __EMSCRIPTEN__
+// clang-format off
+// The log by level: the info lines (and the developer aids') go where the console shows them only when
+// asked for its verbose lines, so a player's console holds the warnings and errors alone.
+EM_JS(void, WebConsole, (int level, const char* line), {
+    var text = UTF8ToString(line);
+    if (level == 2) console.error(text); else if (level == 1) console.warn(text); else console.debug(text);
+});
+// A browser lets sound start only once the player has touched, clicked or typed; an audio context made
+// before that starts silenced and earns a warning. Where the browser cannot say, it is opened at once.
+EM_JS(int, WebUserActivated, (), {
+    return !navigator.userActivation || navigator.userActivation.hasBeenActive ? 1 : 0;
+});
+// clang-format on
+#endif
+
 namespace app {
 
 namespace {
@@ -180,6 +196,7 @@ struct WindowRun {
     int outW = 0, outH = 0;
     std::optional<eng::Engine> engine;
     int printer = -1;
+    bool audioOpened = false;
     std::optional<eng::GLRenderer> renderer;  // made once there is a context, which it needs to the end
     eng::RenderSystem* renderSystem = nullptr;
     eng::DevOverlay overlay;
@@ -218,9 +235,18 @@ bool WindowRun::Open() {
     eng::EngineOptions eo;
     eo.prefsPath = o.run.prefs;
     eo.premiumEdition = o.run.premium;
+    eo.webPage = o.run.webPage;
+    eo.storeURL = o.run.storeURL;
     engine.emplace(eo);
     if (o.run.freshPrefs) engine->prefs.Clear();
+#ifdef __EMSCRIPTEN__
+    if (!o.run.quiet)
+        printer = engine->log.AddSink([](const eng::LogLine& l) {
+            WebConsole(l.aid ? 0 : static_cast<int>(l.level), eng::Log::Format(l).c_str());
+        });
+#else
     if (!o.run.quiet) printer = engine->log.AddStdoutSink();
+#endif
     if (auto* device = engine->Get<eng::Device>()) {
         device->SetHeadless(false);
         device->SetNativeResolution(outW, outH);
@@ -242,7 +268,9 @@ bool WindowRun::Open() {
     renderer->SetOverlay(&overlay);
     input.emplace(*engine);
     input->SetWindowSize(outW, outH);
+#ifndef __EMSCRIPTEN__
     if (auto* audio = engine->Get<eng::AudioSystem>()) audio->EnableOutput();
+#endif
 
     scenario.emplace(*engine, o.run.dt, o.run.script);
     std::string msg;
@@ -291,6 +319,12 @@ bool WindowRun::Frame() {
             emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
         else
             emscripten_set_main_loop_timing(EM_TIMING_RAF, pace > 0 ? std::max(1, 60 / pace) : 1);
+    }
+#endif
+#ifdef __EMSCRIPTEN__
+    if (!audioOpened && WebUserActivated()) {
+        audioOpened = true;
+        if (auto* audio = engine->Get<eng::AudioSystem>()) audio->EnableOutput();
     }
 #endif
     SDL_Event e;

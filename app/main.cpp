@@ -1,10 +1,16 @@
+#include "BuildSettings.h"
 #include "app/App.h"
 
 int main(int argc, char** argv) {
+    app::Build b;
 #ifdef HE_PREMIUM_EDITION
-    const bool premium = true;
-#else
-    const bool premium = false;
+    b.premium = true;
 #endif
-    return app::Main(argc, argv, premium);
+    b.storeURL = HE_STORE_URL;
+#ifdef HE_WEB_PAGE
+    // The page's premium edition is served beside it unless the build names another address.
+    b.webPage = true;
+    if (b.storeURL.empty()) b.storeURL = "premium/";
+#endif
+    return app::Main(argc, argv, b);
 }

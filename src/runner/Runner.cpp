@@ -194,6 +194,8 @@ int RunHeadless(const Options& o) {
     eng::EngineOptions eo;
     eo.prefsPath = o.prefs;
     eo.premiumEdition = o.premium;
+    eo.webPage = o.webPage;
+    eo.storeURL = o.storeURL;
     eng::Engine engine(eo);
     if (o.freshPrefs) engine.prefs.Clear();
     int printer = -1;

@@ -21,6 +21,8 @@ struct Options {
     float dt = 1.0f / 60.0f;
     std::string dumpState;
     bool premium = false;
+    bool webPage = false;
+    std::string storeURL;
     bool quiet = false;  // do not print the log
 };
 

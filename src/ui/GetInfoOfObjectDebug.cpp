@@ -33,13 +33,14 @@ void GetInfoOfObjectDebug::OnStart() {
 }
 
 eng::Task GetInfoOfObjectDebug::DebugInfo() {
-    log().Warning("------------OBJECT DEBUG (" + gameObject().name + ")------------");
-    log().Warning("Start");
-    log().Info(ReportLine());
+    using eng::LogLevel;
+    log().Aid(LogLevel::Warning, "------------OBJECT DEBUG (" + gameObject().name + ")------------");
+    log().Aid(LogLevel::Warning, "Start");
+    log().Aid(LogLevel::Info, ReportLine());
     co_await eng::WaitSeconds{4.0f};
-    log().Warning("4 Seconds Later.");
-    log().Info(ReportLine());
-    log().Warning("------------OBJECT DEBUG------------");
+    log().Aid(LogLevel::Warning, "4 Seconds Later.");
+    log().Aid(LogLevel::Info, ReportLine());
+    log().Aid(LogLevel::Warning, "------------OBJECT DEBUG------------");
 }
 
 void GetInfoOfObjectDebug::Describe(eng::TypeInfo<GetInfoOfObjectDebug>&) {}

@@ -1,17 +1,17 @@
 #include "ui/GetPremium.h"
 
-#include "BuildSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 
 void GetPremium::OnStart() {
     // An offer of the edition the player already has is noise, and the menu has no registry to say which
-    // edition this is: the build does.
-    if (engine().options().premiumEdition) gameObject().SetActive(false);
+    // edition this is: the build does. Without an address the button would lead nowhere.
+    if (engine().options().premiumEdition || engine().options().storeURL.empty())
+        gameObject().SetActive(false);
 }
 
 void GetPremium::GoToPremium() {
-    if (auto* device = engine().Get<eng::Device>()) device->OpenURL(HE_STORE_URL);
+    if (auto* device = engine().Get<eng::Device>()) device->OpenURL(engine().options().storeURL);
 }
 
 void GetPremium::Describe(eng::TypeInfo<GetPremium>& t) {

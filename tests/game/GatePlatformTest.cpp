@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "BuildSettings.h"
 #include "platform/device/Device.h"
 #include "support/TestSupport.h"
 #include "ui/GetPremium.h"
@@ -68,7 +67,9 @@ TEST(PlatformModifier, EmptyTouchListLogsNothing) {
 TEST(GetPremium, ThePremiumEditionOffersNeitherItselfNorToRemoveAds) {
     for (bool premium : {false, true}) {
         SCOPED_TRACE(premium ? "premium" : "with ads");
-        test::Harness offer(Edition(premium));
+        eng::EngineOptions o = Edition(premium);
+        o.storeURL = "https://store.example.com/p";
+        test::Harness offer(o);
         ASSERT_EQ(
             offer.Load(
                 R"({"name": "m", "objects": [{"name": "Offer", "components": [{"type": "GetPremium"}]}]})"),
@@ -83,17 +84,48 @@ TEST(GetPremium, ThePremiumEditionOffersNeitherItselfNorToRemoveAds) {
     }
 }
 
-TEST(GetPremium, OpensTheStorePageOfTheBuild) {
-    test::Harness h;
+TEST(GetPremium, OpensTheAddressTheBuildGives) {
+    eng::EngineOptions o;
+    o.storeURL = "https://games.example.com/house/premium/";
+    test::Harness h(o);
     ASSERT_EQ(
         h.Load(R"({"name": "p", "objects": [{"name": "Offer", "components": [{"type": "GetPremium"}]}]})"),
         "");
     auto* device = h.engine->Get<eng::Device>();
     h.Get<GetPremium>("Offer")->GoToPremium();
     ASSERT_EQ(device->openedURLs().size(), 1u);
-    EXPECT_EQ(device->openedURLs()[0], HE_STORE_URL);
-    EXPECT_EQ(eng::Device::CheckURL(HE_STORE_URL), "")
-        << "the build setting must be an address the system opens";
+    EXPECT_EQ(device->openedURLs()[0], o.storeURL);
+}
+
+// The menu's two controls that depend on what was built: the offer of the premium edition needs an
+// address to lead to, and Quit is an app's, not a browser page's.
+TEST(GetPremium, OfferAndQuitFollowTheBuild) {
+    struct Case {
+        bool premium, webPage;
+        const char* store;
+        bool offer, quit;
+    } cases[] = {
+        {false, false, "", false, true},  // the desktop by default
+        {false, false, "https://store.example.com/p", true, true},
+        {true, false, "https://store.example.com/p", false, true},
+        {false, true, "premium/", true, false},  // the page with ads
+        {true, true, "premium/", false, false},  // the premium page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "premium " << c.premium << ", page " << c.webPage << ", '" << c.store << "'");
+        eng::EngineOptions o = Edition(c.premium);
+        o.webPage = c.webPage;
+        o.storeURL = c.store;
+        test::Harness h(o);
+        ASSERT_EQ(h.Load(R"({"name": "m", "objects": [
+            {"name": "Offer", "components": [{"type": "GetPremium"}]},
+            {"name": "Quit", "components": [{"type": "AppOnly"}]}]})"),
+                  "");
+        h.Frames(1);
+        EXPECT_EQ(h.Find("Offer")->activeSelf(), c.offer);
+        EXPECT_EQ(h.Find("Quit")->activeSelf(), c.quit);
+    }
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ struct EngineOptions {
     std::string scenesDir;        // folder of the scene files
     std::string assetsDir;        // folder of tables and recipes
     bool premiumEdition = false;  // a build setting, fixed for the life of the app
+    bool webPage = false;         // played in a browser's page, whose tab the browser closes
+    std::string storeURL;         // the premium edition's page; empty: nothing offers it
     unsigned seed = 1;
     bool echoLog = false;
 };

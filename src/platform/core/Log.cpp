@@ -5,8 +5,8 @@
 
 namespace eng {
 
-void Log::Write(LogLevel level, std::string text) {
-    LogLine line{level, frame_ ? frame_() : 0, time_ ? time_() : 0.0, std::move(text)};
+void Log::Write(LogLevel level, std::string text, bool aid) {
+    LogLine line{level, frame_ ? frame_() : 0, time_ ? time_() : 0.0, std::move(text), aid};
     if (echo_) std::fprintf(stderr, "%s\n", Format(line).c_str());
     if (startup_ && early_.size() < kMaxEarly) early_.push_back(line);
     // A sink may add or remove sinks; iterate over a copy.

@@ -15,6 +15,7 @@ struct LogLine {
     long frame;
     double time;  // seconds since start, unscaled
     std::string text;
+    bool aid = false;  // a developer aid's: kept in the log like any line, kept out of a player's console
 };
 
 /// The game's log: three levels, each line stamped with the frame and the time since start.
@@ -25,7 +26,9 @@ public:
     void Info(std::string text) { Write(LogLevel::Info, std::move(text)); }
     void Warning(std::string text) { Write(LogLevel::Warning, std::move(text)); }
     void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
-    void Write(LogLevel level, std::string text);
+    void Write(LogLevel level, std::string text, bool aid = false);
+    /// A line of a developer aid, at its level.
+    void Aid(LogLevel level, std::string text) { Write(level, std::move(text), true); }
 
     /// Adds a sink; returns its id for RemoveSink. Between BeginStartup and EndStartup a new sink is first
     /// given the lines written since BeginStartup, so what the engine says while it is built (a damaged

@@ -224,7 +224,27 @@ std::vector<std::string> Device::OpenURLCommand(const std::string& address) {
     return {"xdg-open", address};
 }
 
-bool Device::OpenURL(const std::string& address) {
+std::string Device::ResolveURL(const std::string& base, const std::string& address) {
+    const size_t scheme = address.find(':');
+    const bool absolute = scheme != std::string::npos && address.find_first_of("/?#") > scheme;
+    const size_t hostStart = base.find("://");
+    if (absolute || hostStart == std::string::npos) return address;
+    const size_t pathStart = base.find('/', hostStart + 3);
+    const std::string host = base.substr(0, std::min(pathStart, base.find_first_of("?#", hostStart + 3)));
+    if (address.starts_with('/')) return host + address;
+    std::string path = pathStart == std::string::npos ? "/" : base.substr(pathStart);
+    path = path.substr(0, path.find_first_of("?#"));
+    return host + path.substr(0, path.rfind('/') + 1) + address;
+}
+
+bool Device::OpenURL(const std::string& requested) {
+#ifdef __EMSCRIPTEN__
+    // The page's own links (its premium edition) are relative to wherever the site is served.
+    const std::string address =
+        ResolveURL(headless_ ? "" : emscripten_run_script_string("location.href"), requested);
+#else
+    const std::string& address = requested;
+#endif
     if (const std::string why = CheckURL(address); !why.empty()) {
         engine().log.Warning("OpenURL refused (" + why + "): " + Printable(address));
         return false;

@@ -89,6 +89,10 @@ public:
     /// Opens an http(s) address with the system's handler (headless: logs it). A refused address logs a
     /// warning and returns false. Never runs a shell.
     bool OpenURL(const std::string& address);
+    /// `address` as a link on the page at `base` reads it: as it is when it names its scheme or when there
+    /// is no base; else against the base's host (a leading '/') or the base's folder. Only the page's own
+    /// relative addresses need this: no "..", no "//host".
+    static std::string ResolveURL(const std::string& base, const std::string& address);
     /// Why an address may not be opened, or the empty string: it must be http:// or https:// with a host,
     /// printable ASCII only, with no spaces, quotes, backslashes or angle brackets.
     static std::string CheckURL(const std::string& address);

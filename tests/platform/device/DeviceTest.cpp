@@ -85,6 +85,26 @@ TEST(DeviceTest, UrlCheckRefusesAnythingButPlainWebAddresses) {
     for (const std::string& r : refused) EXPECT_NE(Device::CheckURL(r), "") << r;
 }
 
+TEST(DeviceTest, ThePagesOwnLinksResolveAgainstWhereItIsServed) {
+    struct Case {
+        const char* base;
+        const char* link;
+        const char* want;
+    } cases[] = {
+        {"http://127.0.0.1:8080/index.html?arg=--fresh-prefs#x", "premium/",
+         "http://127.0.0.1:8080/premium/"},
+        {"https://games.example.com/house/", "premium/", "https://games.example.com/house/premium/"},
+        {"https://games.example.com/house", "premium/", "https://games.example.com/premium/"},
+        {"https://games.example.com", "premium/", "https://games.example.com/premium/"},
+        {"https://games.example.com/a/b/index.html", "/premium/", "https://games.example.com/premium/"},
+        {"https://games.example.com/house/", "https://store.example.com/p?id=1",
+         "https://store.example.com/p?id=1"},
+        {"", "premium/", "premium/"},  // no page: refused by the check, as before
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Device::ResolveURL(c.base, c.link), c.want) << c.base << " + " << c.link;
+}
+
 TEST(DeviceTest, UrlCommandPassesTheAddressAsOneArgumentToTheOpener) {
     const std::string url = "https://example.com/$(reboot);x&y|z";
     EXPECT_EQ(Device::OpenURLCommand(url), (std::vector<std::string>{"xdg-open", url}));
