@@ -21,13 +21,15 @@ foreach(dir HE_WEB_SDL2_SOURCE HE_WEB_BULLET_SOURCE)
   endif()
 endforeach()
 # The game's coroutines hand control from one to the next by tail call (wasm tail calls); its JSON reading
-# and number parsing throw and catch.
+# and number parsing throw and catch, with WebAssembly's own exceptions: emscripten's JavaScript ones wrap
+# every call that may throw, a tenth more code and slower (every browser with tail calls has them).
 # The same two flags go to the link (HE_WEB_FLAGS in Web.cmake).
-set(HE_WEB_FLAGS -fexceptions -mtail-call)
+set(HE_WEB_FLAGS -fwasm-exceptions -mtail-call)
 add_compile_options(${HE_WEB_FLAGS} -Wno-deprecated-experimental-coroutine)
 
-# Third-party code is not ours to warn about.
-set(_third_party_flags -w -O2)
+# Third-party code is not ours to warn about; sized for the download rather than for speed (the game spends
+# little of its time in it).
+set(_third_party_flags -w -Os)
 
 # SDL2 from a list of its sources with the emscripten configuration it ships: its own configure spends
 # minutes on compile checks whose answers that header already holds.

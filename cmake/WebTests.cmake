@@ -1,7 +1,9 @@
-# The web build in a real browser: Debian's headless Chromium with a phone emulated loads build/web from a
-# server on 127.0.0.1 and plays it by touch (tests/web/web_test.py), held sideways and upright, and changes
-# the play settings, which a reload of the page, a killed browser, a small quota and a private window must
-# keep as they were or as changed. Pictures and the page's console land in
+# The web build in a real browser: Debian's headless Chromium with a phone emulated loads the release
+# folder build/web/site from tools/web_serve.py on 127.0.0.1 and plays it by touch (tests/web/web_test.py),
+# held sideways and upright, and changes the play settings, which a reload of the page, a killed browser, a
+# small quota and a private window must keep as they were or as changed. `release` checks the folder and
+# how it is served (no browser); `install` the manifest, the service worker, Get Premium and the start
+# without a network, in one browser session. Pictures and the page's console land in
 # build/<dir>/web-browser-*/.
 # Skipped (77), and saying why, only where there is no web build, no chromium or no python3-websocket:
 # tools/web.sh provides all three.
@@ -16,7 +18,7 @@ endif()
 if(HE_SANITIZE)
   return()
 endif()
-foreach(phone landscape portrait reload store)
+foreach(phone release install landscape portrait reload store)
   add_test(NAME web.browser.${phone}
     COMMAND ${HE_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/web_test.py ${HE_WEB_BUILD}
             ${CMAKE_BINARY_DIR}/web-browser-${phone} ${phone}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The web build: installs what is missing, builds the game for WebAssembly + WebGL2 into build/web/, and
-# with --serve serves that folder over http.
+# The web build: installs what is missing, builds the game for WebAssembly + WebGL2 into build/web/, makes
+# the release folder build/web/site/ from it, and with --serve serves that folder over http.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,8 +8,8 @@ usage() {
     cat <<'EOF'
 usage: tools/web.sh [--serve] [--host ADDRESS] [--port N] [--no-install]
 
-  (no option)      install what is missing, build into build/web/
-  --serve          then serve build/web/ at http://127.0.0.1:8080/ until interrupted
+  (no option)      install what is missing, build into build/web/, the release folder in build/web/site/
+  --serve          then serve build/web/site/ at http://127.0.0.1:8080/ until interrupted
   --host ADDRESS   listen there instead: --host 0.0.0.0 lets a phone on the same network open the game
   --port N         the port (default 8080)
   --no-install     do not install packages or fetch sources; fail if they are missing
@@ -17,13 +17,20 @@ usage: tools/web.sh [--serve] [--host ADDRESS] [--port N] [--no-install]
 Environment: HE_WEB_DEPS (default build/web-deps) keeps the library sources between runs;
 JOBS sets the build's parallelism (default: all cores).
 
-What build/web/ holds (a static folder; any static web host serves it as it is):
-  index.html                 the page: a full-screen canvas, the loading bar, the game's script
-  house-escape.js .wasm .data  the game, its runtime and its packaged assets, scenes and font
+What build/web/site/ holds, the release folder (only what is served; upload it to any static host):
+  index.html sw.js manifest.webmanifest icons/   the page, its service worker (the game starts offline after
+                                                 one visit) and what a phone needs to install it
+  house-escape.<hash>.js .wasm .data              the game, its runtime and its packaged assets, scenes and font
+  premium/                                       the premium edition, the same files; "Get Premium" opens it
+  *.gz *.br                                      each compressible file precompressed: a host that sends
+                                                 them for Accept-Encoding (as --serve does) saves the
+                                                 compressing; one that does not serves the plain files
+Beside it in build/web/, for tests only:
   house-escape-headless.js .wasm  the headless runner under node, on this checkout's files:
       node --no-experimental-fetch build/web/house-escape-headless.js --headless --script FILE ...
 The page passes each ?arg=VALUE of its address to the game as one argument, in order
-(e.g. index.html?arg=--fresh-prefs). The game's log goes to the console, one line per log line.
+(e.g. index.html?arg=--fresh-prefs). The game's log goes to the console: info lines at its verbose level,
+warnings and errors as such.
 EOF
 }
 
@@ -46,10 +53,11 @@ JOBS=${JOBS:-$(nproc)}
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
-# Debian's packages: the toolchain, the header-only libraries, the font the page packages, and the browser
-# and DevTools client the browser tests drive.
+# Debian's packages: the toolchain, the header-only libraries, the font the page packages and the tools
+# that cut it down and compress the release folder, and the browser and DevTools client the browser tests
+# drive.
 PKGS=(emscripten cmake ninja-build python3 nlohmann-json3-dev libfmt-dev libglm-dev libstb-dev
-      fonts-dejavu-core chromium python3-websocket ca-certificates)
+      fonts-dejavu-core python3-fonttools brotli chromium python3-websocket ca-certificates)
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -88,13 +96,16 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DC
 emcmake cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHE_WEB_DEPS="$DEPS" -DHE_UNITY=ON \
     "${launcher[@]}" >/dev/null
 cmake --build "$OUT" -j "$JOBS"
-gz=$(cat "$OUT"/index.html "$OUT"/house-escape.{js,wasm,data} | gzip -6 | wc -c)
-echo "built: $OUT/index.html and house-escape.{js,wasm,data}, $((gz / 1024)) KiB to download gzipped"
+site=$OUT/site
+raw=$(cat "$site"/index.html "$site"/house-escape.*.{js,wasm,data} | wc -c)
+gz=$(cat "$site"/index.html.gz "$site"/house-escape.*.{js,wasm,data}.gz | wc -c)
+br=$(cat "$site"/index.html.br "$site"/house-escape.*.{js,wasm,data}.br 2>/dev/null | wc -c)
+echo "built: $site/ (and premium/), a first visit $((raw / 1024)) KiB, $((gz / 1024)) KiB gzipped, $((br / 1024)) KiB brotli"
 
 if [ $serve = 1 ]; then
-    echo "serving $OUT at http://$host:$port/ (Ctrl-C stops)"
+    echo "serving $site at http://$host:$port/ (Ctrl-C stops)"
     if [ "$host" = 0.0.0.0 ]; then
         for a in $(hostname -I 2>/dev/null); do echo "  on this network: http://$a:$port/"; done
     fi
-    exec python3 -m http.server "$port" --bind "$host" --directory "$OUT"
+    exec python3 tools/web_serve.py "$site" --host "$host" --port "$port"
 fi

@@ -2,9 +2,11 @@
 """The web build's figures, measured side by side with the desktop window in one run (the README's web
 section comes from its output):
 
-  download   each file of the web build, as is and gzipped (level 6, what static hosts commonly send)
+  download   each file a first visit downloads from the release folder (build/web/site), as is, gzipped
+             and brotli-compressed (the precompressed copies tools/web_serve.py sends)
   menu       from opening the page (a fresh phone, 915x412 at 2.625) to the main menu drawn, and to the
-             first tap on Play that opens the play settings (the app-open ad may take the first ones)
+             first tap on Play that opens the play settings (the app-open ad may take the first ones);
+             on localhost, then with Chromium's network throttled to 10 Mbit/s (20 ms latency)
   frames     frame times in the house at its start view: the page in headless Chromium on SwiftShader,
              reached by taps on Play and Start (the time between the game's frames, which the browser
              paces, at most 60 a second; and how many animation frames the page painted), at 1280x720 and
@@ -14,11 +16,13 @@ section comes from its output):
 
 usage: tools/web_figures.py [--web build/web] [--desktop build/release/house-escape] [--cpus 12-14]
                             [--seconds 10] [--runs 3] [--picture docs/web_phone.png]
+                            [--parts download,menu,frames]
 Both are pinned to the same cores (taskset), each software renderer given that many threads.
 """
 import argparse
-import gzip
+import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -32,7 +36,7 @@ import web_test  # noqa: E402
 from devtools import Browser  # noqa: E402
 
 PHONE = (915, 412, 2.625)
-FILES = ("index.html", "house-escape.js", "house-escape.wasm", "house-escape.data")
+THROTTLE = 10e6 / 8  # bytes a second: 10 Mbit/s
 # Each game frame's start, kept by the page: the emscripten main loop runs one iteration per frame.
 FRAME_HOOK = """(() => {
   window.heFrames = [];
@@ -51,27 +55,31 @@ def percentiles(ms):
     return at(0.5), at(0.9), at(0.99)
 
 
-def download(web):
-    rows, raw_total, gz_total = [], 0, 0
-    for name in FILES:
-        with open(os.path.join(web, name), "rb") as f:
-            data = f.read()
-        gz = len(gzip.compress(data, 6))
-        rows.append((name, len(data), gz))
-        raw_total += len(data)
-        gz_total += gz
-    for name, raw, gz in rows:
-        print(f"download {name}: {raw:,} B, {gz:,} B gzipped")
-    print(f"download total: {raw_total:,} B, {gz_total:,} B gzipped ({gz_total / 1e6:.2f} MB)")
+def download(site):
+    with open(os.path.join(site, "index.html")) as f:
+        files = json.loads(re.search(r"var FILES = (\{.*\});", f.read()).group(1))
+    names = ["index.html"] + [files[g] for g in ("house-escape.js", "house-escape.wasm", "house-escape.data")]
+    totals = [0, 0, 0]
+    for name in names:
+        sizes = [os.path.getsize(os.path.join(site, name + ext)) if os.path.exists(os.path.join(site, name + ext))
+                 else 0 for ext in ("", ".gz", ".br")]
+        totals = [t + s for t, s in zip(totals, sizes)]
+        print(f"download {name}: {sizes[0]:,} B, {sizes[1]:,} B gzipped, {sizes[2]:,} B brotli")
+    print(f"download total: {totals[0]:,} B, {totals[1]:,} B gzipped ({totals[1] / 1e6:.2f} MB), "
+          f"{totals[2]:,} B brotli ({totals[2] / 1e6:.2f} MB)")
 
 
-def menu_times(server, cpus, runs, layout, out):
+def menu_times(server, cpus, runs, layout, out, throttle=False):
     drawn, usable = [], []
     for run in range(runs):
         w, h, dpr = PHONE
         b = Browser(w, h, cpus=cpus)
         try:
             b.emulate(w, h, dpr)
+            if throttle:
+                b.call("Network.enable")
+                b.call("Network.emulateNetworkConditions", offline=False, latency=20,
+                       downloadThroughput=THROTTLE, uploadThroughput=THROTTLE)
             phone = web_test.Phone(b, out, f"menu{run}", w, h, layout)
             t0 = time.monotonic()
             b.navigate(server.url)
@@ -89,7 +97,8 @@ def menu_times(server, cpus, runs, layout, out):
             b.close()
         print(f"menu run {run + 1}: drawn after {drawn[-1]:.2f} s, Play opened the settings after {usable[-1]:.2f} s")
     fmt = lambda v: f"{min(v):.1f} / {statistics.median(v):.1f} / {max(v):.1f} s"  # noqa: E731
-    print(f"menu drawn (min/median/max of {runs}): {fmt(drawn)}; Play taking taps: {fmt(usable)}")
+    where = "at 10 Mbit/s" if throttle else "on localhost"
+    print(f"menu {where}, drawn (min/median/max of {runs}): {fmt(drawn)}; Play taking taps: {fmt(usable)}")
 
 
 def browser_frames(server, cpus, seconds, w, h, dpr, layout, work, picture=None):
@@ -151,16 +160,23 @@ def main():
     ap.add_argument("--frames", type=int, default=600)
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--picture", help="also keep a phone-sized picture of the house from the page there")
+    ap.add_argument("--parts", default="download,menu,frames", help="which figures to measure")
     a = ap.parse_args()
     os.environ["LP_NUM_THREADS"] = str(len(expand(a.cpus)))
     layout = web_test.Layout()
-    server = web_test.Server(a.web)
+    server = web_test.Server(os.path.join(a.web, "site"))
+    parts = a.parts.split(",")
     with tempfile.TemporaryDirectory(prefix="he-web-figures-") as work:
         try:
             load = os.getloadavg()
             print(f"cores {a.cpus}; load average {load[0]:.1f} at the start")
-            download(a.web)
-            menu_times(server, a.cpus, a.runs, layout, work)
+            if "download" in parts:
+                download(server.site)
+            if "menu" in parts:
+                menu_times(server, a.cpus, a.runs, layout, work)
+                menu_times(server, a.cpus, a.runs, layout, work, throttle=True)
+            if "frames" not in parts:
+                return 0
             w, h, dpr = PHONE
             # Side by side: each size in the page, then in the desktop window, one after the other.
             browser_frames(server, a.cpus, a.seconds, 1280, 720, 1, layout, work)

@@ -30,7 +30,8 @@ class ProtocolError(Exception):
 
 class Browser:
     """One headless Chromium with one page. `console` keeps (seconds, level, text) of every console call;
-    `errors` the page's uncaught exceptions, failed loads and console errors."""
+    `errors` the page's uncaught exceptions, failed loads and console errors; `warnings` the console's and
+    the browser's warnings about the page."""
 
     def __init__(self, width=1280, height=720, cpus=None, profile=None, flags=()):
         """`profile`: a folder of the caller's that outlives this browser (the next one opened on it finds
@@ -47,9 +48,10 @@ class Browser:
             os.remove(port_file)
         self.stderr = open(os.path.join(self.profile, "stderr.log"), "w")
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=self.stderr)
-        self.console, self.errors = [], []
+        self.console, self.errors, self.warnings = [], [], []
         self.t0 = time.monotonic()
         self._id = 0
+        self.targets = []  # the pages, workers and tabs the browser opened, once watch_targets() is on
         try:
             port_file = os.path.join(self.profile, "DevToolsActivePort")
             deadline = time.monotonic() + 30
@@ -83,13 +85,19 @@ class Browser:
             self.console.append((now, p.get("type", "log"), text))
             if p.get("type") in ("error", "assert"):
                 self.errors.append("console." + p["type"] + ": " + text[:400])
+            elif p.get("type") == "warning":
+                self.warnings.append("console.warn: " + text[:400])
         elif method == "Runtime.exceptionThrown":
             d = p["exceptionDetails"]
             text = d.get("exception", {}).get("description") or d.get("text", "")
             self.errors.append("exception: " + text[:400])
-        elif method == "Log.entryAdded" and p["entry"]["level"] == "error":
+        elif method == "Log.entryAdded" and p["entry"]["level"] in ("error", "warning"):
             e = p["entry"]
-            self.errors.append(f"{e.get('source', 'log')}: {e['text'][:400]} {e.get('url', '')}".strip())
+            line = f"{e.get('source', 'log')}: {e['text'][:400]} {e.get('url', '')}".strip()
+            (self.errors if e["level"] == "error" else self.warnings).append(line)
+        elif method in ("Target.targetCreated", "Target.targetInfoChanged"):
+            info = p["targetInfo"]
+            self.targets = [t for t in self.targets if t["targetId"] != info["targetId"]] + [info]
 
     def call(self, method, **params):
         self._id += 1
@@ -149,6 +157,9 @@ class Browser:
         if mobile:
             self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
             self.call("Emulation.setUserAgentOverride", userAgent=PHONE_AGENT, platform="Linux armv8l")
+
+    def watch_targets(self):
+        self.call("Target.setDiscoverTargets", discover=True)
 
     def navigate(self, url):
         self.call("Page.navigate", url=url)

@@ -1,19 +1,25 @@
 #!/usr/bin/python3
-"""The web build played in Debian's headless Chromium with a phone emulated (915x412 CSS pixels at a pixel
-ratio of 2.625, touch on; then held upright, 412x915): the page is served from 127.0.0.1, the main menu must
+"""The web build's release folder (WEBDIR/site) played in Debian's headless Chromium with a phone emulated
+(915x412 CSS pixels at a pixel ratio of 2.625, touch on; then held upright, 412x915): the folder is served
+from 127.0.0.1 by tools/web_serve.py, the main menu must
 appear (checked on a screenshot), touches press Play and Start, a drag on the look area turns the view, the
 stick walks, turning the phone upright mid-game lays the HUD out again, the play settings chosen survive a
 reload (IndexedDB), and nothing goes to the console as an error. `store` holds the stored settings to the old
 or the new state whatever happens to a save: the browser killed at moments during one, the origin's quota
-too small for it, and a private window. Screenshots and the console land in OUTDIR.
+too small for it, and a private window. `release` checks the folder holds only what is served, small enough,
+and is served compressed; `install` that the page installs (its manifest, its service worker), that Get
+Premium opens the premium edition beside it, and that after one visit, with no server and no network, the
+premium edition plays and the one with ads shows its gate. On the web there is no Quit, and the console
+holds no warning and no error but the ad units' own. Screenshots and the console land in OUTDIR.
 
-usage: web_test.py WEBDIR OUTDIR [landscape|portrait|reload|store ...]   (default: all four)
+usage: web_test.py WEBDIR OUTDIR [landscape|portrait|reload|store|release|install ...]   (default: all)
 exit 0 passed, 1 failed, 77 skipped (no web build in WEBDIR, no chromium, no python3-websocket)
 """
 import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -22,7 +28,10 @@ import time
 
 SKIP = 77
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-NEEDED = ("index.html", "house-escape.js", "house-escape.wasm", "house-escape.data")
+NEEDED = ("site/index.html", "site/sw.js", "site/premium/index.html")
+# The game's own error lines when an ad unit has nothing to show (its rules log them as errors): expected
+# on every start, since the web has no ad network to fill the units.
+GAME_ERRORS = re.compile(r"\[ERROR f=\d+ t=[\d.]+\] (App open|Interstitial) ad is not ready yet\.$")
 # Software GL in a busy machine gives a few frames a second: every wait is on what the page shows or logs,
 # with room to spare.
 SLOW = float(os.environ.get("HE_WEB_TEST_PATIENCE", "1"))
@@ -35,7 +44,9 @@ except ImportError:
     websocket = None
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
 from picture import Picture, changed_share  # noqa: E402
+import web_serve  # noqa: E402
 
 
 class Failure(Exception):
@@ -55,7 +66,7 @@ def check(ok, what):
 class Layout:
     def __init__(self):
         self.scenes = {}
-        for name in ("mainmenu", "gameplay"):
+        for name in ("loading", "mainmenu", "gameplay"):
             with open(os.path.join(ROOT, "scenes", name + ".json")) as f:
                 self.scenes[name] = json.load(f)
 
@@ -85,29 +96,41 @@ class Layout:
 
 
 class Server:
-    """The build folder over HTTP on 127.0.0.1, on a port the system picks."""
+    """The release folder as tools/web_serve.py serves it, on 127.0.0.1 at a port the system picks."""
 
-    def __init__(self, folder):
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                              ".wasm": "application/wasm", ".data": "application/octet-stream",
-                              ".js": "text/javascript"}
-
-            def end_headers(self):
-                self.send_header("Cache-Control", "no-store")
-                super().end_headers()
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                                     functools.partial(Handler, directory=folder))
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/index.html"
+    def __init__(self, site):
+        self.site = site
+        self.httpd = web_serve.server(site)
+        self.root = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        self.url = self.root + "index.html"
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+        self.port, self.httpd = self.httpd.server_address[1] if self.httpd else self.port, None
+
+    def restart(self):
+        """Up again on the same port (the same origin, whose worker and storage the browser keeps)."""
+        if not self.httpd:
+            self.httpd = web_serve.server(self.site, port=self.port)
+            threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+
+def console_faults(b):
+    """The page's errors but the game's own ad lines, and its warnings."""
+    return [e for e in b.errors if not GAME_ERRORS.search(e.split(": ", 1)[-1])] + list(b.warnings)
+
+
+def write_console(b, out, name):
+    with open(os.path.join(out, f"{name}-console.txt"), "w") as f:
+        for t, level, text in b.console:
+            f.write(f"{t:8.2f} {level:7} {text}\n")
+        for e in b.errors:
+            f.write(f"ERROR {e}\n")
+        for w in b.warnings:
+            f.write(f"WARNING {w}\n")
 
 
 class Phone:
@@ -147,9 +170,7 @@ class Phone:
     # The screens, as a player sees them.
     def menu_shown(self, p):
         play = self.region("mainmenu", "MenuCanvas/PlayButton")
-        quit_ = self.region("mainmenu", "MenuCanvas/QuitButton")
-        return p.deviation(play) > 15 and p.deviation(quit_) > 15 and p.red_share(
-            self.region("mainmenu", "MenuCanvas/Title", 1.0)) > 0.02
+        return p.deviation(play) > 15 and p.red_share(self.region("mainmenu", "MenuCanvas/Title", 1.0)) > 0.02
 
     def play_settings_shown(self, p):
         return (p.deviation(self.region("mainmenu", "MenuCanvas/PlaySettings/StartButton")) > 15 and
@@ -163,8 +184,8 @@ class Phone:
     def tips_checked(self, p):
         return p.red_share(self.region("mainmenu", "MenuCanvas/PlaySettings/TipsToggle", 0.6)) > 0.2
 
-    def open_menu(self):
-        line = self.b.wait_for(r"Name: Title Status: True", 120 * SLOW)
+    def open_menu(self, since=0.0):
+        line = self.b.wait_for(r"Name: Title Status: True", 120 * SLOW, since)
         check(line is not None, "the main menu's scene starts (its title logs itself)")
         t0 = self.b.now()
         menu = self.wait_picture("the main menu", self.menu_shown, 60)
@@ -173,9 +194,13 @@ class Phone:
               "after its scene started)")
         play, quit_ = (self.region("mainmenu", "MenuCanvas/" + n) for n in ("PlayButton", "QuitButton"))
         left = (0.0, 0.4, 0.2, 0.3)
-        check(menu.deviation(play) > 15 and menu.deviation(quit_) > 15 and menu.mean(left) < 20,
-              f"the menu's buttons are drawn where the scene puts them (detail {menu.deviation(play):.0f}, "
-              f"{menu.deviation(quit_):.0f}) over a dark backdrop (mean {menu.mean(left):.0f})")
+        check(menu.deviation(play) > 15 and menu.mean(left) < 20,
+              f"the menu's buttons are drawn where the scene puts them (detail {menu.deviation(play):.0f}) "
+              f"over a dark backdrop (mean {menu.mean(left):.0f})")
+        # A page cannot quit: the browser closes the tab.
+        check(menu.deviation(quit_) < 6 and menu.mean(quit_) < 20,
+              f"no Quit on the web (detail {menu.deviation(quit_):.0f}, mean {menu.mean(quit_):.0f} where it was)")
+        return menu
 
     def open_play_settings(self):
         # The app-open ad may come up over the menu just then; a tap on it only closes it, so a player taps
@@ -278,14 +303,14 @@ def session(server, out, name, w, h, layout, steps):
             if w > h:
                 phone.turn_upright()
     finally:
-        with open(os.path.join(out, f"{name}-console.txt"), "w") as f:
-            for t, level, text in b.console:
-                f.write(f"{t:8.2f} {level:7} {text}\n")
-            for e in b.errors:
-                f.write(f"ERROR {e}\n")
-        errors = list(b.errors)
+        write_console(b, out, name)
+        faults = console_faults(b)
+        loud = [t for _, level, t in b.console if level in ("log", "info") and t.startswith("[INFO")]
         b.close()
-    check(not errors, f"no errors in the page's console ({len(errors)}{': ' + errors[0] if errors else ''})")
+    check(not faults, f"no warnings and no errors in the page's console but the ad units' "
+          f"({len(faults)}{': ' + faults[0] if faults else ''})")
+    check(not loud, f"the game's info lines only in the console's verbose level ({len(loud)} not: "
+          f"{loud[0] if loud else ''})")
 
 
 # The preference file as the page's IndexedDB holds it (the game's store is mounted at /persist), read from
@@ -345,11 +370,9 @@ def store_trials(server, out, layout):
         phone.open_menu()
         return b, phone
 
-    def done(b, name):
-        with open(os.path.join(out, f"{name}-console.txt"), "w") as f:
-            for t, level, text in b.console:
-                f.write(f"{t:8.2f} {level:7} {text}\n")
-        errors.extend(b.errors)
+    def done(b, name, expected=None):
+        write_console(b, out, name)
+        errors.extend(f for f in console_faults(b) if not (expected and re.search(expected, f)))
         check(not b.lines("damaged|cannot read the stored"), f"{name}: the store read back whole")
 
     profile = tempfile.mkdtemp(prefix="he-store-")
@@ -410,7 +433,7 @@ def store_trials(server, out, layout):
     phone.open_menu()
     check(stored(b) == before, "after a reload too")
     b.console[:0] = quota_console
-    done(b, "store-quota")
+    done(b, "store-quota", expected="cannot store the settings")
     b.close()
 
     # A private window keeps the settings for as long as it is open.
@@ -427,12 +450,174 @@ def store_trials(server, out, layout):
     check(not errors, f"no errors in the pages' consoles ({len(errors)}{': ' + errors[0] if errors else ''})")
 
 
+# What the release folder may hold: each edition's page, worker, manifest, icons and its game named by its
+# content, each also compressed.
+SERVED = re.compile(r"^(premium/)?(index\.html|sw\.js|manifest\.webmanifest|icons/(icon-192|icon-512|apple-touch-icon)"
+                    r"\.png|house-escape\.[0-9a-f]{10}\.(js|wasm|data))(\.gz|\.br)?$")
+GAME = ("house-escape.js", "house-escape.wasm", "house-escape.data")
+
+
+def fetch(url, accept=""):
+    import urllib.error
+    import urllib.request
+    try:
+        with urllib.request.urlopen(urllib.request.Request(url, headers={"Accept-Encoding": accept}),
+                                    timeout=30) as r:
+            return r.status, r.headers, r.read()
+    except urllib.error.HTTPError as e:
+        return e.code, e.headers, b""
+
+
+def release_checks(server):
+    import gzip
+    site = server.site
+    found = sorted(os.path.relpath(os.path.join(d, n), site) for d, _, names in os.walk(site) for n in names)
+    stray = [f for f in found if not SERVED.match(f)]
+    check(not stray, f"the release folder holds only what is served ({len(found)} files"
+          f"{'; not: ' + ', '.join(stray[:5]) if stray else ''})")
+    brotli = any(f.endswith(".br") for f in found)
+    for edition in ("", "premium/"):
+        folder = os.path.join(site, edition)
+        with open(os.path.join(folder, "index.html")) as f:
+            files = json.loads(re.search(r"var FILES = (\{.*\});", f.read()).group(1))
+        with open(os.path.join(folder, "sw.js")) as f:
+            kept = json.loads(re.search(r"var FILES = (\[.*\]);", f.read()).group(1))
+        named = list(files.values()) + kept
+        missing = [n for n in named if not os.path.isfile(os.path.join(folder, n))]
+        check(not missing and set(GAME) <= set(files) and all(files[g] in kept for g in GAME),
+              f"{edition or 'top'}: the page's and the worker's files are all there, the game's kept offline "
+              f"{'(missing ' + ', '.join(missing) + ')' if missing else ''}")
+        first = ["index.html"] + [files[g] for g in GAME]
+        raw = sum(os.path.getsize(os.path.join(folder, n)) for n in first)
+        gz = sum(os.path.getsize(os.path.join(folder, n + ".gz")) for n in first)
+        print(f"     {edition or 'top'}: a first visit downloads {raw:,} B, {gz:,} B gzipped")
+        check(gz <= 1_000_000, f"{edition or 'top'}: at most 1.0 MB gzipped to download ({gz / 1e6:.2f} MB)")
+    with open(os.path.join(site, "index.html")) as f:
+        wasm = json.loads(re.search(r"var FILES = (\{.*\});", f.read()).group(1))["house-escape.wasm"]
+    with open(os.path.join(site, wasm), "rb") as f:
+        wasm_bytes = f.read()
+    # (path, Accept-Encoding, status, type, encoding, cached for good)
+    cases = [
+        ("", "gzip, deflate, br", 200, "text/html", "br" if brotli else "gzip", False),
+        ("premium/", "gzip", 200, "text/html", "gzip", False),
+        (wasm, "gzip", 200, "application/wasm", "gzip", True),
+        (wasm, "", 200, "application/wasm", None, True),
+        ("sw.js", "gzip", 200, "text/javascript", "gzip", False),
+        ("manifest.webmanifest", "", 200, "application/manifest+json", None, False),
+        ("icons/icon-512.png", "gzip", 200, "image/png", None, False),
+        ("CMakeCache.txt", "", 404, None, None, False),
+        ("house-escape-headless.js", "", 404, None, None, False),
+        (wasm + ".gz", "", 404, None, None, False),
+    ]
+    for path, accept, status, kind, encoding, immutable in cases:
+        got, headers, body = fetch(server.root + path, accept)
+        ok = got == status
+        if ok and status == 200:
+            ok = (headers["Content-Type"].startswith(kind) and headers.get("Content-Encoding") == encoding
+                  and ("immutable" in headers.get("Cache-Control", "")) == immutable)
+            if ok and path == wasm:
+                ok = (gzip.decompress(body) if encoding else body) == wasm_bytes
+        check(ok, f"/{path} (Accept-Encoding: {accept or 'none'}): {got} {headers.get('Content-Type') if headers else ''}"
+              f" {headers.get('Content-Encoding') if headers else ''}, wanted {status} {kind or ''} {encoding or ''}")
+
+
+def install_checks(server, out, layout):
+    from devtools import Browser
+    b = Browser(915, 412, cpus=os.environ.get("HE_WEB_TEST_CPUS"))
+    phone = Phone(b, out, "install", 915, 412, layout)
+    log = []
+
+    def controlled(what):
+        end = time.monotonic() + 60 * SLOW
+        while time.monotonic() < end:
+            if b.evaluate("!!navigator.serviceWorker.controller && navigator.serviceWorker.controller.state"
+                          " === 'activated'"):
+                return
+            b.pump(0.3)
+        raise Failure(f"{what}: no service worker took the page")
+
+    def reopen(url, menu=True):
+        log.extend(b.console)
+        b.console.clear()
+        b.navigate(url)
+        return phone.open_menu() if menu else None
+
+    premium_box = phone.region("mainmenu", "MenuCanvas/PremiumButton")
+    try:
+        b.watch_targets()
+        b.emulate(915, 412, 2.625)
+        b.navigate(server.url)
+        menu = phone.open_menu()
+        check(menu.deviation(premium_box) > 15, "the edition with ads offers Get Premium")
+        manifest = b.call("Page.getAppManifest")
+        data = json.loads(manifest.get("data") or "{}")
+        sizes = {i.get("sizes") for i in data.get("icons", [])}
+        check(not manifest.get("errors") and data.get("display") == "fullscreen" and
+              data.get("orientation") == "any" and {"192x192", "512x512"} <= sizes,
+              f"the browser reads the install manifest ({manifest.get('errors') or data.get('name')})")
+        controlled("the edition with ads")
+        check(True, "a service worker installed and took the page")
+
+        since = b.now()
+        want = server.root + "premium/"
+        # The app-open ad may be up just then: a tap on it only closes it, so a player taps again.
+        for attempt in range(4):
+            phone.tap("mainmenu", "MenuCanvas/PremiumButton")
+            end = time.monotonic() + 8 * SLOW
+            while not any(t.get("type") == "page" and t.get("url", "").startswith(want) for t in b.targets):
+                if time.monotonic() > end:
+                    break
+                b.pump(0.2)
+            if b.lines(r"OpenURL: ", since):
+                break
+        opened = [t.get("url") for t in b.targets if t.get("type") == "page"]
+        check(any(u.startswith(want) for u in opened) and b.lines(r"OpenURL: " + re.escape(want), since),
+              f"Get Premium opens the premium edition's page in a new tab ({', '.join(opened) or 'no tab'})")
+        # That tab closed again, this one in front: a page in the background draws no frames.
+        for t in b.targets:
+            if t.get("type") == "page" and t.get("url", "").startswith(want):
+                b.call("Target.closeTarget", targetId=t["targetId"])
+        b.call("Page.bringToFront")
+
+        menu = reopen(want)
+        check(menu.deviation(premium_box) < 6, "the premium edition offers no Get Premium")
+        controlled("the premium edition")
+        phone.open_play_settings()
+
+        # After one visit: no server, no network.
+        server.close()
+        b.call("Network.enable")
+        b.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+               uploadThroughput=-1)
+        menu = reopen(want)
+        phone.shot("premium-offline")
+        phone.open_play_settings()
+        phone.start_game()
+        check(not b.lines(r"Check internet connection"), "offline, the premium edition plays")
+
+        reopen(server.url, menu=False)
+        line = b.wait_for(r"Error\. Check internet connection!", 90 * SLOW)
+        gate = phone.wait_picture("the connectivity gate", lambda p: p.red_share(
+            phone.region("loading", "InternetGate/ScreenBlock/Message")) > 0.02, 30)
+        phone.shot("ads-offline")
+        check(line is not None and gate is not None, "offline, the edition with ads starts at its gate")
+    finally:
+        log.extend(b.console)
+        b.console[:] = log
+        write_console(b, out, "install")
+        faults = console_faults(b)
+        b.close()
+        server.restart()
+    check(not faults, f"no warnings and no errors in the console but the ad units' ({len(faults)}"
+          f"{': ' + faults[0] if faults else ''})")
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
         return 2
     web, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    wanted = sys.argv[3:] or ["landscape", "portrait", "reload", "store"]
+    wanted = sys.argv[3:] or ["release", "install", "landscape", "portrait", "reload", "store"]
     missing = [n for n in NEEDED if not os.path.exists(os.path.join(web, n))]
     if missing:
         print(f"SKIP: no web build in {web} (missing {', '.join(missing)}); tools/web.sh builds it")
@@ -449,7 +634,7 @@ def main():
         if old.endswith((".png", ".txt")):
             os.remove(os.path.join(out, old))
     layout = Layout()
-    server = Server(web)
+    server = Server(os.path.join(web, "site"))
     failed = []
     try:
         # A phone held sideways (a common Android size), then upright.
@@ -457,6 +642,14 @@ def main():
                 "reload": (915, 412, ["reload"])}
         for name in wanted:
             try:
+                if name == "release":
+                    print(f"== release: the folder and how it is served, {server.root}", flush=True)
+                    release_checks(server)
+                    continue
+                if name == "install":
+                    print(f"== install: manifest, worker, Get Premium, offline, {server.root}", flush=True)
+                    install_checks(server, out, layout)
+                    continue
                 if name == "store":
                     print(f"== store: killed saves, a small quota, a private window, {server.url}", flush=True)
                     store_trials(server, out, layout)
