@@ -563,13 +563,14 @@ def install_checks(server, out, layout):
         # The app-open ad may be up just then: a tap on it only closes it, so a player taps again.
         for attempt in range(4):
             phone.tap("mainmenu", "MenuCanvas/PremiumButton")
-            end = time.monotonic() + 8 * SLOW
-            while not any(t.get("type") == "page" and t.get("url", "").startswith(want) for t in b.targets):
-                if time.monotonic() > end:
-                    break
-                b.pump(0.2)
-            if b.lines(r"OpenURL: ", since):
+            if b.wait_for(r"OpenURL: ", 8 * SLOW, since):
                 break
+        # The tab opens blank and then loads the address.
+        end = time.monotonic() + 30 * SLOW
+        while not any(t.get("type") == "page" and t.get("url", "").startswith(want) for t in b.targets):
+            if time.monotonic() > end:
+                break
+            b.pump(0.2)
         opened = [t.get("url") for t in b.targets if t.get("type") == "page"]
         check(any(u.startswith(want) for u in opened) and b.lines(r"OpenURL: " + re.escape(want), since),
               f"Get Premium opens the premium edition's page in a new tab ({', '.join(opened) or 'no tab'})")
