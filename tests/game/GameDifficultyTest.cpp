@@ -12,6 +12,7 @@
 
 namespace {
 
+using eng::Vec3;
 using gameplay_test::GameplayScene;
 
 std::array<float, 8> Speeds(const eng::KillerAgent& a) {
@@ -114,11 +115,17 @@ TEST_F(Difficulty, TheShippedKillerRunsNoFasterThanItWalksAndOutwalksThePlayerOn
             return top;
         };
         const float roaming = fastest(12, [] { return false; });
+        // Noticed a step in front of it, the player walks off across the hall at 2 m/s to the far corner.
         agent.Warp({-3, 0, -3});
-        player->transform.SetPosition({3, 1, 3});
         h.Find("Killer")->transform.SetRotation(eng::EulerToQuat({0, 45, 0}));
+        player->transform.SetPosition({-1.5f, 1, -1.5f});
         player->SetTag("Player");
-        const float chasing = fastest(6, [&] { return killer().hitCount() > 0; });
+        const float chasing = fastest(8, [&] {
+            const Vec3 p = player->transform.position(), corner(3, 1, 3);
+            const Vec3 to = corner - p;
+            if (glm::length(to) > 0.05f) player->transform.SetPosition(p + glm::normalize(to) * (2.0f / 60));
+            return killer().hitCount() > 0;
+        });
         EXPECT_TRUE(killer().hitCount() > 0 || killer().isChasing()) << "it did give chase";
         EXPECT_GT(roaming, 0.3f * c.atMost) << "it did roam";
         EXPECT_LE(chasing, roaming * 1.01f);

@@ -81,12 +81,27 @@ void KillerAgent::OnDisable() {
 }
 
 void KillerAgent::SetWanderMode(WanderMode mode) {
+    const bool letOut = wanderMode == WanderMode::Stay && mode == WanderMode::DynamicWandering;
     wanderMode = mode;
     if (mode == WanderMode::Stay) {
         Lose(false);
     } else if (state_ == KillerState::Idle) {
         nextWanderAt_ = time().time;
+        // Looked for at its next update: whoever lets it out may tag the target in the same step.
+        huntPending_ = letOut && huntWhenLetOut;
     }
+}
+
+GameObject* KillerAgent::NearestTarget() const {
+    GameObject* nearest = nullptr;
+    float best = 0;
+    for (Scene* s : engine().scenes())
+        for (GameObject* o : s->Objects()) {
+            if (!IsTarget(o)) continue;
+            const float d = glm::distance(transform().position(), o->transform.position());
+            if (!nearest || d < best) nearest = o, best = d;
+        }
+    return nearest;
 }
 
 void KillerAgent::ClearTarget(bool redetectAtOnce) {
@@ -131,12 +146,12 @@ bool KillerAgent::LineOfSight(const GameObject& o) const {
     return left <= 0;
 }
 
-bool KillerAgent::Perceives(const GameObject& o, bool useCone) const {
+bool KillerAgent::Perceives(const GameObject& o, bool useCone, float range) const {
     const Vec3 eye = Eye();
     const Vec3 aim = AimPoint(o);
     const float d = glm::distance(eye, aim);
     if (d <= hearingRadius) return true;
-    if (d > viewDistance) return false;
+    if (d > std::min(range, viewDistance)) return false;
     if (useCone && d > 1e-4f) {
         const float cosHalf = std::cos(std::clamp(viewAngle, 0.0f, 360.0f) * 0.5f * kPi / 180.0f);
         if (glm::dot(transform().forward(), (aim - eye) / d) < cosHalf) return false;
@@ -151,7 +166,7 @@ KillerAgent::Sighting KillerAgent::Detect() const {
             if (!IsTarget(o)) continue;
             const float d = glm::distance(transform().position(), o->transform.position());
             if (best.object && d >= best.distance) continue;
-            if (Perceives(*o, true)) best = Sighting{o, d};
+            if (Perceives(*o, true, noticeDistance)) best = Sighting{o, d};
         }
     return best;
 }
@@ -304,7 +319,7 @@ void KillerAgent::UpdateHunt(double now, float dt) {
     if (!IsTarget(t)) return Lose(false);
     // In sight it keeps the target whichever way it turns; once out of sight it must find it again in
     // front of it, as it first did.
-    inSight_ = Perceives(*t, !inSight_);
+    inSight_ = Perceives(*t, !inSight_, inSight_ ? viewDistance : noticeDistance);
     if (inSight_) {
         lastSeen_ = t->transform.position();
         lastSeenAt_ = now;
@@ -415,7 +430,13 @@ void KillerAgent::OnUpdate() {
     if (hunting) {
         UpdateHunt(now, dt);
     } else if (wanderMode == WanderMode::DynamicWandering && now >= ignoreUntil_) {
-        if (Sighting s = Detect(); s.object) Acquire(*s.object);
+        GameObject* let = huntPending_ ? NearestTarget() : nullptr;
+        huntPending_ = false;
+        if (let) {
+            Acquire(*let);
+        } else if (Sighting s = Detect(); s.object) {
+            Acquire(*s.object);
+        }
     }
     if (!isActiveAndEnabled()) return;  // a notification took the killer away
     if (state_ != KillerState::Alerted && state_ != KillerState::Chasing) UpdateWander(now);
@@ -436,10 +457,12 @@ void KillerAgent::Describe(TypeInfo<KillerAgent>& t) {
         .Field<&KillerAgent::combatRunAnimSpeed>("combatRunAnimSpeed")
         .Field<&KillerAgent::combatWalkAnimSpeed>("combatWalkAnimSpeed")
         .Field<&KillerAgent::viewDistance>("viewDistance", Limits{0})
+        .Field<&KillerAgent::noticeDistance>("noticeDistance", Limits{0})
         .Field<&KillerAgent::viewAngle>("viewAngle", Limits{0, 360})
         .Field<&KillerAgent::eyeHeight>("eyeHeight")
         .Field<&KillerAgent::hearingRadius>("hearingRadius", Limits{0})
         .Field<&KillerAgent::sightMask>("sightMask")
+        .Field<&KillerAgent::huntWhenLetOut>("huntWhenLetOut")
         .Field<&KillerAgent::reactionTime>("reactionTime", Limits{0})
         .Field<&KillerAgent::loseTargetSeconds>("loseTargetSeconds", Limits{0})
         .Field<&KillerAgent::redetectDelay>("redetectDelay", Limits{0})

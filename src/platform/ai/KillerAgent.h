@@ -17,12 +17,13 @@ enum class WanderMode { Stay, DynamicWandering };
 enum class KillerState { Idle, Wandering, Alerted, Chasing, Searching };
 
 /// The hunting AI on the killer, driving the NavAgent on its object. Only active objects tagged "Player"
-/// are targets: seen within `viewDistance` inside the `viewAngle` cone with a clear line of sight (walls
-/// block), or heard within `hearingRadius` through anything. On a detection it stands `reactionTime` seconds
+/// are targets: noticed within `noticeDistance` inside the `viewAngle` cone with a clear line of sight (walls
+/// block), or heard within `hearingRadius` through anything; once hunted, kept in sight out to
+/// `viewDistance` whichever way it turns. On a detection it stands `reactionTime` seconds
 /// facing the target, then chases along the mesh at run speed and hits within `attackRange` every
 /// `attackCooldown` seconds (the first hit `attackWindup` after closing in), damaging the target's
 /// PlayerHealth. While it perceives the target it follows it; out of sight it goes to where it last saw it
-/// and must find it there again in its view cone (or hear it). A target not found at that place, or out of
+/// and must notice it there again. A target not found at that place, or out of
 /// sight for `loseTargetSeconds`, is dropped and the place searched: for `searchSeconds` it walks to points
 /// within `searchRadius` of it, watching, before it wanders again. A target that loses its tag, goes
 /// inactive or is cleared is dropped at once. In `Stay` the killer holds its place and does not hunt; in
@@ -49,11 +50,14 @@ public:
     float combatRunAnimSpeed = 1.2f;
     float combatWalkAnimSpeed = 1.2f;
 
-    float viewDistance = 12;
-    float viewAngle = 110;   // degrees, the whole cone
-    float eyeHeight = 1.6f;  // above the object's origin
+    float viewDistance = 12;    // how far it keeps a target it sees in view
+    float noticeDistance = 12;  // how far it notices one it is not hunting (or has lost sight of)
+    float viewAngle = 110;      // degrees, the whole cone
+    float eyeHeight = 1.6f;     // above the object's origin
     float hearingRadius = 2.5f;
     LayerMask sightMask{};  // what blocks the view
+    /// Let out to roam (Stay to DynamicWandering), it goes straight for the nearest target, wherever it is.
+    bool huntWhenLetOut = false;
     float reactionTime = 0.4f;
     float loseTargetSeconds = 10;  // out of sight this long on the way to where it last saw the target
     /// After ClearTarget(false), how long nothing is detected.
@@ -124,8 +128,9 @@ private:
     Vec3 Eye() const;
     Vec3 AimPoint(const GameObject& o) const;
     bool LineOfSight(const GameObject& o) const;
-    bool Perceives(const GameObject& o, bool useCone) const;
+    bool Perceives(const GameObject& o, bool useCone, float range) const;
     Sighting Detect() const;
+    GameObject* NearestTarget() const;
     void Acquire(GameObject& o);
     void Lose(bool search);
     bool SearchNext();
@@ -151,6 +156,7 @@ private:
     double repathAt_ = 0;
     double searchUntil_ = 0;
     bool inSight_ = false;
+    bool huntPending_ = false;
     bool inRange_ = false;
     bool wanderGoing_ = false;
     float stride_ = 0;

@@ -139,6 +139,52 @@ TEST(KillerAgentTest, DetectsOnlyPlayersItCanSeeOrHear) {
     }
 }
 
+TEST(KillerAgentTest, NoticesOnlyCloseByButKeepsWhatItHuntsInSightFarOff) {
+    House house(1, [](json& k) {
+        Fields(k)["noticeDistance"] = 2;
+        Fields(k)["hearingRadius"] = 0;
+    });
+    house.Hunt();
+    house.h.Frames(1);
+    EXPECT_EQ(house.killer->target(), nullptr) << "3 m off, in front: too far to notice";
+    house.PlayerTo({3, 1, 0.5f});
+    house.h.Frames(1);
+    ASSERT_EQ(house.killer->target(), house.player) << "1.5 m off";
+    // Across room A through the doorway, 8 m off: out of noticing range, still in view.
+    house.PlayerTo({-4.5f, 1, 0});
+    house.h.Seconds(1);
+    EXPECT_EQ(house.killer->target(), house.player);
+    EXPECT_TRUE(house.probe->lost.empty());
+    EXPECT_LT(FlatDistance(house.agent->destination(), {-4.5f, 0, 0}), 0.5f) << "it follows the player";
+}
+
+TEST(KillerAgentTest, LetOutToRoamItGoesForTheNearestPlayerWhereverItIs) {
+    struct Case {
+        const char* what;
+        bool huntWhenLetOut;
+        const char* tag;
+        bool hunted;
+    };
+    const Case cases[] = {
+        {"hunting when let out", true, "Player", true},
+        {"roaming when let out", false, "Player", false},
+        {"hunting, nobody tagged", true, "Untagged", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        House house(1, [&](json& k) { Fields(k)["huntWhenLetOut"] = c.huntWhenLetOut; });
+        house.PlayerTo(kBehindTheWall);  // neither seen nor heard
+        house.player->SetTag(c.tag);
+        house.Hunt();
+        house.h.Frames(2);
+        EXPECT_EQ(house.killer->target() == house.player, c.hunted);
+        // Only the first roaming update looks: tagged later, the player is not hunted through the wall.
+        house.player->SetTag("Player");
+        house.h.Frames(2);
+        EXPECT_EQ(house.killer->target() == house.player, c.hunted);
+    }
+}
+
 TEST(KillerAgentTest, HoldsStillInStayAndRoamsTheReachableHouseWhenWandering) {
     House still;
     still.player->SetTag("Untagged");
