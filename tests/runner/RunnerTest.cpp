@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -298,6 +299,15 @@ TEST_F(Runner, TheShippedScriptsAndTheCommandLinePassTheirOptionsThrough) {
     };
     EXPECT_EQ(main(with("tests/scripts/bad/failing_expect.txt")), 1);
     EXPECT_EQ(main(with(Script("frames 1\nexpect greeting\n"))), 0);
+    // What the store says while the engine is built reaches the script's log, before the first frame.
+    {
+        const std::string prefs = Temp("bad_entry.json");
+        std::ofstream(prefs) << R"({"version": 1, "prefs": {"tips": {"type": "int", "value": "1"}}})";
+        auto v = with(Script("expect dropped \"tips\"\nframes 1\n"));
+        v.erase(std::find(v.begin(), v.end(), "--fresh-prefs"));
+        v[std::find(v.begin(), v.end(), "--prefs") - v.begin() + 1] = prefs;
+        EXPECT_EQ(main(v), 0);
+    }
     // A state dump that cannot be written fails the run.
     for (const std::string& dump : {Temp("missing/folder/state.json"), Temp("")}) {
         auto v = with(Script("frames 1\n"));
