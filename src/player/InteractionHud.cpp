@@ -14,11 +14,6 @@ namespace {
 
 constexpr float kNoticeFade = 0.5f;
 
-void Replace(std::string& text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
-
 void Show(eng::Label* label, const std::string& text) {
     if (!label) return;
     if (label->text != text) label->SetText(text);
@@ -60,7 +55,7 @@ void InteractionHud::ShowHeld() {
     if (before && before != item && before->activeInHierarchy() &&
         before->layer() == eng::layers::kInteractable) {
         std::string text = ui::Text(engine(), "Notice_PutDown", "{item} put down");
-        Replace(text, "{item}", NameOf(before));
+        ui::Fill(text, "{item}", NameOf(before));
         if (!NameOf(before).empty()) ShowNotice(text);
     }
     lastHeld_ = item;
@@ -85,8 +80,8 @@ void InteractionHud::ShowNotice(const std::string& text) {
 
 void InteractionHud::ShowNoticeEntry(const std::string& entry, int n, int total) {
     std::string text = ui::Text(engine(), entry, entry);
-    Replace(text, "{n}", std::to_string(n));
-    Replace(text, "{total}", std::to_string(total));
+    ui::Fill(text, "{n}", std::to_string(n));
+    ui::Fill(text, "{total}", std::to_string(total));
     ShowNotice(text);
 }
 

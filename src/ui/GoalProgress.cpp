@@ -5,13 +5,15 @@
 
 void GoalProgress::OnUpdate() {
     if (!progress || !exitDoor) return;
+    // The line is built again only when a slot fills or the language changes, not every frame.
+    const auto* loc = engine().Get<eng::Localization>();
+    const Shown now{exitDoor->FilledSlotCount(), static_cast<int>(exitDoor->lockKeys.size()),
+                    loc && loc->ready() ? loc->revision() : -1};
+    if (now == shown_) return;
+    shown_ = now;
     std::string text = ui::Text(engine(), "Goal_Keys", "");
-    const auto fill = [&text](const std::string& what, int value) {
-        if (const size_t at = text.find(what); at != std::string::npos)
-            text.replace(at, what.size(), std::to_string(value));
-    };
-    fill("{n}", exitDoor->FilledSlotCount());
-    fill("{total}", static_cast<int>(exitDoor->lockKeys.size()));
+    ui::Fill(text, "{n}", std::to_string(now.filled));
+    ui::Fill(text, "{total}", std::to_string(now.total));
     if (progress->text != text) progress->SetText(text);
 }
 

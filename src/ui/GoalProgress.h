@@ -16,4 +16,11 @@ public:
 
 protected:
     void OnUpdate() override;
+
+private:
+    struct Shown {
+        int filled = -1, total = -1, language = -2;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;
 };

@@ -14,6 +14,12 @@ inline std::string Text(eng::Engine& engine, const std::string& entry, const std
     return loc->GetString("UI Text", entry);
 }
 
+/// Puts `with` in place of every `what` ("{n}", say) in a text from the tables.
+inline void Fill(std::string& text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
 /// Waits until the string tables are in (at once when they are, or when there are none).
 inline eng::Task UntilTablesIn(eng::Engine& engine) {
     if (auto* loc = engine.Get<eng::Localization>()) {
