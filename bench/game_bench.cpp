@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/GameManager.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshWorld.h"

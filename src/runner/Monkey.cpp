@@ -9,10 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/GameManager.h"
-#include "gameplay/PlayerDamageHandler.h"
-#include "gameplay/PlayerPrefsHandler.h"
-#include "platform/ads/Ads.h"
+#include "game/core/PlayerPrefsHandler.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/PlayerDamageHandler.h"
+#include "game/player/GameplayCanvasHandler.h"
+#include "game/player/InteractableDisplayType.h"
+#include "game/player/PickableObjects.h"
+#include "game/player/PlayerHandler.h"
+#include "game/player/PlayerItemHandler.h"
+#include "game/ui/GameFreeze.h"
+#include "game/ui/GameSettingsHandler.h"
+#include "game/ui/InternetRequired.h"
+#include "platform/adsdk/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -24,17 +32,9 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UI.h"
-#include "player/GameplayCanvasHandler.h"
-#include "player/InteractableDisplayType.h"
-#include "player/PickableObjects.h"
-#include "player/PlayerHandler.h"
-#include "player/PlayerItemHandler.h"
+#include "platform/uikit/UI.h"
 #include "runner/Play.h"
 #include "runner/Verb.h"
-#include "ui/GameFreeze.h"
-#include "ui/GameSettingsHandler.h"
-#include "ui/InternetRequired.h"
 
 namespace runner {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/ads/Ads.h"
+#include "platform/adsdk/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TextFile.h"
 #include "runner/Play.h"

@@ -10,7 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/firstperson/TouchLookArea.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 #include "runner/Play.h"
 #include "runner/StateDump.h"
 #include "runner/Verb.h"

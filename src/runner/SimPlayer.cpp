@@ -18,8 +18,12 @@
 
 #include <fmt/format.h>
 
-#include "gameplay/GameManager.h"
-#include "platform/ads/Ads.h"
+#include "game/gameplay/GameManager.h"
+#include "game/player/HidingSpot.h"
+#include "game/player/PlayerHandler.h"
+#include "game/ui/PlaySettingsHandler.h"
+#include "game/ui/UIText.h"
+#include "platform/adsdk/Ads.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/ai/PlayerHealth.h"
 #include "platform/core/Engine.h"
@@ -29,14 +33,10 @@
 #include "platform/input/KeyHold.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UI.h"
-#include "player/HidingSpot.h"
-#include "player/PlayerHandler.h"
+#include "platform/uikit/UI.h"
 #include "runner/Play.h"
 #include "runner/Runner.h"
 #include "runner/Verb.h"
-#include "ui/PlaySettingsHandler.h"
-#include "ui/UIText.h"
 
 namespace runner {
 

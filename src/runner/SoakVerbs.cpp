@@ -10,7 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 #include "runner/Play.h"
 #include "runner/Verb.h"
 

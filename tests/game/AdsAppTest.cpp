@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "gameplay/GameManager.h"
-#include "platform/ads/Ads.h"
+#include "game/gameplay/GameManager.h"
+#include "game/player/PlayerHandler.h"
+#include "game/ui/InternetRequired.h"
+#include "platform/adsdk/Ads.h"
 #include "platform/device/AppEvents.h"
 #include "platform/device/Device.h"
-#include "platform/ui/UI.h"
-#include "player/PlayerHandler.h"
+#include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
-#include "ui/InternetRequired.h"
 
 namespace {
 

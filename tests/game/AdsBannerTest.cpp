@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ads/Banner.h"
-#include "platform/ads/Ads.h"
-#include "platform/ui/UI.h"
+#include "game/ads/Banner.h"
+#include "platform/adsdk/Ads.h"
+#include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
 
 namespace {

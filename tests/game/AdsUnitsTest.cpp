@@ -6,11 +6,11 @@
 
 #include "BuildSettings.h"
 
-#include "ads/IntersititalAd.h"
-#include "ads/IntersititalAd1.h"
-#include "ads/LoadingAd.h"
-#include "gameplay/GlobalSingleton.h"
-#include "platform/ads/Ads.h"
+#include "game/ads/IntersititalAd.h"
+#include "game/ads/IntersititalAd1.h"
+#include "game/ads/LoadingAd.h"
+#include "game/core/GlobalSingleton.h"
+#include "platform/adsdk/Ads.h"
 #include "support/TestSupport.h"
 
 using eng::LogLevel;

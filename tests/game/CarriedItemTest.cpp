@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "gameplay/GlobalSingleton.h"
+#include "game/core/GlobalSingleton.h"
+#include "game/player/PickableObjects.h"
+#include "game/player/PlayerItemHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "player/PickableObjects.h"
-#include "player/PlayerItemHandler.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "gameplay/PlayerDamageHandler.h"
+#include "game/gameplay/PlayerDamageHandler.h"
 #include "platform/ai/PlayerHealth.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -9,7 +9,7 @@
 #include "platform/firstperson/CameraLook.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 
 namespace {
 

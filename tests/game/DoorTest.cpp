@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "PuzzleHouse.h"
-#include "interactables/BasementHatch.h"
-#include "interactables/BasicDoor.h"
-#include "interactables/BlockedDoor.h"
-#include "interactables/WardrobeDoor.h"
+#include "game/interactables/BasementHatch.h"
+#include "game/interactables/BasicDoor.h"
+#include "game/interactables/BlockedDoor.h"
+#include "game/interactables/WardrobeDoor.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "gameplay/GameEndingDoor.h"
-#include "gameplay/GameOverAnimationEventTrigger.h"
-#include "gameplay/LockKeySlot.h"
+#include "game/gameplay/GameOverAnimationEventTrigger.h"
+#include "game/interactables/GameEndingDoor.h"
+#include "game/interactables/LockKeySlot.h"
+#include "game/player/PickableObjects.h"
+#include "game/player/PlayerItemHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/firstperson/CameraLook.h"
 #include "platform/localization/LocalizedText.h"
-#include "platform/ui/UI.h"
-#include "player/PickableObjects.h"
-#include "player/PlayerItemHandler.h"
+#include "platform/uikit/UI.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "gameplay/Fireplace.h"
+#include "game/interactables/Fireplace.h"
+#include "game/player/PickableObjects.h"
+#include "game/player/PlayerItemHandler.h"
+#include "game/ui/GameSettingsHandler.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/physics/Collider.h"
-#include "platform/ui/UI.h"
-#include "player/PickableObjects.h"
-#include "player/PlayerItemHandler.h"
-#include "ui/GameSettingsHandler.h"
+#include "platform/uikit/UI.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "player/FPSController.h"
+#include "game/player/FPSController.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "GameplayFixture.h"
-#include "gameplay/GameDifficultyManager.h"
+#include "game/gameplay/GameDifficultyManager.h"
+#include "game/player/PlayerHandler.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/nav/NavAgent.h"
-#include "player/PlayerHandler.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "gameplay/GameDifficultyManager.h"
-#include "gameplay/GameManager.h"
+#include "game/gameplay/GameDifficultyManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/player/PlayerItemHandler.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/firstperson/CameraLook.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/ui/UI.h"
-#include "player/PlayerItemHandler.h"
+#include "platform/uikit/UI.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "game/ui/GameSettingsHandler.h"
 #include "platform/device/Device.h"
-#include "ui/GameSettingsHandler.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/GameManager.h"
+#include "game/gameplay/GameManager.h"
 #include "platform/core/Engine.h"
 #include "runner/Runner.h"
 #include "support/TestSupport.h"

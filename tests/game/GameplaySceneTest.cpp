@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "gameplay/GlobalSingleton.h"
+#include "game/core/GlobalSingleton.h"
 #include "platform/camera/RetroEffect.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/ui/InternetRequired.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "support/TestSupport.h"
-#include "ui/InternetRequired.h"
 
 namespace {
 

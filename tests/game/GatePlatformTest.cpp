@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/ui/GetPremium.h"
 #include "platform/device/Device.h"
 #include "support/TestSupport.h"
-#include "ui/GetPremium.h"
 
 namespace {
 

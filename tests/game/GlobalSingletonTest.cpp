@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "gameplay/FirstTimeHandler.h"
-#include "gameplay/GlobalSingleton.h"
-#include "gameplay/PlayerPrefsHandler.h"
+#include "game/core/GlobalSingleton.h"
+#include "game/core/PlayerPrefsHandler.h"
+#include "game/gameplay/FirstTimeHandler.h"
 #include "platform/device/Device.h"
 #include "platform/localization/LocalizedText.h"
 #include "support/TestSupport.h"

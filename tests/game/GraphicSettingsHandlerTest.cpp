@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/ui/GraphicSettingsHandler.h"
 #include "platform/device/Device.h"
 #include "support/TestSupport.h"
-#include "ui/GraphicSettingsHandler.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "gameplay/GlobalSingleton.h"
-#include "gameplay/PlayerDamageHandler.h"
+#include "game/core/GlobalSingleton.h"
+#include "game/gameplay/PlayerDamageHandler.h"
+#include "game/player/HidingSpot.h"
+#include "game/player/InteractableDisplayType.h"
+#include "game/player/PlayerHandler.h"
+#include "game/player/PlayerSoundHandler.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/ai/PlayerHealth.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/ui/UI.h"
-#include "player/HidingSpot.h"
-#include "player/InteractableDisplayType.h"
-#include "player/PlayerHandler.h"
-#include "player/PlayerSoundHandler.h"
+#include "platform/uikit/UI.h"
 
 namespace {
 

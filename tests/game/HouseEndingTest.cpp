@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "gameplay/GameEndingDoor.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/LockKeySlot.h"
+#include "game/gameplay/GameManager.h"
+#include "game/interactables/GameEndingDoor.h"
+#include "game/interactables/LockKeySlot.h"
 #include "platform/animation/Animator.h"
 #include "support/TestSupport.h"
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "gameplay/Fireplace.h"
-#include "interactables/BasicDoor.h"
+#include "game/core/IInteractable.h"
+#include "game/interactables/BasicDoor.h"
+#include "game/interactables/Fireplace.h"
+#include "game/player/ObjectHighlighter.h"
+#include "game/player/PickableObjects.h"
+#include "game/player/PlayerHandler.h"
+#include "game/player/PlayerItemHandler.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/ui/UI.h"
-#include "player/IInteractable.h"
-#include "player/ObjectHighlighter.h"
-#include "player/PickableObjects.h"
-#include "player/PlayerHandler.h"
-#include "player/PlayerItemHandler.h"
+#include "platform/uikit/UI.h"
 #include "runner/Runner.h"
 
 namespace {

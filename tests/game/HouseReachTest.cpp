@@ -11,6 +11,13 @@
 #include <vector>
 
 #include "GameplayFixture.h"
+#include "game/core/IInteractable.h"
+#include "game/player/GameplayCanvasHandler.h"
+#include "game/player/InteractableDisplayType.h"
+#include "game/player/ObjectHighlighter.h"
+#include "game/player/PickableObjects.h"
+#include "game/player/PlayerHandler.h"
+#include "game/player/PlayerItemHandler.h"
 #include "platform/firstperson/CameraLook.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
@@ -20,13 +27,6 @@
 #include "platform/render/Icons.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PropLibrary.h"
-#include "player/GameplayCanvasHandler.h"
-#include "player/IInteractable.h"
-#include "player/InteractableDisplayType.h"
-#include "player/ObjectHighlighter.h"
-#include "player/PickableObjects.h"
-#include "player/PlayerHandler.h"
-#include "player/PlayerItemHandler.h"
 #include "support/WalkMap.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "WavMeasure.h"
-#include "gameplay/AISoundEventManager.h"
+#include "game/gameplay/AISoundEventManager.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"

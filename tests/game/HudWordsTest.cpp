@@ -3,14 +3,14 @@
 #include <string>
 
 #include "GameplayFixture.h"
-#include "gameplay/LockKeySlot.h"
-#include "interactables/Paper.h"
-#include "interactables/Screw.h"
+#include "game/interactables/LockKeySlot.h"
+#include "game/interactables/Paper.h"
+#include "game/interactables/Screw.h"
+#include "game/player/HidingSpot.h"
+#include "game/player/PickableObjects.h"
+#include "game/ui/GameSettingsHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/localization/Localization.h"
-#include "player/HidingSpot.h"
-#include "player/PickableObjects.h"
-#include "ui/GameSettingsHandler.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "gameplay/AISFXHandler.h"
-#include "gameplay/AISoundEventManager.h"
-#include "gameplay/CameraShake.h"
+#include "game/gameplay/AISFXHandler.h"
+#include "game/gameplay/AISoundEventManager.h"
+#include "game/gameplay/CameraShake.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/VirtualCamera.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/GetInfoOfObjectDebug.h"
 #include "support/TestSupport.h"
-#include "ui/GetInfoOfObjectDebug.h"
 
 namespace {
 

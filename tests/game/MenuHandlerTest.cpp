@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/MenuHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
 #include "support/TestSupport.h"
-#include "ui/MenuHandler.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "game/ui/PlaySettingsHandler.h"
 #include "support/TestSupport.h"
-#include "ui/PlaySettingsHandler.h"
 
 namespace {
 

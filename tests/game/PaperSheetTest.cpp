@@ -3,10 +3,10 @@
 #include <string>
 
 #include "GameplayFixture.h"
-#include "interactables/Paper.h"
+#include "game/interactables/Paper.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PuzzleHouse.h"
-#include "interactables/Drawer.h"
-#include "interactables/Paper.h"
-#include "player/GameplayCanvasHandler.h"
+#include "game/interactables/Drawer.h"
+#include "game/interactables/Paper.h"
+#include "game/player/GameplayCanvasHandler.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "game/player/PlayerSoundHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
-#include "player/PlayerSoundHandler.h"
 #include "support/TestSupport.h"
 
 namespace {

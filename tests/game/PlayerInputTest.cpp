@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "ads/IntersititalAd2.h"
-#include "gameplay/GlobalSingleton.h"
-#include "gameplay/PlayerPrefsHandler.h"
-#include "interactables/IronBarsToSawOff.h"
-#include "platform/ads/Ads.h"
+#include "game/ads/IntersititalAd2.h"
+#include "game/core/GlobalSingleton.h"
+#include "game/core/PlayerPrefsHandler.h"
+#include "game/interactables/IronBarsToSawOff.h"
+#include "game/player/PickableObjects.h"
+#include "platform/adsdk/Ads.h"
 #include "platform/core/Math.h"
-#include "platform/ui/UI.h"
-#include "player/PickableObjects.h"
+#include "platform/uikit/UI.h"
 #include "runner/Runner.h"
 
 namespace {

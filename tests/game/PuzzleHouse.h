@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "gameplay/GlobalSingleton.h"
+#include "game/core/GlobalSingleton.h"
+#include "game/player/PickableObjects.h"
+#include "game/player/PlayerHandler.h"
+#include "game/player/PlayerItemHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/localization/LocalizedText.h"
-#include "player/PickableObjects.h"
-#include "player/PlayerHandler.h"
-#include "player/PlayerItemHandler.h"
 #include "runner/StateDump.h"
 
 namespace interact_test {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "PuzzleHouse.h"
-#include "interactables/DirtForShoveling.h"
-#include "interactables/Drawer.h"
-#include "interactables/LockSystemWithKey.h"
-#include "interactables/MoveableObject.h"
-#include "interactables/Valve.h"
+#include "game/interactables/DirtForShoveling.h"
+#include "game/interactables/Drawer.h"
+#include "game/interactables/LockSystemWithKey.h"
+#include "game/interactables/MoveableObject.h"
+#include "game/interactables/Valve.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

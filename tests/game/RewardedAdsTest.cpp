@@ -2,13 +2,13 @@
 
 #include <regex>
 
-#include "ads/GetHideAmountRewardedAd.h"
-#include "ads/RewardedAds.h"
-#include "platform/ads/Ads.h"
-#include "platform/ui/UI.h"
-#include "player/PlayerHandler.h"
+#include "game/ads/GetHideAmountRewardedAd.h"
+#include "game/ads/RewardedAds.h"
+#include "game/player/PlayerHandler.h"
+#include "game/tips/TipsManager.h"
+#include "platform/adsdk/Ads.h"
+#include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
-#include "tips/TipsManager.h"
 
 using eng::LogLevel;
 

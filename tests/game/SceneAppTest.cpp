@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/device/Device.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
 
 namespace {

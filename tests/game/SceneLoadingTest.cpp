@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/LoadingHandler.h"
+#include "game/ui/SceneHandler.h"
 #include "support/TestSupport.h"
-#include "ui/LoadingHandler.h"
-#include "ui/SceneHandler.h"
 
 namespace {
 

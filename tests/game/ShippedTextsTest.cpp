@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "gameplay/PlayerPrefsHandler.h"
+#include "game/core/PlayerPrefsHandler.h"
 #include "platform/localization/LocalizedText.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
 
 namespace {

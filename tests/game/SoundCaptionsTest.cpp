@@ -1,4 +1,4 @@
-#include "ui/SoundCaptions.h"
+#include "game/ui/SoundCaptions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/PlayerPrefsHandler.h"
+#include "game/core/PlayerPrefsHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/device/Device.h"
 #include "platform/localization/Localization.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
 
 namespace {

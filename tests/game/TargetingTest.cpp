@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
+#include "game/player/GameplayCanvasHandler.h"
+#include "game/player/ObjectHighlighter.h"
+#include "game/player/PlayerHandler.h"
+#include "game/player/PlayerItemHandler.h"
 #include "platform/render/MeshRenderer.h"
-#include "player/GameplayCanvasHandler.h"
-#include "player/ObjectHighlighter.h"
-#include "player/PlayerHandler.h"
-#include "player/PlayerItemHandler.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "GameplayFixture.h"
-#include "gameplay/GlobalSingleton.h"
-#include "interactables/BasementHatch.h"
-#include "interactables/Valve.h"
+#include "game/core/GlobalSingleton.h"
+#include "game/interactables/BasementHatch.h"
+#include "game/interactables/Valve.h"
+#include "game/tips/TipsManager.h"
+#include "game/ui/GameSettingsHandler.h"
 #include "platform/localization/LocalizedText.h"
-#include "tips/TipsManager.h"
-#include "ui/GameSettingsHandler.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/Ads.h"
+#include "platform/adsdk/Ads.h"
 #include "platform/device/Device.h"
 #include "platform/firstperson/TouchStick.h"
 #include "platform/render/Font.h"
 #include "platform/render/UIDraw.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 #include "runner/Runner.h"
 
 namespace {

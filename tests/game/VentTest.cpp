@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "PuzzleHouse.h"
-#include "interactables/Screw.h"
-#include "interactables/VentDoor.h"
+#include "game/interactables/Screw.h"
+#include "game/interactables/VentDoor.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "gameplay/PlayerPrefsHandler.h"
+#include "game/core/PlayerPrefsHandler.h"
+#include "game/ui/SoundObjectHandler.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
-#include "ui/SoundObjectHandler.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Lookup.h"
 #include "platform/time/AnimationCurve.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 // declares fields and operations, Codecs reads and writes them, Binding wires calls), the object lookup that
 // says why it failed (Lookup), the layer numbers (Layers), the log, and this Engine, which runs the frame.
 // Beside it in src/platform: time (clocks, sequences, tweens), prefs, input, and the services with a share of
-// the frame (physics, nav, audio, ui, render), then the kits of components the game is built from (ads,
+// the frame (physics, nav, audio, uikit, render), then the kits of components the game is built from (adsdk,
 // device, ai, firstperson, localization, camera, animation). The script runner (src/runner: the script
 // parser and its verbs) drives an Engine from outside.
 #pragma once

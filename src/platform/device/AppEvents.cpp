@@ -1,6 +1,6 @@
 #include "platform/device/AppEvents.h"
 
-#include "platform/ads/Ads.h"
+#include "platform/adsdk/Ads.h"
 
 namespace eng {
 

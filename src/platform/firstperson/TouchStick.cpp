@@ -1,7 +1,7 @@
 #include "platform/firstperson/TouchStick.h"
 
 #include "platform/firstperson/TouchLookArea.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ads/Ads.h"
+#include "platform/adsdk/Ads.h"
 #include "platform/device/AppEvents.h"
 #include "platform/render/Icons.h"
 #include "platform/render/UIDraw.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/localization/Localization.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 
 namespace eng {
 

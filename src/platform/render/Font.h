@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/render/TextureGen.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 
 namespace eng {
 

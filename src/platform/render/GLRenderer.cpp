@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/ads/Ads.h"
+#include "platform/adsdk/Ads.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/core/Engine.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Binding.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
 
 // Operations of every parameter kind a binding can pass; each call is written down.

@@ -11,7 +11,7 @@
 #include "platform/firstperson/TouchStick.h"
 #include "platform/input/KeyHold.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 #include "runner/Runner.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ads/Ads.h"
+#include "platform/adsdk/Ads.h"
 #include "platform/device/AppEvents.h"
 #include "platform/input/SdlInput.h"
 #include "support/TestSupport.h"

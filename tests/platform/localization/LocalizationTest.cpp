@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/localization/LocalizedText.h"
-#include "platform/ui/UI.h"
+#include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
 
 // Waits in a timed sequence for the localization tables, as a menu's loading panel does.

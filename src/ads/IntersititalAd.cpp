@@ -1,7 +1,0 @@
-#include "ads/IntersititalAd.h"
-
-#include "BuildSettings.h"
-
-IntersititalAd::IntersititalAd() : InterstitialAdUnit(HE_AD_UNIT_GAMEOVER_INTERSTITIAL) {}
-
-HE_REGISTER_COMPONENT(IntersititalAd)

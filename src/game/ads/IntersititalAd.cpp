@@ -1,0 +1,7 @@
+#include "game/ads/IntersititalAd.h"
+
+#include "BuildSettings.h"
+
+IntersititalAd::IntersititalAd() : InterstitialAdUnit(HE_AD_UNIT_GAMEOVER_INTERSTITIAL) {}
+
+HE_REGISTER_COMPONENT(IntersititalAd)

@@ -1,0 +1,52 @@
+#include "game/core/GlobalSingleton.h"
+
+#include "game/ads/IntersititalAd2.h"
+#include "game/core/PlayerPrefsHandler.h"
+#include "game/gameplay/GameDifficultyManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/player/InteractionHud.h"
+#include "game/player/PlayerItemHandler.h"
+#include "game/tips/TipsManager.h"
+#include "platform/core/Engine.h"
+
+void GlobalSingleton::OnCreate() {
+    // The edition is a build setting; a scene may also mark itself premium. Either way it is fixed from here
+    // on.
+    if (engine().options().premiumEdition) isPremium = true;
+    if (!instance) instance = this;
+}
+
+void GlobalSingleton::GetNormalTipMessage(int tipIndex, float stayTime, float delay) {
+    if (prefs().GetInt(PlayerPrefsHandler::PKE_PLAYSET_TIPS) != 1) return;
+    if (tipsManager) tipsManager->GetNotRewardedTip(tipIndex, stayTime, delay);
+}
+
+void GlobalSingleton::ShowIntersititalGameplayAd() {
+    if (!gameDifficultyManager || !gameDifficultyManager->IsGhostMode) return;
+    GlobalSingleton* registry = instance.get();
+    if (registry && registry->isPremium) return;
+    if (intersititalAd2) intersititalAd2->ShowAd();
+}
+
+void GlobalSingleton::IncreaseTipCount() {
+    ++tipCounter;
+}
+
+void GlobalSingleton::ChangeCursor(bool) {}
+
+void GlobalSingleton::Describe(eng::TypeInfo<GlobalSingleton>& t) {
+    t.Field<&GlobalSingleton::tipCounter>("tipCounter")
+        .Field<&GlobalSingleton::tipsManager>("tipsManager")
+        .Field<&GlobalSingleton::playerItemHandler>("playerItemHandler")
+        .Field<&GlobalSingleton::gameDifficultyManager>("gameDifficultyManager")
+        .Field<&GlobalSingleton::intersititalAd2>("intersititalAd2")
+        .Field<&GlobalSingleton::gameManager>("gameManager")
+        .Field<&GlobalSingleton::isPremium>("isPremium")
+        .Field<&GlobalSingleton::interactionHud>("interactionHud")
+        .Op<&GlobalSingleton::GetNormalTipMessage>("GetNormalTipMessage")
+        .Op<&GlobalSingleton::ShowIntersititalGameplayAd>("ShowIntersititalGameplayAd")
+        .Op<&GlobalSingleton::IncreaseTipCount>("IncreaseTipCount")
+        .Op<&GlobalSingleton::ChangeCursor>("ChangeCursor");
+}
+
+HE_REGISTER_COMPONENT(GlobalSingleton)

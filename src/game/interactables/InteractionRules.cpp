@@ -1,0 +1,70 @@
+#include "game/interactables/InteractionRules.h"
+
+#include "game/core/GlobalSingleton.h"
+#include "game/interactables/BasementHatch.h"
+#include "game/interactables/BasicDoor.h"
+#include "game/interactables/BlockedDoor.h"
+#include "game/interactables/IronBarsToSawOff.h"
+#include "game/interactables/MoveableObject.h"
+#include "game/player/InteractionHud.h"
+#include "game/player/PlayerItemHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/NavMeshWorld.h"
+
+namespace interaction {
+
+PlayerItemHandler* RegistryHand() {
+    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    return registry ? registry->playerItemHandler.get() : nullptr;
+}
+
+bool CarriesRequiredItem(const PlayerItemHandler* hand, const eng::Ref<eng::GameObject>& required,
+                         int tipIndex) {
+    const eng::GameObject* carried = hand ? hand->ItemInHand.get() : nullptr;
+    if (carried == required.get()) return true;
+    RequestTip(carried ? kWrongItemTip : tipIndex);
+    return false;
+}
+
+void RequestTip(int tipIndex) {
+    if (GlobalSingleton* registry = GlobalSingleton::instance.get())
+        registry->GetNormalTipMessage(tipIndex, kTipStayTime, 0.0f);
+}
+
+void CountFirstUse(bool objectInteracted) {
+    if (objectInteracted) return;
+    if (GlobalSingleton* registry = GlobalSingleton::instance.get()) registry->IncreaseTipCount();
+}
+
+void UseUpCarriedItem(PlayerItemHandler* hand) {
+    if (hand) hand->EndThePickableInTheHand(false);
+}
+
+void ShowNotice(const std::string& entry, int n, int total) {
+    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    if (InteractionHud* hud = registry ? registry->interactionHud.get() : nullptr)
+        hud->ShowNoticeEntry(entry, n, total);
+}
+
+void MaybeShowAd(bool showAd) {
+    if (!showAd) return;
+    if (GlobalSingleton* registry = GlobalSingleton::instance.get()) registry->ShowIntersititalGameplayAd();
+}
+
+void RefreshNavigation(eng::Engine& engine) {
+    if (auto* nav = engine.Get<eng::NavMeshWorld>()) nav->Refresh();
+}
+
+namespace {
+
+// What calls RefreshNavigation once it has moved out of the way.
+bool OpensAWay(const eng::GameObject& o) {
+    return o.GetComponent<BasicDoor>() || o.GetComponent<BlockedDoor>() || o.GetComponent<BasementHatch>() ||
+           o.GetComponent<IronBarsToSawOff>() || o.GetComponent<MoveableObject>();
+}
+
+[[maybe_unused]] const bool kOpeningsKnown = (eng::NavMeshWorld::AddOpeningRule(OpensAWay), true);
+
+}  // namespace
+
+}  // namespace interaction

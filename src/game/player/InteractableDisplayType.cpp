@@ -1,0 +1,7 @@
+#include "game/player/InteractableDisplayType.h"
+
+void InteractableDisplayType::Describe(eng::TypeInfo<InteractableDisplayType>& t) {
+    t.Field<&InteractableDisplayType::interactableDisplayType>("interactableDisplayType");
+}
+
+HE_REGISTER_COMPONENT(InteractableDisplayType)

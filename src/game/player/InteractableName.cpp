@@ -1,0 +1,18 @@
+#include "game/player/InteractableName.h"
+
+#include "game/ui/UIText.h"
+
+std::string InteractableName::Text() {
+    return ui::Text(engine(), entry, entry);
+}
+
+std::string NameOf(eng::GameObject* object) {
+    auto* name = object ? object->GetComponent<InteractableName>() : nullptr;
+    return name && !name->entry.empty() ? name->Text() : std::string();
+}
+
+void InteractableName::Describe(eng::TypeInfo<InteractableName>& t) {
+    t.Field<&InteractableName::entry>("entry").Field<&InteractableName::icon>("icon");
+}
+
+HE_REGISTER_COMPONENT(InteractableName)

@@ -1,0 +1,114 @@
+#include "game/player/PlayerHandler.h"
+
+#include "game/gameplay/GameDifficultyManager.h"
+#include "game/player/GameplayCanvasHandler.h"
+#include "game/player/HidingSpot.h"
+#include "game/player/InteractableDisplayType.h"
+#include "game/player/ObjectHighlighter.h"
+#include "platform/core/Engine.h"
+
+void PlayerHandler::OnStart() {
+    UpdateHideCount();
+}
+
+void PlayerHandler::OnUpdate() {
+    UpdateTarget();
+    if (input().GetKeyDown(eng::Key::E)) InteractObject();
+    if (input().GetKeyDown(eng::Key::H)) {
+        if (time().timeScale == 1.0f) {
+            time().timeScale = 0.0f;
+        } else {
+            time().timeScale = 1.0f;
+            if (camera) {
+                eng::GameObject& cam = camera->gameObject();
+                cam.SetActive(false);
+                cam.SetActive(true);
+            }
+        }
+    }
+}
+
+void PlayerHandler::UpdateTarget() {
+    hit = {};
+    bool any = false;
+    if (auto* world = engine().Get<eng::PhysicsWorld>(); world && camera) {
+        const eng::Transform& view = camera->transform();
+        any = world->Raycast(view.position(), view.forward(), distance, hit, layerMask,
+                             eng::QueryTriggers::UseGlobal);
+    }
+    if (!any) hit = {};
+    eng::GameObject* hitObj = hit.gameObject;
+    if (isHiding) {
+        // Inside a wardrobe the ray starts within the spot's own box and meets the back wall or the door,
+        // or the items stored there; none of that is for a hidden player, whose one move is to leave.
+        if (!hitObj || !hitObj->GetComponent<HidingSpot>())
+            hitObj = hidingSpot ? &hidingSpot->gameObject() : nullptr;
+    }
+    InteractableRef candidate = hitObj ? InteractableRef::On(*hitObj) : InteractableRef();
+    if (candidate && hitObj->layer() == eng::layers::kInteractable) {
+        interactableObject = candidate;
+        if (auto* display = hitObj->GetComponent<InteractableDisplayType>(); display && gameplayCanvasHandler)
+            gameplayCanvasHandler->ChangeInteractableButton(display->interactableDisplayType);
+        if (auto* highlighter = hitObj->GetComponent<ObjectHighlighter>()) highlighter->ToggleUnlit(true);
+        hitObject = hitObj;
+        for (auto& h : ObjectHighletObjecs)
+            if (h && &h->gameObject() != hitObj) h->ToggleUnlit(false);
+        return;
+    }
+    if (gameplayCanvasHandler) gameplayCanvasHandler->ToggleInteractButton(false);
+    interactableObject = {};
+    // An object that stops qualifying while still looked at keeps its highlight until the ray leaves it.
+    if (!hitObj || hitObj != hitObject.get())
+        for (auto& h : ObjectHighletObjecs)
+            if (h) h->ToggleUnlit(false);
+}
+
+void PlayerHandler::OnDisable() {
+    interactableObject = {};
+    if (gameplayCanvasHandler) gameplayCanvasHandler->ToggleInteractButton(false);
+}
+
+void PlayerHandler::InteractObject() {
+    // The use button calls in directly, so it is refused here and not only in the key check.
+    if (!enabled()) return;
+    if (IInteractable* target = interactableObject.get()) target->Interact();
+}
+
+void PlayerHandler::UpdateHideCount() {
+    if (hideTXT) hideTXT->SetText("x" + std::to_string(HideCount));
+    const bool ghost = gameDifficultyManager && gameDifficultyManager->IsGhostMode;
+    if (HideCount == 0 && !ghost) {
+        if (NoHideButton) NoHideButton->SetActive(true);
+        if (HideNumberObject) HideNumberObject->SetActive(false);
+    }
+}
+
+void PlayerHandler::GetHideCount() {
+    HideCount = 5;
+    UpdateHideCount();
+    if (gameDifficultyManager && gameDifficultyManager->IsGhostMode) return;
+    if (NoHideButton) NoHideButton->SetActive(false);
+    if (HideNumberObject) HideNumberObject->SetActive(true);
+}
+
+void PlayerHandler::Describe(eng::TypeInfo<PlayerHandler>& t) {
+    t.Field<&PlayerHandler::layerMask>("layerMask")
+        .Field<&PlayerHandler::camera>("camera")
+        .Field<&PlayerHandler::distance>("distance")
+        .Field<&PlayerHandler::hitObject>("hitObject")
+        .Field<&PlayerHandler::gameplayCanvasHandler>("gameplayCanvasHandler")
+        .Field<&PlayerHandler::ObjectHighletObjecs>("ObjectHighletObjecs")
+        .Field<&PlayerHandler::isHiding>("isHiding")
+        .Field<&PlayerHandler::interactableObject>("interactableObject")
+        .Field<&PlayerHandler::HideCount>("HideCount")
+        .Field<&PlayerHandler::hideTXT>("hideTXT")
+        .Field<&PlayerHandler::NoHideButton>("NoHideButton")
+        .Field<&PlayerHandler::HideNumberObject>("HideNumberObject")
+        .Field<&PlayerHandler::gameDifficultyManager>("gameDifficultyManager")
+        .Field<&PlayerHandler::hidingSpot>("hidingSpot")
+        .Op<&PlayerHandler::InteractObject>("InteractObject")
+        .Op<&PlayerHandler::UpdateHideCount>("UpdateHideCount")
+        .Op<&PlayerHandler::GetHideCount>("GetHideCount");
+}
+
+HE_REGISTER_COMPONENT(PlayerHandler)

@@ -1,0 +1,11 @@
+#include "game/ui/AppOnly.h"
+
+#include "platform/core/Engine.h"
+
+void AppOnly::OnStart() {
+    if (engine().options().webPage) gameObject().SetActive(false);
+}
+
+void AppOnly::Describe(eng::TypeInfo<AppOnly>&) {}
+
+HE_REGISTER_COMPONENT(AppOnly)

@@ -1,0 +1,363 @@
+#include "platform/uikit/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+Rect BannerRect(float sw, float sh, ads::AdSize size, ads::AdPosition position) {
+    const float w0 = static_cast<float>(std::max(size.width, 1)),
+                h0 = static_cast<float>(std::max(size.height, 0));
+    // Three design pixels per banner pixel on a 1080-high screen; never wider than the screen.
+    const float k = std::min(sh / 1080.0f * 3, sw / w0);
+    const float w = w0 * k, h = h0 * k;
+    return {(sw - w) / 2, position == ads::AdPosition::Top ? 0 : sh - h, w, h};
+}
+
+namespace {
+
+// A banner across most of the screen's width (a portrait phone) leaves no corner free: the UI is laid out
+// below it. A narrower one (landscape) only moves what it would cover.
+bool BannerSpansTheWidth(const Engine& engine, const Rect& safe) {
+    return safe.h < static_cast<float>(engine.screen.height) && [&] {
+        const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>();
+        const float sw = static_cast<float>(engine.screen.width),
+                    sh = static_cast<float>(engine.screen.height);
+        for (const auto& b : sdk->banners())
+            if (b && b->visible() && BannerRect(sw, sh, b->size(), b->position()).w > sw * 0.6f) return true;
+        return false;
+    }();
+}
+
+}  // namespace
+
+Rect SafeArea(const Engine& engine) {
+    const float sw = static_cast<float>(engine.screen.width), sh = static_cast<float>(engine.screen.height);
+    float top = 0, bottom = sh;
+    if (const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>())
+        for (const auto& b : sdk->banners()) {
+            if (!b || !b->visible()) continue;
+            const Rect r = BannerRect(sw, sh, b->size(), b->position());
+            if (b->position() == ads::AdPosition::Top)
+                top = std::max(top, r.y + r.h);
+            else
+                bottom = std::min(bottom, r.y);
+        }
+    if (bottom <= top) return {0, 0, sw, sh};
+    return {0, top, sw, bottom - top};
+}
+
+namespace {
+
+void KeepClearOfBanners(const Engine& engine, Rect& r) {
+    const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>();
+    if (!sdk) return;
+    const Rect safe = SafeArea(engine);
+    const float sw = static_cast<float>(engine.screen.width), sh = static_cast<float>(engine.screen.height);
+    for (const auto& b : sdk->banners()) {
+        if (!b || !b->visible()) continue;
+        const Rect br = BannerRect(sw, sh, b->size(), b->position());
+        const bool meets = r.x < br.x + br.w && br.x < r.x + r.w && r.y < br.y + br.h && br.y < r.y + r.h;
+        if (!meets) continue;
+        if (b->position() == ads::AdPosition::Top)
+            r.y = std::max(r.y, safe.y);
+        else
+            r.y = std::min(r.y, safe.y + safe.h - r.h);
+    }
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+    const float refW = referenceResolution.x > 0 ? referenceResolution.x : 1920.0f;
+    const float refH = referenceResolution.y > 0 ? referenceResolution.y : 1080.0f;
+    // The whole reference frame fits, whichever side is the short one: a portrait phone or a narrowed
+    // window shrinks the UI instead of cutting off its sides.
+    const Rect safe = SafeArea(engine());
+    const Rect area = BannerSpansTheWidth(engine(), safe)
+                          ? safe
+                          : Rect{0, 0, static_cast<float>(engine().screen.width),
+                                 static_cast<float>(engine().screen.height)};
+    return std::min(area.w / refW, area.h / refH);
+}
+
+void Canvas::Describe(TypeInfo<Canvas>& t) {
+    t.Field<&Canvas::referenceResolution>("referenceResolution").Field<&Canvas::sortOrder>("sortOrder");
+}
+
+Rect UIRect::ScreenRect() const {
+    Vec2 k;
+    return Layout(k);
+}
+
+Vec2 UIRect::ScreenScale() const {
+    Vec2 k;
+    Layout(k);
+    return k;
+}
+
+Rect UIRect::Layout(Vec2& scale) const {
+    const GameObject& o = gameObject();
+    const UIRect* pr = nullptr;
+    for (const GameObject* p = o.parent(); p; p = p->parent()) {
+        if ((pr = p->GetComponent<UIRect>())) break;
+        if (p->GetComponent<Canvas>()) break;
+    }
+    // Offsets are in reference pixels, scaled like the parent they sit in.
+    Rect parent;
+    Vec2 k;
+    if (pr) {
+        parent = pr->Layout(k);
+    } else {
+        const Canvas* canvas = o.GetComponentInParent<Canvas>();
+        k = Vec2(canvas ? canvas->ScaleFactor() : 1.0f);
+        parent = SafeArea(engine());
+        if (!BannerSpansTheWidth(engine(), parent))
+            parent = {0, 0, static_cast<float>(engine().screen.width),
+                      static_cast<float>(engine().screen.height)};
+    }
+    if (!safeArea)
+        parent = {0, 0, static_cast<float>(engine().screen.width),
+                  static_cast<float>(engine().screen.height)};
+    // Anchors measure from the parent's bottom-left, as in the scene files; the screen's y runs down.
+    const float ax0 = parent.x + anchorMin.x * parent.w;
+    const float ax1 = parent.x + anchorMax.x * parent.w;
+    const float ay0 = parent.y + (1 - anchorMin.y) * parent.h;  // bottom edge on screen
+    const float ay1 = parent.y + (1 - anchorMax.y) * parent.h;  // top edge on screen
+    const Vec3 own = o.transform.localScale();
+    const float w = ((ax1 - ax0) + sizeDelta.x * k.x) * std::abs(own.x);
+    const float h = ((ay0 - ay1) + sizeDelta.y * k.y) * std::abs(own.y);
+    const float pivotX = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * k.x;
+    const float pivotY = ay0 - (ay0 - ay1) * pivot.y - anchoredPosition.y * k.y;
+    scale = {k.x * std::abs(own.x), k.y * std::abs(own.y)};
+    Rect r{pivotX - w * pivot.x, pivotY - h * (1 - pivot.y), w, h};
+    // A placed element (not one stretched over its parent) that a banner would cover moves off it, into
+    // the safe area; its children move with it. What the banner leaves clear stays where it was designed.
+    if (safeArea && anchorMin == anchorMax) KeepClearOfBanners(engine(), r);
+    return r;
+}
+
+float Label::ScreenFontSize() const {
+    const UIRect* ui = gameObject().GetComponent<UIRect>();
+    if (!ui) return fontSize;
+    const float scaled = fontSize * ui->ScreenScale().y;
+    const float sw = static_cast<float>(engine().screen.width),
+                sh = static_cast<float>(engine().screen.height);
+    const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+    const float k = canvas ? canvas->ScaleFactor() : 1.0f;
+    if (sh <= sw || fontSize <= 0 || k <= 0) return scaled;
+    // Upright, the wide reference frame shrinks to the narrow side and its texts with it: a phone's text
+    // stays at about 17 px a line on a 540 px wide screen. A tween growing the label still scales it.
+    const float floor = sw / 32;
+    return scaled * std::max(1.0f, floor / (fontSize * k));
+}
+
+void UIRect::Describe(TypeInfo<UIRect>& t) {
+    t.Field<&UIRect::anchorMin>("anchorMin")
+        .Field<&UIRect::anchorMax>("anchorMax")
+        .Field<&UIRect::pivot>("pivot")
+        .Field<&UIRect::anchoredPosition>("anchoredPosition")
+        .Field<&UIRect::sizeDelta>("sizeDelta")
+        .Field<&UIRect::safeArea>("safeArea");
+}
+
+void Panel::Describe(TypeInfo<Panel>& t) {
+    t.Field<&Panel::alpha>("alpha")
+        .Field<&Panel::blocksInput>("blocksInput")
+        .Field<&Panel::interactable>("interactable")
+        .Op<&Panel::SetShown>("SetShown");
+}
+
+void Image::Describe(TypeInfo<Image>& t) {
+    t.Field<&Image::sprite>("sprite").Field<&Image::color>("color").Field<&Image::raycastTarget>(
+        "raycastTarget");
+}
+
+void Label::Describe(TypeInfo<Label>& t) {
+    t.Field<&Label::text>("text")
+        .Field<&Label::color>("color")
+        .Field<&Label::fontSize>("fontSize")
+        .Field<&Label::alignment>("alignment")
+        .Op<&Label::SetText>("SetText");
+}
+
+void Button::Press() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    onClick.Invoke(engine());
+}
+
+void Button::Describe(TypeInfo<Button>& t) {
+    t.Field<&Button::onClick>("onClick")
+        .Field<&Button::interactable>("interactable")
+        .Op<&Button::Press>("Press");
+}
+
+float Slider::Normalise(float v) const {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    if (wholeNumbers) v = std::round(v);
+    return v;
+}
+
+void Slider::OnCreate() {
+    value = Normalise(value);
+}
+
+void Slider::SetValue(float v) {
+    v = Normalise(v);
+    if (v == value) return;
+    value = v;
+    onValueChanged.Invoke(engine(), json(value));
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+    value = Normalise(v);
+}
+
+void Slider::PressAt(float fraction) {
+    if (!interactable) return;
+    SetValue(minValue + Clamp01(fraction) * (maxValue - minValue));
+}
+
+void Slider::Describe(TypeInfo<Slider>& t) {
+    t.Field<&Slider::minValue>("minValue")
+        .Field<&Slider::maxValue>("maxValue")
+        .Field<&Slider::wholeNumbers>("wholeNumbers")
+        .Field<&Slider::value>("value")
+        .Field<&Slider::interactable>("interactable")
+        .Field<&Slider::onValueChanged>("onValueChanged")
+        .Op<&Slider::SetValue>("SetValue");
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn) return;
+    isOn = on;
+    onValueChanged.Invoke(engine(), json(isOn));
+}
+
+void Toggle::Describe(TypeInfo<Toggle>& t) {
+    t.Field<&Toggle::isOn>("isOn")
+        .Field<&Toggle::interactable>("interactable")
+        .Field<&Toggle::onValueChanged>("onValueChanged")
+        .Op<&Toggle::SetIsOn>("SetIsOn");
+}
+
+namespace {
+
+bool IsControl(const GameObject& o) {
+    return o.GetComponent<Button>() || o.GetComponent<Slider>() || o.GetComponent<Toggle>();
+}
+
+// Panels above an element decide whether it can be seen and pressed at all.
+bool VisibleToPresses(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (const Panel* g = p->GetComponent<Panel>(); g && g->isActiveAndEnabled())
+            if (g->alpha <= 0 || !g->blocksInput) return false;
+    return true;
+}
+
+bool TakesPresses(const GameObject& o) {
+    if (IsControl(o)) return true;
+    if (const Image* i = o.GetComponent<Image>(); i && i->isActiveAndEnabled() && i->raycastTarget)
+        return true;
+    if (const Panel* g = o.GetComponent<Panel>();
+        g && g->isActiveAndEnabled() && g->alpha > 0 && g->blocksInput)
+        return true;
+    return false;
+}
+
+float SliderFraction(const GameObject& o, Vec2 point) {
+    const UIRect* ui = o.GetComponent<UIRect>();
+    const Rect r = ui ? ui->ScreenRect() : Rect{};
+    return r.w > 0 ? (point.x - r.x) / r.w : 0.5f;
+}
+
+}  // namespace
+
+bool UISystem::Reachable(const GameObject& o) {
+    if (!o.activeInHierarchy() || !VisibleToPresses(o)) return false;
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (const Panel* g = p->GetComponent<Panel>(); g && g->isActiveAndEnabled() && !g->interactable)
+            return false;
+    return true;
+}
+
+GameObject* UISystem::HitTest(Vec2 point) const {
+    // Draw order: canvases by sort order, then depth first; the last element under the point is on top.
+    std::vector<std::pair<int, GameObject*>> canvases;
+    for (Scene* s : engine().scenes())
+        for (GameObject* o : s->Objects())
+            if (auto* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
+                canvases.emplace_back(c->sortOrder, o);
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    GameObject* top = nullptr;
+    for (auto& [order, root] : canvases) {
+        auto walk = [&](auto&& self, GameObject* o) -> void {
+            if (!o->activeInHierarchy()) return;
+            if (const UIRect* r = o->GetComponent<UIRect>();
+                r && TakesPresses(*o) && VisibleToPresses(*o) && r->ScreenRect().Contains(point))
+                top = o;
+            for (GameObject* c : o->children()) self(self, c);
+        };
+        walk(walk, root);
+    }
+    return top;
+}
+
+Component* UISystem::Press(Vec2 point) {
+    GameObject* hit = HitTest(point);
+    for (GameObject* o = hit; o; o = o->parent()) {
+        if (!IsControl(*o)) continue;
+        if (!Reachable(*o)) return nullptr;
+        if (auto* b = o->GetComponent<Button>(); b && b->isActiveAndEnabled() && b->interactable) {
+            b->Press();
+            return b;
+        }
+        if (auto* t = o->GetComponent<Toggle>(); t && t->isActiveAndEnabled() && t->interactable) {
+            t->Press();
+            return t;
+        }
+        if (auto* s = o->GetComponent<Slider>(); s && s->isActiveAndEnabled() && s->interactable) {
+            s->PressAt(SliderFraction(*o, point));
+            return s;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void UISystem::PreUpdate() {
+    const Input& in = engine().input;
+    for (const Vec2& p : in.presses()) {
+        Component* took = Press(p);
+        if (auto* s = dynamic_cast<Slider*>(took)) {
+            // The finger (or mouse) that went down on a slider keeps it until lifted, wherever it moves.
+            for (const Touch& t : in.touches())
+                if (t.phase == Touch::Phase::Began && t.position.x == p.x && t.position.y == p.y)
+                    dragged_[t.id] = Ref<Slider>(s);
+        }
+    }
+    for (const Touch& t : in.touches()) {
+        auto it = dragged_.find(t.id);
+        if (it == dragged_.end()) continue;
+        Slider* s = it->second.get();
+        if (t.phase == Touch::Phase::Ended || !s || !s->isActiveAndEnabled() || !s->interactable ||
+            !Reachable(s->gameObject())) {
+            dragged_.erase(it);
+            continue;
+        }
+        if (t.phase == Touch::Phase::Moved) s->PressAt(SliderFraction(s->gameObject(), t.position));
+    }
+}
+
+HE_REGISTER_COMPONENT(Canvas)
+HE_REGISTER_COMPONENT(UIRect)
+HE_REGISTER_COMPONENT(Panel)
+HE_REGISTER_COMPONENT(Image)
+HE_REGISTER_COMPONENT(Label)
+HE_REGISTER_COMPONENT(Button)
+HE_REGISTER_COMPONENT(Slider)
+HE_REGISTER_COMPONENT(Toggle)
+HE_REGISTER_SUBSYSTEM(UISystem)
+
+}  // namespace eng

@@ -1,7 +1,0 @@
-#include "player/InteractableDisplayType.h"
-
-void InteractableDisplayType::Describe(eng::TypeInfo<InteractableDisplayType>& t) {
-    t.Field<&InteractableDisplayType::interactableDisplayType>("interactableDisplayType");
-}
-
-HE_REGISTER_COMPONENT(InteractableDisplayType)
