@@ -47,6 +47,8 @@ foreach(edition house-escape house-escape-premium)
     -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['callMain']"
     --pre-js ${_web}/pre.js
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
+    # The models' Blender sources stay home: the game reads only their .glb.
+    "--exclude-file=*.py" "--exclude-file=*__pycache__*"
     "--preload-file=${CMAKE_SOURCE_DIR}/scenes@${CMAKE_SOURCE_DIR}/scenes"
     "--preload-file=${_web_font}@${HE_WEB_FONT}")
   add_dependencies(${edition} he_web_font)
