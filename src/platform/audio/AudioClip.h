@@ -49,10 +49,12 @@ private:
 
 using ClipRef = std::shared_ptr<const AudioClip>;
 
+void ReadClip(const json& j, void* clip, LoadContext& c);
+json WriteClip(const void* clip);
 /// A clip in scene data: its name in the clip library, or null for none. An unknown name fails the load.
 template <>
 struct ValueOf<ClipRef> {
-    static constexpr ValueType type{ValueKind::Clip};
+    static constexpr ValueType type{.kind = ValueKind::Custom, .dump = &WriteClip, .read = &ReadClip};
 };
 
 }  // namespace eng

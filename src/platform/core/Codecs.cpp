@@ -6,12 +6,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Binding.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Lookup.h"
-#include "platform/time/AnimationCurve.h"
-#include "platform/uikit/UI.h"
 
 namespace eng {
 
@@ -181,65 +177,6 @@ json WriteFloatMap(const std::map<std::string, float>& v) {
     return o;
 }
 
-void ReadClip(const json& j, ClipRef& v, LoadContext& c) {
-    if (j.is_null()) return v.reset();
-    if (!j.is_string()) return c.Fail("expected an audio clip name, got " + Excerpt(j));
-    AudioSystem* audio = c.engine() ? c.engine()->Get<AudioSystem>() : nullptr;
-    if (!audio) return c.Fail("no audio system to find clip '" + j.get<std::string>() + "'");
-    v = audio->Find(j.get<std::string>());
-    if (v) return;
-    std::string why = "unknown audio clip '" + j.get<std::string>() + "'";
-    if (!audio->libraryError().empty()) why += " (the clip library did not load)";
-    c.Fail(why);
-}
-
-/// Keys as [[t, v], ...] (linear tangents) or [[t, v, in, out], ...].
-void ReadCurve(const json& j, AnimationCurve& v, LoadContext& c) {
-    if (!j.is_array()) return c.Fail("expected a curve as a list of [time, value] keys");
-    v.keys.clear();
-    for (auto& k : j) {
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
-            return c.Fail("a curve key is [time, value] or [time, value, inTangent, outTangent]");
-        for (auto& n : k)
-            if (!n.is_number() || !(std::fabs(n.get<double>()) <= FLT_MAX))
-                return c.Fail("curve keys hold numbers");
-        CurveKey key{k[0].get<float>(), k[1].get<float>(), 0, 0};
-        if (k.size() == 4) {
-            key.inTangent = k[2].get<float>();
-            key.outTangent = k[3].get<float>();
-        }
-        if (!v.keys.empty() && key.time < v.keys.back().time)
-            return c.Fail("curve keys must be in time order");
-        v.keys.push_back(key);
-    }
-    if (j.size() > 0 && j[0].size() == 2) {
-        // Two-number keys are joined by straight lines.
-        for (size_t i = 0; i < v.keys.size(); ++i) {
-            auto slope = [&](size_t a, size_t b) {
-                const float dt = v.keys[b].time - v.keys[a].time;
-                return dt > 0 ? (v.keys[b].value - v.keys[a].value) / dt : 0.0f;
-            };
-            if (i + 1 < v.keys.size()) v.keys[i].outTangent = slope(i, i + 1);
-            if (i > 0) v.keys[i].inTangent = slope(i - 1, i);
-        }
-    }
-}
-
-json WriteCurve(const AnimationCurve& v) {
-    json a = json::array();
-    for (auto& k : v.keys) a.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    return a;
-}
-
-void ReadSprite(const json& j, Sprite& v, LoadContext& c) {
-    if (j.is_null())
-        v.name.clear();
-    else if (j.is_string())
-        v.name = j.get<std::string>();
-    else
-        c.Fail("expected a sprite name, got " + Excerpt(j));
-}
-
 void ReadBoundCall(const json& j, BoundCall& v, LoadContext& c) {
     if (!j.is_object()) return c.Fail("expected a call {target, component, call, args}, got " + Excerpt(j));
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -335,12 +272,8 @@ void ReadValue(const ValueType& t, const json& j, void* v, LoadContext& c) {
             return ReadRecord(t.record(), j, t.make(v), c);
         case ValueKind::FloatMap:
             return ReadFloatMap(j, As<std::map<std::string, float>>(v), c);
-        case ValueKind::Clip:
-            return ReadClip(j, As<ClipRef>(v), c);
-        case ValueKind::Curve:
-            return ReadCurve(j, As<AnimationCurve>(v), c);
-        case ValueKind::Sprite:
-            return ReadSprite(j, As<Sprite>(v), c);
+        case ValueKind::Custom:
+            return t.read(j, v, c);
         case ValueKind::BoundCall:
             return ReadBoundCall(j, As<BoundCall>(v), c);
         case ValueKind::Binding:
@@ -388,15 +321,6 @@ json WriteValue(const ValueType& t, const void* v) {
             return nullptr;
         case ValueKind::FloatMap:
             return WriteFloatMap(As<std::map<std::string, float>>(v));
-        case ValueKind::Clip:
-            if (auto& clip = As<ClipRef>(v)) return clip->name();
-            return nullptr;
-        case ValueKind::Curve:
-            return WriteCurve(As<AnimationCurve>(v));
-        case ValueKind::Sprite: {
-            const Sprite& s = As<Sprite>(v);
-            return s.name.empty() ? json(nullptr) : json(s.name);
-        }
         case ValueKind::BoundCall:
             return WriteBoundCall(As<BoundCall>(v));
         case ValueKind::Binding: {
@@ -405,6 +329,7 @@ json WriteValue(const ValueType& t, const void* v) {
             return a;
         }
         case ValueKind::State:
+        case ValueKind::Custom:
             return t.dump(v);
     }
     return nullptr;

@@ -81,9 +81,10 @@ private:
 
 struct TypeDesc;
 
-/// The closed set of value kinds a field or an operation parameter can hold. How each kind is read from
-/// scene data and written to the state dump is written once, in Codecs.cpp; a C++ type names its kind
-/// through ValueOf<T> (Codecs.h and the headers of the types themselves).
+/// The value kinds a field or an operation parameter can hold. How each kind is read from scene data and
+/// written to the state dump is written once, in Codecs.cpp; a C++ type names its kind through ValueOf<T>
+/// (Codecs.h and the headers of the types themselves). A module's own value type (an audio clip, a curve, a
+/// picture) is a Custom kind that brings its reader and writer along, so core knows nothing of it.
 enum class ValueKind : unsigned char {
     Bool,
     Int,
@@ -99,9 +100,7 @@ enum class ValueKind : unsigned char {
     Record,        // a plain struct with a static Describe
     SharedRecord,  // std::shared_ptr to a record that renderers share, filled in place (materials)
     FloatMap,      // std::map<std::string, float>
-    Clip,          // an audio clip by name in the clip library
-    Curve,         // an AnimationCurve
-    Sprite,        // a UI picture by name
+    Custom,        // read and written by the functions its ValueType names
     BoundCall,     // one call a scene wires to an event
     Binding,       // the calls of one event
     State,         // run-time state: shown in the dump, never set from a scene
@@ -131,7 +130,8 @@ struct ValueType {
     const char* what = nullptr;                            // ComponentRef: what errors call it otherwise;
                                                            // State: why a scene cannot set it
     bool nullAllowed = false;                              // State: null passes as "nothing set"
-    json (*dump)(const void*) = nullptr;                   // State
+    json (*dump)(const void*) = nullptr;                   // State, Custom
+    void (*read)(const json&, void*, LoadContext&) = nullptr;  // Custom
 };
 
 /// The kind of a C++ type; specialised for each type a field may hold.

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/Codecs.h"
+#include "platform/core/TypeInfo.h"
 
 namespace eng {
 
@@ -16,10 +16,12 @@ struct AnimationCurve {
     static AnimationCurve Linear(float t0, float v0, float t1, float v1);
 };
 
+void ReadCurve(const json& j, void* curve, LoadContext& c);
+json WriteCurve(const void* curve);
 /// Keys as [[t, v], ...] (linear tangents) or [[t, v, in, out], ...].
 template <>
 struct ValueOf<AnimationCurve> {
-    static constexpr ValueType type{ValueKind::Curve};
+    static constexpr ValueType type{.kind = ValueKind::Custom, .dump = &WriteCurve, .read = &ReadCurve};
 };
 
 }  // namespace eng

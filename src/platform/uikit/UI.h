@@ -15,10 +15,12 @@ struct Sprite {
     std::string name;
     bool operator==(const Sprite&) const = default;
 };
+void ReadSprite(const json& j, void* sprite, LoadContext& c);
+json WriteSprite(const void* sprite);
 /// Scene data names the picture, or gives null for none.
 template <>
 struct ValueOf<Sprite> {
-    static constexpr ValueType type{ValueKind::Sprite};
+    static constexpr ValueType type{.kind = ValueKind::Custom, .dump = &WriteSprite, .read = &ReadSprite};
 };
 
 /// Screen rectangle in pixels, origin top-left.
