@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/device/ScreenSaver.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/DevOverlay.h"
 #include "platform/render/GLRenderer.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Codecs.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "game/gameplay/GameManager.h"
 #include "platform/ai/KillerAgent.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "runner/Runner.h"
 

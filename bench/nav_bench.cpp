@@ -8,8 +8,8 @@
 
 #include "platform/ai/KillerAgent.h"
 #include "platform/ai/PlayerHealth.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
+#include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshWorld.h"
 
 namespace {

@@ -18,9 +18,9 @@
 
 #include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/GLRenderer.h"
 #include "runner/Runner.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/localization/Localization.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "runner/Runner.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/adsdk/Ads.h"
-#include "platform/core/Engine.h"
 #include "platform/core/TextFile.h"
+#include "platform/engine/Engine.h"
 #include "runner/Play.h"
 #include "runner/StateDump.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/firstperson/TouchLookArea.h"
 #include "platform/render/Camera.h"
 #include "platform/uikit/UI.h"

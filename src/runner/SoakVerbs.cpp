@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/uikit/UI.h"
 #include "runner/Play.h"
 #include "runner/Verb.h"

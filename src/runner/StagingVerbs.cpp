@@ -1,7 +1,7 @@
 // Verbs that stage a moment for a picture or a component test; a player has neither.
 
-#include "platform/core/Engine.h"
 #include "platform/core/Lookup.h"
+#include "platform/engine/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "runner/Play.h"
 #include "runner/Verb.h"

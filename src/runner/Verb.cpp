@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Lookup.h"
+#include "platform/engine/Engine.h"
 
 namespace runner {
 

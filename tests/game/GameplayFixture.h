@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/gameplay/GameManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "runner/Runner.h"
 #include "support/TestSupport.h"
 

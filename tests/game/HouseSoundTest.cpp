@@ -14,7 +14,7 @@
 #include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "runner/Runner.h"
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 
 #include "game/player/PlayerSoundHandler.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/CharacterController.h"
 #include "support/TestSupport.h"

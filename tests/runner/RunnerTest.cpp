@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
 #include "runner/Runner.h"

@@ -7,7 +7,7 @@
 #include "game/player/InteractionHud.h"
 #include "game/player/PlayerItemHandler.h"
 #include "game/tips/TipsManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 void GlobalSingleton::OnCreate() {
     // The edition is a build setting; a scene may also mark itself premium. Either way it is fixed from here

@@ -1,7 +1,7 @@
 #include "game/gameplay/AISoundEventManager.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 void Stop(eng::AudioSource* s) {

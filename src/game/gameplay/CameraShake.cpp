@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 
 void CameraShake::PostPipelineStage(eng::VirtualCamera&, eng::CameraStage stage, eng::CameraState& state,
                                     float) {

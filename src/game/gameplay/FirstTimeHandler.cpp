@@ -1,8 +1,8 @@
 #include "game/gameplay/FirstTimeHandler.h"
 
 #include "game/core/PlayerPrefsHandler.h"
-#include "platform/core/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 
 void FirstTimeHandler::OnCreate() {
     auto& store = prefs();

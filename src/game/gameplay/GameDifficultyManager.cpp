@@ -5,7 +5,7 @@
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/player/PlayerHandler.h"
 #include "platform/ai/KillerAgent.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 void GameDifficultyManager::OnCreate() {
     const int stored = prefs().GetInt(PlayerPrefsHandler::PKE_PlAYSET_LASTDIFF);

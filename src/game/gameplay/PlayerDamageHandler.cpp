@@ -6,7 +6,7 @@
 #include "platform/ai/PlayerHealth.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/RetroEffect.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/Tween.h"
 
 namespace {

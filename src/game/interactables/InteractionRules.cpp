@@ -8,7 +8,7 @@
 #include "game/interactables/MoveableObject.h"
 #include "game/player/InteractionHud.h"
 #include "game/player/PlayerItemHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshWorld.h"
 
 namespace interaction {

@@ -4,7 +4,7 @@
 
 #include "game/interactables/InteractionRules.h"
 #include "game/player/GameplayCanvasHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/time/Tween.h"
 #include "platform/uikit/UI.h"

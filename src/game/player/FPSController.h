@@ -3,7 +3,7 @@
 
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
 

@@ -7,7 +7,7 @@
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerSoundHandler.h"
 #include "platform/ai/KillerAgent.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/Tween.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerItemHandler.h"
 #include "game/ui/UIText.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

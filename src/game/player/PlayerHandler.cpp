@@ -5,7 +5,7 @@
 #include "game/player/HidingSpot.h"
 #include "game/player/InteractableDisplayType.h"
 #include "game/player/ObjectHighlighter.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 void PlayerHandler::OnStart() {
     UpdateHideCount();

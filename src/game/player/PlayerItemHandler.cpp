@@ -3,7 +3,7 @@
 #include "game/core/GlobalSingleton.h"
 #include "game/gameplay/GameManager.h"
 #include "game/player/PickableObjects.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/time/Tween.h"

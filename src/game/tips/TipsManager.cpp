@@ -6,7 +6,7 @@
 #include "game/tips/LocalizationUpdateableText.h"
 #include "game/tips/TipsDataHandler.h"
 #include "game/ui/GameSettingsHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/Tween.h"
 
 namespace {

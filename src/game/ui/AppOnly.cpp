@@ -1,6 +1,6 @@
 #include "game/ui/AppOnly.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 void AppOnly::OnStart() {
     if (engine().options().webPage) gameObject().SetActive(false);

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 /// Who holds game time frozen. The pausing panels, the connectivity gate's block and a full-screen ad each
 /// take their own hold; game time runs again (time scale 1) only once none is left, so one of them letting

@@ -8,8 +8,8 @@
 #include "game/interactables/Paper.h"
 #include "game/tips/TipsManager.h"
 #include "game/ui/GameFreeze.h"
-#include "platform/core/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/ui/GetPremium.h"
 
-#include "platform/core/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 
 void GetPremium::OnStart() {
     // An offer of the edition the player already has is noise, and the menu has no registry to say which

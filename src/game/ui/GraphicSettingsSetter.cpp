@@ -1,7 +1,7 @@
 #include "game/ui/GraphicSettingsSetter.h"
 
 #include "game/core/PlayerPrefsHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/ParticleEmitter.h"
 
 void GraphicSettingsSetter::OnStart() {

@@ -2,9 +2,9 @@
 
 #include "game/ui/GameFreeze.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Survivor.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 
 void InternetRequired::OnCreate() {
     if (engine().options().premiumEdition) isPremiumEdition = true;

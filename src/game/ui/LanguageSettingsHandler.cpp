@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "game/core/PlayerPrefsHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/localization/Localization.h"
 
 // The string tables read the choice when they start, before any scene of ours can.

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/core/PlayerPrefsHandler.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/firstperson/CameraLook.h"
 
 using Keys = PlayerPrefsHandler;

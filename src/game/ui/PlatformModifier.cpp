@@ -1,7 +1,7 @@
 #include "game/ui/PlatformModifier.h"
 
 #include "game/core/GlobalSingleton.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/ui/ResolutionHandler.h"
 
-#include "platform/core/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 
 void ResolutionHandler::OnCreate() {
     auto* device = engine().Get<eng::Device>();

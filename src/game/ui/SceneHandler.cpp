@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/ui/GameFreeze.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 void SceneHandler::OnStart() {
     if (firstScene) StartCoroutine(LoadScene(1));

@@ -7,7 +7,7 @@
 #include "game/core/PlayerPrefsHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/localization/Localization.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/uikit/UI.h"

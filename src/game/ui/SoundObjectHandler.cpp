@@ -2,8 +2,8 @@
 
 #include "game/core/PlayerPrefsHandler.h"
 #include "platform/ai/KillerAgent.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 
 void SoundObjectHandler::OnCreate() {
     RefreshVolumeData();

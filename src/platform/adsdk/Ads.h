@@ -8,8 +8,8 @@
 
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/engine/Engine.h"
 
 namespace eng::ads {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace eng {
 

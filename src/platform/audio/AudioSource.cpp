@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace eng {
 

@@ -8,8 +8,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundCaption.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/engine/Engine.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 #include "platform/camera/CameraExtension.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineCore.h"
 #include "platform/core/Lookup.h"
 
 namespace eng {
@@ -12,9 +12,9 @@ namespace {
 /// Resolves operation arguments against the live scenes at call time.
 class LiveContext final : public LoadContext {
 public:
-    explicit LiveContext(Engine& e) : LoadContext(&e, "binding") { immediate_ = true; }
+    explicit LiveContext(EngineCore& e) : LoadContext(&e, "binding") { immediate_ = true; }
     GameObject* FindObject(const std::string& ref) override {
-        const Found<GameObject> f = LookupObject(*engine(), ref);
+        const Found<GameObject> f = LookupObject(*core(), ref);
         if (!f) Fail(f.why);
         return f.value;
     }
@@ -28,9 +28,9 @@ Component* FindBoundComponent(GameObject& obj, const std::string& type, std::str
     return f.value;
 }
 
-bool BoundCall::Invoke(Engine& engine, const std::optional<json>& eventValue) const {
+bool BoundCall::Invoke(EngineCore& engine, const std::optional<json>& eventValue) const {
     // The operation may load a scene; its own object must outlive the call.
-    Engine::HookScope hooks(engine);
+    EngineCore::HookScope hooks(engine);
     GameObject* obj = target.get();
     if (!obj) {
         engine.log.Error("binding target '" + targetName + "' no longer exists");
@@ -58,7 +58,7 @@ bool BoundCall::Invoke(Engine& engine, const std::optional<json>& eventValue) co
     return true;
 }
 
-void Binding::Invoke(Engine& engine, const std::optional<json>& eventValue) const {
+void Binding::Invoke(EngineCore& engine, const std::optional<json>& eventValue) const {
     // A call may unload the scene that holds this binding; copy first.
     const std::vector<BoundCall> copy = calls;
     for (auto& c : copy) c.Invoke(engine, eventValue);

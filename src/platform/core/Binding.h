@@ -19,13 +19,13 @@ struct BoundCall {
     bool argsGiven = false;
 
     /// Calls the operation; returns false (and logs an error) when the target is gone.
-    bool Invoke(Engine& engine, const std::optional<json>& eventValue = std::nullopt) const;
+    bool Invoke(EngineCore& engine, const std::optional<json>& eventValue = std::nullopt) const;
 };
 
 /// The calls of one event, invoked in order.
 struct Binding {
     std::vector<BoundCall> calls;
-    void Invoke(Engine& engine, const std::optional<json>& eventValue = std::nullopt) const;
+    void Invoke(EngineCore& engine, const std::optional<json>& eventValue = std::nullopt) const;
     bool empty() const { return calls.empty(); }
 };
 

@@ -48,7 +48,8 @@ public:
     void InvokeRepeating(std::function<void()> fn, float delay, float interval, bool unscaled = false);
     void CancelInvoke();
 
-    // Shortcuts to the engine's services.
+    // Shortcuts to the engine's services; those of the clocks, input and preferences, and the sequences
+    // above, are defined where the engine is put together (platform/engine).
     Log& log() const;
     PrefStore& prefs() const;
     Input& input() const;
@@ -67,7 +68,7 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
-    friend class Engine;
+    friend class EngineCore;
     friend class TypeRegistry;
     friend class SceneBuild;
     void RefreshActivity();  // fires OnEnable/OnDisable on a change of isActiveAndEnabled

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/EngineCore.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeInfo.h"
@@ -46,7 +46,7 @@ void GameObject::PropagateActivation(bool nowActive) {
             c->created_ = true;
             c->OnCreate();
         }
-        if (!nowActive) engine().ReleaseOwned(*c, false);
+        if (!nowActive) scene_->core().ReleaseOwned(*c, false);
         c->RefreshActivity();
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActivation(nowActive);

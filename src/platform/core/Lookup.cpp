@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/EngineCore.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeInfo.h"
 
@@ -71,7 +71,7 @@ Found<GameObject> LookupObject(const Scene& first, const Scene& then, const std:
     return Missing(roots, ref);
 }
 
-Found<GameObject> LookupObject(const Engine& engine, const std::string& ref) {
+Found<GameObject> LookupObject(const EngineCore& engine, const std::string& ref) {
     bool ambiguous = false;
     if (GameObject* o = engine.FindObject(ref, &ambiguous)) return Hit(o);
     if (ambiguous) return Ambiguous(ref);
@@ -90,7 +90,7 @@ Found<Component> LookupComponent(const GameObject& obj, const std::string& type)
     return f;
 }
 
-Found<Component> LookupComponent(const Engine& engine, const std::string& ref, const std::string& type) {
+Found<Component> LookupComponent(const EngineCore& engine, const std::string& ref, const std::string& type) {
     const Found<GameObject> o = LookupObject(engine, ref);
     if (!o) return {nullptr, o.miss, o.why};
     return LookupComponent(*o.value, type);

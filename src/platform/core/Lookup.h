@@ -4,7 +4,7 @@
 namespace eng {
 
 class Component;
-class Engine;
+class EngineCore;
 class GameObject;
 class Scene;
 
@@ -28,11 +28,11 @@ Found<GameObject> LookupObject(const Scene& scene, const std::string& pathOrName
 /// In `first`, else in `then` (a scene being loaded, then the objects that survive scene loads).
 Found<GameObject> LookupObject(const Scene& first, const Scene& then, const std::string& pathOrName);
 /// The same over every loaded scene: a name found in two scenes is ambiguous too.
-Found<GameObject> LookupObject(const Engine& engine, const std::string& pathOrName);
+Found<GameObject> LookupObject(const EngineCore& engine, const std::string& pathOrName);
 /// The live component of `obj` whose described type is named `type`.
 Found<Component> LookupComponent(const GameObject& obj, const std::string& type);
 /// An object of any loaded scene and its component of that type, the first miss saying which was missing.
-Found<Component> LookupComponent(const Engine& engine, const std::string& pathOrName,
+Found<Component> LookupComponent(const EngineCore& engine, const std::string& pathOrName,
                                  const std::string& type);
 
 }  // namespace eng

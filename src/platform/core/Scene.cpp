@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/EngineCore.h"
 
 namespace eng {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(EngineCore& core, std::string name, int buildIndex)
+    : core_(core), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Engine& Scene::engine() const {
+    return core_.engine();
+}
 
 Scene::~Scene() {
     Unload();
@@ -36,14 +40,14 @@ void Scene::DestroyRecursive(GameObject* obj) {
         for (size_t i = 0; i < obj->components_.size(); ++i) RunDestroyHooks(*obj->components_[i]);
         if (obj->children_.size() == children && obj->components_.size() == components) break;
     }
-    Tween::Kill(*obj);
+    core_.ReleaseObject(*obj);
     obj->MarkDestroyed();
     hasDestroyed_ = true;
 }
 
 void Scene::RunDestroyHooks(Component& c) {
     if (!c.IsAlive()) return;
-    engine_.ReleaseOwned(c, true);
+    core_.ReleaseOwned(c, true);
     if (c.live_) {
         c.live_ = false;
         c.OnDisable();
@@ -53,7 +57,7 @@ void Scene::RunDestroyHooks(Component& c) {
         c.OnDestroy();
     }
     // Sequences, repeats and tweens the hooks just started would outlive the component.
-    engine_.ReleaseOwned(c, true);
+    core_.ReleaseOwned(c, true);
     c.MarkDestroyed();
 }
 

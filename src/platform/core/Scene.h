@@ -8,18 +8,20 @@
 namespace eng {
 
 class Engine;
+class EngineCore;
 
 /// A set of objects loaded together. Owns its objects; destruction is deferred to the end of the frame.
 class Scene {
 public:
-    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(EngineCore& core, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
-    Engine& engine() const { return engine_; }
+    Engine& engine() const;
+    EngineCore& core() const { return core_; }
     /// True once the scene's creation steps ran (its objects are live).
     bool activated() const { return activated_; }
 
@@ -59,7 +61,7 @@ private:
     void MoveSubtreeTo(GameObject* top, Scene& to);
     void RebuildHooks();
 
-    Engine& engine_;
+    EngineCore& core_;
     std::string name_;
     int buildIndex_;
     bool activated_ = false;

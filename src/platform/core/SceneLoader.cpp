@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/EngineCore.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Lookup.h"
 #include "platform/core/Scene.h"
@@ -18,9 +18,9 @@ namespace {
 
 class SceneContext final : public LoadContext {
 public:
-    SceneContext(Engine& e, Scene& s, std::string file) : LoadContext(&e, std::move(file)), scene_(s) {}
+    SceneContext(EngineCore& e, Scene& s, std::string file) : LoadContext(&e, std::move(file)), scene_(s) {}
     GameObject* FindObject(const std::string& ref) override {
-        const Found<GameObject> f = LookupObject(scene_, engine()->persistentScene(), ref);
+        const Found<GameObject> f = LookupObject(scene_, core()->persistentScene(), ref);
         if (!f) Fail(f.why);
         return f.value;
     }
@@ -37,7 +37,7 @@ struct Work {
 }  // namespace
 
 struct SceneBuild::Impl {
-    Engine& engine;
+    EngineCore& engine;
     Scene& scene;
     std::string file;
     json doc;
@@ -46,7 +46,7 @@ struct SceneBuild::Impl {
     size_t total = 0, built = 0;
     bool parsed = false;
 
-    Impl(Engine& e, Scene& s, std::string f) : engine(e), scene(s), file(f), ctx(e, s, f) {}
+    Impl(EngineCore& e, Scene& s, std::string f) : engine(e), scene(s), file(f), ctx(e, s, f) {}
 
     // Objects a list expands to, templates included, counted once per template. Fails on a template that
     // contains itself, which would otherwise build forever.
@@ -253,7 +253,7 @@ struct SceneBuild::Impl {
     }
 };
 
-SceneBuild::SceneBuild(Engine& engine, Scene& scene, std::string file)
+SceneBuild::SceneBuild(EngineCore& engine, Scene& scene, std::string file)
     : impl_(std::make_unique<Impl>(engine, scene, std::move(file))) {}
 SceneBuild::~SceneBuild() = default;
 
@@ -316,13 +316,13 @@ const std::string& SceneBuild::error() const {
     return impl_->ctx.error();
 }
 
-std::string BuildScene(Engine& engine, Scene& scene, const std::string& file) {
+std::string BuildScene(EngineCore& engine, Scene& scene, const std::string& file) {
     SceneBuild b(engine, scene, file);
     if (b.Parse()) b.Step(SIZE_MAX);
     return b.error();
 }
 
-std::string BuildSceneFromText(Engine& engine, Scene& scene, const std::string& text,
+std::string BuildSceneFromText(EngineCore& engine, Scene& scene, const std::string& text,
                                const std::string& name) {
     SceneBuild b(engine, scene, name);
     if (b.ParseText(text)) b.Step(SIZE_MAX);

@@ -7,7 +7,7 @@
 namespace eng {
 
 class Scene;
-class Engine;
+class EngineCore;
 
 /// Builds a scene from its JSON file in steps, so a load can spread over frames:
 ///   {"name": ..., "templates": {NAME: OBJECT}, "objects": [OBJECT...]}
@@ -18,7 +18,7 @@ class Engine;
 /// the load with one message naming the file, the object, the component and the field.
 class SceneBuild {
 public:
-    SceneBuild(Engine& engine, Scene& scene, std::string file);
+    SceneBuild(EngineCore& engine, Scene& scene, std::string file);
     ~SceneBuild();
     /// Reads and parses the file. False on an error.
     bool Parse();
@@ -39,8 +39,8 @@ private:
 };
 
 /// Parses and builds a whole scene at once. Returns the error, or an empty string.
-std::string BuildScene(Engine& engine, Scene& scene, const std::string& file);
-std::string BuildSceneFromText(Engine& engine, Scene& scene, const std::string& text,
+std::string BuildScene(EngineCore& engine, Scene& scene, const std::string& file);
+std::string BuildSceneFromText(EngineCore& engine, Scene& scene, const std::string& text,
                                const std::string& name);
 
 }  // namespace eng

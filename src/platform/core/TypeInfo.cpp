@@ -5,8 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Codecs.h"
+#include "platform/core/EngineCore.h"
 
 namespace eng {
+
+Engine* LoadContext::engine() const {
+    return core_ ? &core_->engine() : nullptr;
+}
 
 void LoadContext::Defer(std::function<void()> fix) {
     if (immediate_) return fix();

@@ -20,12 +20,13 @@ namespace eng {
 
 using json = nlohmann::json;
 class Engine;
+class EngineCore;
 
 /// Where values are read from and how references are found: a scene load (references resolved after
 /// every object exists) or an immediate call from the runner.
 class LoadContext {
 public:
-    LoadContext(Engine* engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+    LoadContext(EngineCore* core, std::string file) : core_(core), file_(std::move(file)) {}
     virtual ~LoadContext() = default;
 
     /// Looks an object up by "a/b/c" path or unique name; sets an error and returns null when there is none
@@ -47,7 +48,8 @@ public:
     /// The place errors name: file, object, component, field.
     void At(std::string object, std::string component, std::string field);
     void AtField(std::string field) { field_ = std::move(field); }
-    Engine* engine() const { return engine_; }
+    EngineCore* core() const { return core_; }
+    Engine* engine() const;
     const std::string& file() const { return file_; }
 
 protected:
@@ -58,7 +60,7 @@ public:
     class Immediate;
 
 private:
-    Engine* engine_;
+    EngineCore* core_;
     std::string file_, object_, component_, field_;
     std::string error_, detail_;
     std::vector<std::function<void()>> deferred_;
@@ -66,7 +68,7 @@ private:
 
 class LoadContext::Immediate final : public LoadContext {
 public:
-    explicit Immediate(LoadContext& parent) : LoadContext(parent.engine(), parent.file()), parent_(parent) {
+    explicit Immediate(LoadContext& parent) : LoadContext(parent.core(), parent.file()), parent_(parent) {
         immediate_ = true;
     }
     GameObject* FindObject(const std::string& ref) override {

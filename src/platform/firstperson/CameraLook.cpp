@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/firstperson/TouchLookArea.h"
 #include "platform/render/Camera.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/uikit/UI.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "platform/localization/LocalizedText.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/localization/Localization.h"
 #include "platform/uikit/UI.h"
 

@@ -3,8 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/engine/Engine.h"
 #include "platform/nav/NavMesh.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/core/Codecs.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace eng {
 

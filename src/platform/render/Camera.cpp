@@ -1,6 +1,6 @@
 #include "platform/render/Camera.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/RenderSystem.h"
 
 namespace eng {

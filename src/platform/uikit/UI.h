@@ -6,7 +6,7 @@
 #include "platform/core/Binding.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Binding.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Codecs.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "support/TestSupport.h"
 
 // Records every hook into one journal, as "label.hook", so a test reads the order across objects.

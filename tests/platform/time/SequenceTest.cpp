@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Codecs.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "support/TestSupport.h"
 
 // Owns the sequences of a test and notes each step with the frame it ran in.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Codecs.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "support/TestSupport.h"
 
 // A value for value tweens to drive.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/adsdk/Ads.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/UIDraw.h"
 #include "platform/uikit/UI.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,5 @@
-#include "platform/core/Engine.h"
+#include "platform/core/EngineCore.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Component.h"
@@ -8,97 +7,49 @@
 
 namespace eng {
 
-std::vector<SubsystemFactory>& SubsystemFactories() {
-    static std::vector<SubsystemFactory> f;
-    return f;
-}
+struct EngineCore::PendingLoad {
+    std::shared_ptr<AsyncOperation> op;
+    std::string path;
+    int stage = 0;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<SceneBuild> build;
+};
 
-Engine::Engine(EngineOptions options) : rng(options.seed), options_(std::move(options)) {
-    log.BeginStartup();  // until the first frame
-    log.SetClock([this] { return time.frameCount; }, [this] { return time.unscaledTime; });
-    log.EchoToStderr(options_.echoLog);
-    if (!options_.prefsPath.empty()) {
-        prefs.SetPath(options_.prefsPath);
-        prefs.Load(&log);
-    }
-    if (options_.scenesDir.empty()) options_.scenesDir = std::string(HE_SOURCE_DIR) + "/scenes";
-    if (options_.assetsDir.empty()) options_.assetsDir = std::string(HE_SOURCE_DIR) + "/assets";
+EngineCore::EngineCore(Engine& engine) : engine_(&engine) {
     scenePaths_ = {{0, "loading.json"}, {1, "mainmenu.json"}, {2, "gameplay.json"}};
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
     persistent_->Activate();
-    for (auto& f : SubsystemFactories()) {
-        auto s = f.create();
-        s->engine_ = this;
-        subsystems_[f.type] = s.get();
-        subsystemList_.push_back(std::move(s));
-    }
-    std::stable_sort(subsystemList_.begin(), subsystemList_.end(),
-                     [](auto& a, auto& b) { return a->Order() < b->Order(); });
 }
 
-Engine::~Engine() {
+EngineCore::~EngineCore() = default;
+
+void EngineCore::UnloadAll() {
     // Scene loads that the last hooks ask for are built at most, never activated, and dropped here.
     HookScope hooks(*this);
     UnloadScenes();
     persistent_->Unload();
     loads_.clear();
     pendingSwap_.reset();
-    scheduler.StopAll();
-    tweens.KillAll();
-    if (prefs.Dirty()) prefs.Flush(/*now=*/true);
 }
 
-void Engine::Frame(float unscaledDt) {
-    HookScope hooks(*this);
-    if (time.frameCount == 0) log.EndStartup();
-    // 1. clocks
-    time.unscaledDeltaTime = unscaledDt;
-    time.deltaTime = std::min(unscaledDt, time.maximumDeltaTime) * time.timeScale;
-    time.unscaledTime += unscaledDt;
-    time.time += time.deltaTime;
-    ++time.frameCount;
-    // 2. input
-    input.BeginFrame();
-    // 3. services that read input first (UI presses)
-    for (auto& s : subsystemList_) s->PreUpdate();
-    // 4. starts
-    RunStarts();
-    // 5. fixed steps
-    fixedAccumulator_ += time.deltaTime;
-    int steps = 0;
-    while (fixedAccumulator_ >= time.fixedDeltaTime - 1e-6f && steps < 8) {
-        fixedAccumulator_ -= time.fixedDeltaTime;
-        ++steps;
-        for (auto& s : subsystemList_) s->FixedStep(time.fixedDeltaTime);
-    }
-    if (steps == 8) fixedAccumulator_ = 0;
-    // 6. updates
-    persistent_->RunUpdates(false);
-    for (size_t i = 0; i < scenes_.size(); ++i) scenes_[i]->RunUpdates(false);
-    // 7. sequences and repeating calls
-    scheduler.Tick();
-    // 8. tweens
-    tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
-    // 9. late updates
-    persistent_->RunUpdates(true);
-    for (size_t i = 0; i < scenes_.size(); ++i) scenes_[i]->RunUpdates(true);
-    // 10. animation, audio, rendering
-    for (auto& s : subsystemList_) s->PostLateUpdate();
-    // 11. end of frame
+void EngineCore::RunUpdates(bool late) {
+    persistent_->RunUpdates(late);
+    for (size_t i = 0; i < scenes_.size(); ++i) scenes_[i]->RunUpdates(late);
+}
+
+void EngineCore::EndFrameScenes() {
     persistent_->FlushDestroyed();
     for (auto& sc : scenes_) sc->FlushDestroyed();
     // One swap a frame: a scene asked for by the activation of another waits for the next frame's end.
     if (pendingSwap_) ActivateLoaded(std::move(pendingSwap_));
     AdvanceLoads();
-    for (auto& s : subsystemList_) s->EndOfFrame();
-    if (prefs.Dirty() && !prefs.Path().empty()) prefs.Flush();
 }
 
-void Engine::QueueStart(Component& c) {
+void EngineCore::QueueStart(Component& c) {
     pendingStarts_.emplace_back(&c);
 }
 
-void Engine::RunStarts() {
+void EngineCore::RunStarts() {
     // Starts queued by a start run in the same pass: a whole scene starts together.
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i].get();
@@ -111,35 +62,29 @@ void Engine::RunStarts() {
     pendingStarts_.clear();
 }
 
-void Engine::ReleaseOwned(Component& c, bool destroyed) {
-    scheduler.StopOwnedBy(&c, RoutineKind::Sequence);
-    if (destroyed) {
-        scheduler.StopOwnedBy(&c, RoutineKind::Repeating);
-        tweens.Kill(&c);
-        tweens.ReleaseOwner(&c);
-        // A component destroyed before its start never starts.
-        c.startQueued_ = false;
-    }
+void EngineCore::ReleaseOwned(Component& c, bool destroyed) {
+    StopOwned(c, destroyed);
+    // A component destroyed before its start never starts.
+    if (destroyed) c.startQueued_ = false;
 }
 
-void Engine::SetScenePath(int index, std::string path) {
+void EngineCore::SetScenePath(int index, std::string path) {
     scenePaths_[index] = std::move(path);
 }
 
-std::string Engine::ScenePath(int index) const {
+std::string EngineCore::ScenePath(int index) const {
     auto it = scenePaths_.find(index);
     if (it == scenePaths_.end()) return {};
     std::filesystem::path p(it->second);
-    return p.is_absolute() ? p.string() : (std::filesystem::path(options_.scenesDir) / p).string();
+    return p.is_absolute() ? p.string() : (std::filesystem::path(scenesDir_) / p).string();
 }
 
-void Engine::UnloadScenes() {
+void EngineCore::UnloadScenes() {
     // Roots marked to survive without going through DontDestroyOnLoad survive too.
     for (auto& sc : scenes_)
         for (GameObject* r : sc->Roots())
             if (r->dontDestroyOnLoad()) sc->MoveRootTo(r, *persistent_);
-    for (auto& sc : scenes_)
-        for (auto& s : subsystemList_) s->OnSceneUnloading(*sc);
+    for (auto& sc : scenes_) SceneUnloading(*sc);
     // Unload in order; hooks may still reach the engine while the scenes go.
     while (!scenes_.empty()) {
         auto sc = std::move(scenes_.back());
@@ -148,16 +93,16 @@ void Engine::UnloadScenes() {
     }
 }
 
-void Engine::ActivateLoaded(std::unique_ptr<Scene> scene) {
+void EngineCore::ActivateLoaded(std::unique_ptr<Scene> scene) {
     HookScope hooks(*this);
     UnloadScenes();
     scenes_.push_back(std::move(scene));
     Scene& sc = *scenes_.back();
-    for (auto& s : subsystemList_) s->OnSceneActivated(sc);
+    SceneActivated(sc);
     sc.Activate();
 }
 
-bool Engine::LoadSceneFile(const std::string& path, int index, std::string* error) {
+bool EngineCore::LoadSceneFile(const std::string& path, int index, std::string* error) {
     auto scene = std::make_unique<Scene>(*this, std::filesystem::path(path).stem().string(), index);
     const std::string err = BuildScene(*this, *scene, path);
     if (!err.empty()) {
@@ -176,7 +121,7 @@ bool Engine::LoadSceneFile(const std::string& path, int index, std::string* erro
     return true;
 }
 
-bool Engine::LoadScene(int index, std::string* error) {
+bool EngineCore::LoadScene(int index, std::string* error) {
     const std::string path = ScenePath(index);
     if (path.empty()) {
         const std::string err = "no scene number " + std::to_string(index);
@@ -187,7 +132,7 @@ bool Engine::LoadScene(int index, std::string* error) {
     return LoadSceneFile(path, index, error);
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int index) {
+std::shared_ptr<AsyncOperation> EngineCore::LoadSceneAsync(int index) {
     auto op = std::make_shared<AsyncOperation>();
     op->sceneIndex = index;
     auto pl = std::make_unique<PendingLoad>();
@@ -204,7 +149,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int index) {
     return op;
 }
 
-void Engine::AdvanceLoads() {
+void EngineCore::AdvanceLoads() {
     // Each pending load moves one stage a frame: read and parse, build in slices, then wait for activation.
     constexpr size_t kObjectsPerFrame = 400;
     for (size_t i = 0; i < loads_.size();) {
@@ -245,17 +190,17 @@ void Engine::AdvanceLoads() {
     }
 }
 
-Scene* Engine::activeScene() const {
+Scene* EngineCore::activeScene() const {
     return scenes_.empty() ? nullptr : scenes_.back().get();
 }
 
-std::vector<Scene*> Engine::scenes() const {
+std::vector<Scene*> EngineCore::scenes() const {
     std::vector<Scene*> out{persistent_.get()};
     for (auto& s : scenes_) out.push_back(s.get());
     return out;
 }
 
-void Engine::DontDestroyOnLoad(GameObject& root) {
+void EngineCore::DontDestroyOnLoad(GameObject& root) {
     GameObject* r = &root;
     while (r->parent()) r = r->parent();
     if (&r->scene() == persistent_.get()) return;
@@ -263,7 +208,7 @@ void Engine::DontDestroyOnLoad(GameObject& root) {
     r->scene().MoveRootTo(r, *persistent_);
 }
 
-GameObject* Engine::FindObject(const std::string& ref, bool* ambiguous) const {
+GameObject* EngineCore::FindObject(const std::string& ref, bool* ambiguous) const {
     if (ambiguous) *ambiguous = false;
     GameObject* found = nullptr;
     for (Scene* s : scenes()) {
