@@ -103,19 +103,10 @@ void Play::AddGesture(eng::Vec2 from, eng::Vec2 to, long frames) {
 }
 
 void Play::Frame() {
-    auto* sdk = engine.Get<eng::ads::AdsSdk>();
     for (Gesture& g : gestures) {
         const eng::Touch& t = g.steps[g.next++];
-        if (t.phase == eng::Touch::Phase::Began) {
-            // As in the window: a finger put down on a full-screen ad closes it and goes no further.
-            if (sdk && sdk->showing()) {
-                sdk->Close();
-                g.next = g.steps.size();
-                continue;
-            }
-            // A finger coming down is also a press for the UI.
-            engine.input.QueuePress(t.position);
-        }
+        // A finger coming down is also a press for the UI (or for a full-screen ad, which takes it).
+        if (t.phase == eng::Touch::Phase::Began) engine.input.QueuePress(t.position);
         engine.input.QueueTouch(t);
     }
     std::erase_if(gestures, [](const Gesture& g) { return g.next >= g.steps.size(); });

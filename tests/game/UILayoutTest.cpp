@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/adsdk/AdScreen.h"
 #include "platform/adsdk/Ads.h"
 #include "platform/device/Device.h"
 #include "platform/firstperson/TouchStick.h"
@@ -125,10 +126,11 @@ std::vector<Shown> ShownElements(const eng::Engine& e, const eng::Font& font,
     if (const auto* sdk = e.Get<eng::ads::AdsSdk>())
         for (const auto& b : sdk->banners())
             if (b && b->visible())
-                out.push_back({"banner",
-                               eng::BannerRect(static_cast<float>(e.screen.width),
-                                               static_cast<float>(e.screen.height), b->size(), b->position()),
-                               nullptr, cmds.size(), 0});
+                out.push_back(
+                    {"banner",
+                     eng::ads::BannerRect(static_cast<float>(e.screen.width),
+                                          static_cast<float>(e.screen.height), b->size(), b->position()),
+                     nullptr, cmds.size(), 0});
     return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
+#include "platform/device/AppEvents.h"
 
 namespace eng::ads {
 
@@ -85,6 +86,13 @@ void BannerView::Destroy() {
 AdsSdk::AdsSdk() = default;
 
 void AdsSdk::OnSceneActivated(Scene&) {
+    // Every ad unit lives in a scene: listening from the first activation misses none of them.
+    if (!listening_)
+        if (auto* app = engine().Get<AppEvents>()) {
+            listening_ = true;
+            app->ListenAppState(
+                [this](bool left) { NotifyAppState(left ? AppState::Background : AppState::Foreground); });
+        }
     // The shipped network settings apply once, before any unit starts; the runner and tests change them
     // later.
     if (settingsLoaded_) return;

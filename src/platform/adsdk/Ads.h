@@ -200,6 +200,7 @@ private:
     float rewardLeft_ = 0;
     bool rewardGiven_ = false;
     long responseCounter_ = 0;
+    bool listening_ = false;
     double initDoneAt_ = -1;  // unscaled time the first initialisation completes
     bool settingsLoaded_ = false;
 };

@@ -1,6 +1,6 @@
 #include "platform/device/AppEvents.h"
 
-#include "platform/adsdk/Ads.h"
+#include <algorithm>
 
 namespace eng {
 
@@ -27,16 +27,15 @@ void AppEvents::Notify(AppEvent event) {
         if (still && e.owner) e.hook(event);
     }
     // On the desktop, losing the window's focus is leaving the app. Minimising sends both a focus loss
-    // and a move to the background, so the ads hear each change of state once.
+    // and a move to the background, so each change of state is published once.
     const bool toBackground = event == AppEvent::WillEnterBackground || event == AppEvent::FocusLost;
     const bool toForeground = event == AppEvent::DidEnterForeground || event == AppEvent::FocusGained;
-    auto* sdk = engine().Get<ads::AdsSdk>();
-    if (sdk && toBackground && !adsInBackground_) {
-        adsInBackground_ = true;
-        sdk->NotifyAppState(ads::AppState::Background);
-    } else if (sdk && toForeground && adsInBackground_ && !background_) {
-        adsInBackground_ = false;
-        sdk->NotifyAppState(ads::AppState::Foreground);
+    if (toBackground && !left_) {
+        left_ = true;
+        for (const StateListener& l : listeners_) l(true);
+    } else if (toForeground && left_ && !background_) {
+        left_ = false;
+        for (const StateListener& l : listeners_) l(false);
     }
 }
 

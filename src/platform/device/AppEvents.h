@@ -10,12 +10,13 @@ namespace eng {
 /// What the operating system tells the app about its window and its life.
 enum class AppEvent { FocusLost, FocusGained, WillEnterBackground, DidEnterForeground };
 
-/// The app-state notifications from the window, for whoever needs them (the ads layer shows its app-open
-/// ad on returning to the foreground). Leaving the app or the window's focus, and coming back, reach the ads
-/// SDK once per change of state.
+/// The app-state notifications from the window, for whoever needs them. From them it also publishes when the
+/// player leaves the app and comes back (on the desktop, the window's focus counts), once per change of state
+/// (the ads show an app-open ad on the way back).
 class AppEvents final : public Subsystem {
 public:
     using Hook = std::function<void(AppEvent)>;
+    using StateListener = std::function<void(bool left)>;
     /// Calls `hook` on every notification until Unsubscribe or until `owner` is destroyed.
     int Subscribe(const Component& owner, Hook hook);
     void Unsubscribe(int id);
@@ -24,6 +25,9 @@ public:
     /// Every notification so far, in order.
     const std::vector<AppEvent>& history() const { return history_; }
     bool inBackground() const { return background_; }
+    /// For a service, which lives as long as the engine: told `true` when the player leaves the app and
+    /// `false` when they are back, after the notification's hooks.
+    void ListenAppState(StateListener listener) { listeners_.push_back(std::move(listener)); }
 
 private:
     struct Entry {
@@ -32,10 +36,11 @@ private:
         Hook hook;
     };
     std::vector<Entry> hooks_;
+    std::vector<StateListener> listeners_;
     std::vector<AppEvent> history_;
     int nextId_ = 1;
     bool background_ = false;
-    bool adsInBackground_ = false;  // the state last told to the ads SDK
+    bool left_ = false;  // the state last published
 };
 
 }  // namespace eng

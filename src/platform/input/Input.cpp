@@ -83,6 +83,22 @@ void Input::QueuePress(Vec2 p) {
     queuedPresses_.push_back(p);
 }
 
+bool Input::TakePresses() {
+    const bool any = !presses_.empty() || !down_.empty() || blindPresses_ > 0;
+    presses_.clear();
+    blindPresses_ = 0;
+    for (Key k : down_) {
+        held_.erase(k);
+        up_.erase(k);  // a tap of the key within the frame goes whole
+    }
+    down_.clear();
+    return any;
+}
+
+void Input::TakeTouch(int id) {
+    std::erase_if(touches_, [id](const Touch& t) { return t.id == id; });
+}
+
 void Input::BeginFrame() {
     down_.clear();
     up_.clear();
@@ -101,6 +117,8 @@ void Input::BeginFrame() {
     queuedTouches_.clear();
     presses_ = std::move(queuedPresses_);
     queuedPresses_.clear();
+    blindPresses_ = queuedBlindPresses_;
+    queuedBlindPresses_ = 0;
 }
 
 }  // namespace eng

@@ -90,6 +90,15 @@ public:
     void QueueTouch(const Touch& t);
     /// A press at a screen point in the next frame (touch or mouse), for the UI.
     void QueuePress(Vec2 screenPoint);
+    /// A press in the next frame that points at nothing on the screen (a click while the cursor aims, a
+    /// gamepad button): it reaches no control, but a layer covering the screen takes it.
+    void QueueBlindPress() { ++queuedBlindPresses_; }
+
+    /// For a layer over the UI: takes this frame's presses of every kind (screen presses, presses that
+    /// point at nothing, keys going down, which then are not held either); true if there was any.
+    bool TakePresses();
+    /// For a layer over the UI: takes the touch `id` out of this frame.
+    void TakeTouch(int id);
 
     void BeginFrame();
 
@@ -106,6 +115,7 @@ private:
     std::unordered_map<std::string, float> axes_, queuedAxes_, heldAxes_;
     std::vector<Touch> touches_, queuedTouches_;
     std::vector<Vec2> presses_, queuedPresses_;
+    int blindPresses_ = 0, queuedBlindPresses_ = 0;
 };
 
 }  // namespace eng

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/adsdk/Ads.h"
 #include "platform/device/AppEvents.h"
 #include "platform/render/Icons.h"
 #include "platform/render/UIDraw.h"
@@ -127,8 +126,6 @@ bool SdlInput::TakeResize(int& width, int& height) {
 
 void SdlInput::Handle(const SDL_Event& e) {
     Input& in = engine_.input;
-    auto* sdk = engine_.Get<ads::AdsSdk>();
-    const bool adShowing = sdk && sdk->showing();
     auto notify = [&](AppEvent ev) {
         if (auto* a = engine_.Get<AppEvents>()) a->Notify(ev);
     };
@@ -142,11 +139,6 @@ void SdlInput::Handle(const SDL_Event& e) {
             const Key k = KeyFromScancode(e.key.keysym.scancode);
             if (k == Key::Unknown) break;
             if (e.type == SDL_KEYDOWN) {
-                // The back button closes the ad on screen rather than reaching the game under it.
-                if (adShowing && (k == Key::Escape || k == Key::Back)) {
-                    sdk->Close();
-                    break;
-                }
                 in.QueueKeyDown(k);
             } else {
                 in.QueueKeyUp(k);
@@ -171,11 +163,10 @@ void SdlInput::Handle(const SDL_Event& e) {
             const Vec2 p = ToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 focused_.reset();
-                if (adShowing) {
-                    sdk->Close();
+                if (in.cursorLocked) {  // a locked cursor aims; it does not press the HUD
+                    in.QueueBlindPress();
                     break;
                 }
-                if (in.cursorLocked) break;  // a locked cursor aims; it does not press the HUD
                 mouseDown_ = true;
                 in.QueuePress(p);
                 Touch(kMouseTouchId, p, eng::Touch::Phase::Began);
@@ -192,10 +183,6 @@ void SdlInput::Handle(const SDL_Event& e) {
             const int id = static_cast<int>(e.tfinger.fingerId & 0xFFFFF);
             if (e.type == SDL_FINGERDOWN) {
                 focused_.reset();
-                if (adShowing) {
-                    sdk->Close();
-                    break;
-                }
                 in.QueuePress(p);
                 Touch(id, p, eng::Touch::Phase::Began);
             } else if (heldTouches_.count(id)) {
@@ -246,10 +233,7 @@ void SdlInput::Handle(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (adShowing && e.type == SDL_CONTROLLERBUTTONDOWN) {
-                sdk->Close();
-                break;
-            }
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) in.QueueBlindPress();
             Button(static_cast<SDL_GameControllerButton>(e.cbutton.button),
                    e.type == SDL_CONTROLLERBUTTONDOWN);
             break;

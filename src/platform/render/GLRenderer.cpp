@@ -7,7 +7,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/adsdk/Ads.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/device/Device.h"
@@ -740,51 +739,7 @@ void GLRenderer::DrawPost(Engine& engine, const Rect& vp, Size2 size, const std:
 }
 
 std::vector<UIDrawCmd> GLRenderer::UIList(Engine& engine) {
-    std::vector<UIDrawCmd> cmds = BuildUIDrawList(engine, focused_);
-    // The ad on screen covers the game; banners sit on their edge.
-    if (const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>()) {
-        const float sw = static_cast<float>(engine.screen.width),
-                    sh = static_cast<float>(engine.screen.height);
-        const float k = sh / 1080.0f;
-        for (const auto& b : sdk->banners()) {
-            if (!b || !b->visible()) continue;
-            const Rect r = BannerRect(sw, sh, b->size(), b->position());
-            const float h = r.h;
-            cmds.push_back({UIDrawCmd::Kind::Rect, r, {0.9f, 0.9f, 0.88f, 1}, {}, {}, 0, {}, nullptr});
-            cmds.push_back({UIDrawCmd::Kind::Text,
-                            r,
-                            {0.1f, 0.1f, 0.1f, 1},
-                            {},
-                            "Advertisement",
-                            h * 0.4f,
-                            Label::Align::Center,
-                            nullptr});
-        }
-        if (ads::AdHandle ad = sdk->showing()) {
-            cmds.push_back(
-                {UIDrawCmd::Kind::Rect, {0, 0, sw, sh}, {0.05f, 0.06f, 0.08f, 1}, {}, {}, 0, {}, nullptr});
-            std::string text = std::string(ads::FormatName(ad->format())) + " advertisement";
-            if (ad->format() == ads::AdFormat::Rewarded && sdk->rewardCountdown() > 0)
-                text += "\nReward in " + std::to_string(static_cast<int>(std::ceil(sdk->rewardCountdown()))) +
-                        " s";
-            cmds.push_back({UIDrawCmd::Kind::Text,
-                            {0, sh * 0.3f, sw, sh * 0.4f},
-                            {0.9f, 0.9f, 0.9f, 1},
-                            {},
-                            text,
-                            64 * k,
-                            Label::Align::Center,
-                            nullptr});
-            cmds.push_back({UIDrawCmd::Kind::Image,
-                            {sw - 120 * k, 30 * k, 80 * k, 80 * k},
-                            {0.9f, 0.9f, 0.9f, 1},
-                            "close",
-                            {},
-                            0,
-                            {},
-                            nullptr});
-        }
-    }
+    std::vector<UIDrawCmd> cmds = BuildScreenDrawList(engine, focused_);
     if (overlay_) {
         const std::vector<UIDrawCmd> dev = overlay_->Build(engine);
         cmds.insert(cmds.end(), dev.begin(), dev.end());

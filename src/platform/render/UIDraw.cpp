@@ -111,6 +111,12 @@ std::vector<UIDrawCmd> BuildUIDrawList(const Engine& engine, const GameObject* f
     return out;
 }
 
+std::vector<UIDrawCmd> BuildScreenDrawList(const Engine& engine, const GameObject* focused) {
+    std::vector<UIDrawCmd> out = BuildUIDrawList(engine, focused);
+    for (const ScreenLayer* l : ScreenLayers(engine)) l->Draw(engine, out);
+    return out;
+}
+
 bool IsOpaque(const UIDrawCmd& cmd) {
     return (cmd.kind == UIDrawCmd::Kind::Rect || (cmd.kind == UIDrawCmd::Kind::Image && cmd.icon.empty())) &&
            cmd.color.w >= 1 && cmd.rect.w > 0 && cmd.rect.h > 0;

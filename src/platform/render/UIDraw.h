@@ -6,18 +6,6 @@
 
 namespace eng {
 
-/// One thing the UI pass draws, in screen pixels, its alpha already multiplied by the panels above it.
-struct UIDrawCmd {
-    enum class Kind { Rect, Image, Text } kind = Kind::Rect;
-    Rect rect;
-    Vec4 color{1};
-    std::string icon;    // Image: the generated icon, empty for a plain rectangle
-    std::string text;    // Text
-    float fontSize = 0;  // Text: screen pixels
-    Label::Align align = Label::Align::Center;
-    const GameObject* source = nullptr;
-};
-
 /// The alpha an element shows with: the product of the alphas of the enabled panels on it and above it.
 float UIAlpha(const GameObject& o);
 
@@ -25,6 +13,8 @@ float UIAlpha(const GameObject& o);
 /// before its children (the order in which presses find the topmost element). Invisible elements (inactive,
 /// or under a panel at alpha 0) are left out. `focused` gets a highlight frame (gamepad navigation).
 std::vector<UIDrawCmd> BuildUIDrawList(const Engine& engine, const GameObject* focused = nullptr);
+/// The whole screen over the scene: the UI's draw list, then the screen layers above it (an ad on show).
+std::vector<UIDrawCmd> BuildScreenDrawList(const Engine& engine, const GameObject* focused = nullptr);
 
 /// The icon an image shows: its sprite's, or for an unnamed sprite the one its HUD role implies (the touch
 /// stick's ring and knob, the look area's arrows); empty for a plain rectangle.

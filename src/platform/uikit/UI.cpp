@@ -5,61 +5,65 @@
 
 namespace eng {
 
-Rect BannerRect(float sw, float sh, ads::AdSize size, ads::AdPosition position) {
-    const float w0 = static_cast<float>(std::max(size.width, 1)),
-                h0 = static_cast<float>(std::max(size.height, 0));
-    // Three design pixels per banner pixel on a 1080-high screen; never wider than the screen.
-    const float k = std::min(sh / 1080.0f * 3, sw / w0);
-    const float w = w0 * k, h = h0 * k;
-    return {(sw - w) / 2, position == ads::AdPosition::Top ? 0 : sh - h, w, h};
+const std::vector<ScreenLayer*>& UISystem::layers() const {
+    const auto& services = engine().subsystems();
+    if (layersOf_ != services.size()) {
+        layers_.clear();
+        for (const auto& s : services)
+            if (auto* l = dynamic_cast<ScreenLayer*>(s.get())) layers_.push_back(l);
+        layersOf_ = services.size();
+    }
+    return layers_;
+}
+
+std::vector<ScreenLayer*> ScreenLayers(const Engine& engine) {
+    if (const UISystem* ui = engine.Get<UISystem>()) return ui->layers();
+    std::vector<ScreenLayer*> out;
+    for (const auto& s : engine.subsystems())
+        if (auto* l = dynamic_cast<ScreenLayer*>(s.get())) out.push_back(l);
+    return out;
 }
 
 namespace {
 
-// A banner across most of the screen's width (a portrait phone) leaves no corner free: the UI is laid out
-// below it. A narrower one (landscape) only moves what it would cover.
-bool BannerSpansTheWidth(const Engine& engine, const Rect& safe) {
-    return safe.h < static_cast<float>(engine.screen.height) && [&] {
-        const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>();
-        const float sw = static_cast<float>(engine.screen.width),
-                    sh = static_cast<float>(engine.screen.height);
-        for (const auto& b : sdk->banners())
-            if (b && b->visible() && BannerRect(sw, sh, b->size(), b->position()).w > sw * 0.6f) return true;
-        return false;
-    }();
+std::vector<EdgeCover> EdgeCovers(const Engine& engine) {
+    std::vector<EdgeCover> out;
+    const float sw = static_cast<float>(engine.screen.width), sh = static_cast<float>(engine.screen.height);
+    for (const ScreenLayer* l : ScreenLayers(engine)) l->EdgeCovers(sw, sh, out);
+    return out;
 }
 
-}  // namespace
-
-Rect SafeArea(const Engine& engine) {
+Rect SafeArea(const Engine& engine, const std::vector<EdgeCover>& covers) {
     const float sw = static_cast<float>(engine.screen.width), sh = static_cast<float>(engine.screen.height);
     float top = 0, bottom = sh;
-    if (const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>())
-        for (const auto& b : sdk->banners()) {
-            if (!b || !b->visible()) continue;
-            const Rect r = BannerRect(sw, sh, b->size(), b->position());
-            if (b->position() == ads::AdPosition::Top)
-                top = std::max(top, r.y + r.h);
-            else
-                bottom = std::min(bottom, r.y);
-        }
+    for (const EdgeCover& c : covers) {
+        if (c.top)
+            top = std::max(top, c.rect.y + c.rect.h);
+        else
+            bottom = std::min(bottom, c.rect.y);
+    }
     if (bottom <= top) return {0, 0, sw, sh};
     return {0, top, sw, bottom - top};
 }
 
-namespace {
+// A cover across most of the screen's width (a banner on a portrait phone) leaves no corner free: the UI is
+// laid out below it. A narrower one (landscape) only moves what it would hide.
+bool CoverSpansTheWidth(const Engine& engine, const Rect& safe, const std::vector<EdgeCover>& covers) {
+    if (safe.h >= static_cast<float>(engine.screen.height)) return false;
+    const float sw = static_cast<float>(engine.screen.width);
+    for (const EdgeCover& c : covers)
+        if (c.rect.w > sw * 0.6f) return true;
+    return false;
+}
 
-void KeepClearOfBanners(const Engine& engine, Rect& r) {
-    const ads::AdsSdk* sdk = engine.Get<ads::AdsSdk>();
-    if (!sdk) return;
-    const Rect safe = SafeArea(engine);
-    const float sw = static_cast<float>(engine.screen.width), sh = static_cast<float>(engine.screen.height);
-    for (const auto& b : sdk->banners()) {
-        if (!b || !b->visible()) continue;
-        const Rect br = BannerRect(sw, sh, b->size(), b->position());
+void KeepClearOfCovers(const Engine& engine, Rect& r, const std::vector<EdgeCover>& covers) {
+    if (covers.empty()) return;
+    const Rect safe = SafeArea(engine, covers);
+    for (const EdgeCover& c : covers) {
+        const Rect& br = c.rect;
         const bool meets = r.x < br.x + br.w && br.x < r.x + r.w && r.y < br.y + br.h && br.y < r.y + r.h;
         if (!meets) continue;
-        if (b->position() == ads::AdPosition::Top)
+        if (c.top)
             r.y = std::max(r.y, safe.y);
         else
             r.y = std::min(r.y, safe.y + safe.h - r.h);
@@ -68,13 +72,18 @@ void KeepClearOfBanners(const Engine& engine, Rect& r) {
 
 }  // namespace
 
+Rect SafeArea(const Engine& engine) {
+    return SafeArea(engine, EdgeCovers(engine));
+}
+
 float Canvas::ScaleFactor() const {
     const float refW = referenceResolution.x > 0 ? referenceResolution.x : 1920.0f;
     const float refH = referenceResolution.y > 0 ? referenceResolution.y : 1080.0f;
     // The whole reference frame fits, whichever side is the short one: a portrait phone or a narrowed
     // window shrinks the UI instead of cutting off its sides.
-    const Rect safe = SafeArea(engine());
-    const Rect area = BannerSpansTheWidth(engine(), safe)
+    const std::vector<EdgeCover> covers = EdgeCovers(engine());
+    const Rect safe = SafeArea(engine(), covers);
+    const Rect area = CoverSpansTheWidth(engine(), safe, covers)
                           ? safe
                           : Rect{0, 0, static_cast<float>(engine().screen.width),
                                  static_cast<float>(engine().screen.height)};
@@ -106,13 +115,14 @@ Rect UIRect::Layout(Vec2& scale) const {
     // Offsets are in reference pixels, scaled like the parent they sit in.
     Rect parent;
     Vec2 k;
+    const std::vector<EdgeCover> covers = EdgeCovers(engine());
     if (pr) {
         parent = pr->Layout(k);
     } else {
         const Canvas* canvas = o.GetComponentInParent<Canvas>();
         k = Vec2(canvas ? canvas->ScaleFactor() : 1.0f);
-        parent = SafeArea(engine());
-        if (!BannerSpansTheWidth(engine(), parent))
+        parent = SafeArea(engine(), covers);
+        if (!CoverSpansTheWidth(engine(), parent, covers))
             parent = {0, 0, static_cast<float>(engine().screen.width),
                       static_cast<float>(engine().screen.height)};
     }
@@ -133,7 +143,7 @@ Rect UIRect::Layout(Vec2& scale) const {
     Rect r{pivotX - w * pivot.x, pivotY - h * (1 - pivot.y), w, h};
     // A placed element (not one stretched over its parent) that a banner would cover moves off it, into
     // the safe area; its children move with it. What the banner leaves clear stays where it was designed.
-    if (safeArea && anchorMin == anchorMax) KeepClearOfBanners(engine(), r);
+    if (safeArea && anchorMin == anchorMax) KeepClearOfCovers(engine(), r, covers);
     return r;
 }
 
@@ -327,6 +337,8 @@ Component* UISystem::Press(Vec2 point) {
 }
 
 void UISystem::PreUpdate() {
+    // What is shown above every canvas hears the frame's input first.
+    for (ScreenLayer* l : layers()) l->TakeInput(engine().input);
     const Input& in = engine().input;
     for (const Vec2& p : in.presses()) {
         Component* took = Press(p);

@@ -2,11 +2,12 @@
 #include <map>
 #include <string>
 
-#include "platform/adsdk/Ads.h"
 #include "platform/core/Binding.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/engine/Engine.h"
+#include "platform/uikit/ScreenLayer.h"
+#include "platform/uikit/UIDrawCmd.h"
 
 namespace eng {
 
@@ -23,19 +24,8 @@ struct ValueOf<Sprite> {
     static constexpr ValueType type{.kind = ValueKind::Custom, .dump = &WriteSprite, .read = &ReadSprite};
 };
 
-/// Screen rectangle in pixels, origin top-left.
-struct Rect {
-    float x = 0, y = 0, w = 0, h = 0;
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-    Vec2 Center() const { return {x + w / 2, y + h / 2}; }
-};
-
-/// The strip a banner ad of `size` takes at the top or bottom edge of a `screenW` x `screenH` screen:
-/// centred, at its designed size scaled with the screen's height, narrowed to fit a portrait screen.
-Rect BannerRect(float screenW, float screenH, ads::AdSize size, ads::AdPosition position);
-
-/// The part of the screen clear of banners: the screen less the strip of any banner on show. Placed UI
-/// elements that a banner would cover are moved into it.
+/// The part of the screen clear of the screen layers' edge covers (a banner on show). Placed UI elements
+/// that an edge cover would hide are moved into it.
 Rect SafeArea(const Engine& engine);
 
 /// The root of a UI tree: lays its children out on the screen, scaled from a reference resolution.
@@ -101,7 +91,8 @@ public:
     std::string text;
     Vec4 color{1, 1, 1, 1};
     float fontSize = 36;
-    enum class Align { Left, Center, Right } alignment = Align::Center;
+    using Align = TextAlign;
+    Align alignment = Align::Center;
     void SetText(const std::string& t) { text = t; }
     void SetAlpha(float a) { color.w = a; }
     /// The text's height on the screen: its design size at the canvas's scale (and any tween's), and on
@@ -164,9 +155,13 @@ public:
     /// True when nothing hides the object's controls from presses (for the runner's click).
     static bool Reachable(const GameObject& o);
     int Order() const override { return -10; }
+    /// The engine's screen layers (found once among its services).
+    const std::vector<ScreenLayer*>& layers() const;
 
 private:
     std::map<int, Ref<Slider>> dragged_;  // touch id -> the slider it went down on
+    mutable std::vector<ScreenLayer*> layers_;
+    mutable size_t layersOf_ = 0;  // how many services the layers were looked for among
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/adsdk/AdScreen.h"
 #include "platform/adsdk/Ads.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/UIDraw.h"
@@ -254,7 +255,7 @@ TEST(UIRectLayout, ABannerFitsThePortraitScreenAndTheSafeAreaStopsAtIt) {
         {540, 1170, eng::ads::AdPosition::Top, {0, 0, 540, 540.0f / 320 * 50}},  // narrowed to the width
     };
     for (const Case& c : cases) {
-        const eng::Rect r = eng::BannerRect(c.w, c.h, eng::ads::AdSize::Banner(), c.at);
+        const eng::Rect r = eng::ads::BannerRect(c.w, c.h, eng::ads::AdSize::Banner(), c.at);
         EXPECT_FLOAT_EQ(r.x, c.banner.x);
         EXPECT_FLOAT_EQ(r.y, c.banner.y);
         EXPECT_FLOAT_EQ(r.w, c.banner.w);
