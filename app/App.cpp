@@ -14,6 +14,7 @@
 #include "BuildSettings.h"
 
 #include "app/Window.h"
+#include "game/Modules.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace app {
@@ -52,6 +53,7 @@ int Main(int argc, char** argv, bool premium) {
 }
 
 int Main(int argc, char** argv, const Build& build) {
+    RegisterModules();
     WindowOptions w;
     runner::Options& o = w.run;
     o.premium = build.premium;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchMain.h"
 #include "platform/core/Codecs.h"
 #include "platform/engine/Engine.h"
 
@@ -21,7 +22,6 @@ public:
 protected:
     void OnUpdate() override { phase += rate * time().deltaTime; }
 };
-HE_REGISTER_COMPONENT(IdleTicker)
 
 // 1,000 objects in ten rooms of a hundred, each with a placement and one ticking component.
 std::string SceneFile() {
@@ -70,4 +70,7 @@ BENCHMARK(BM_LoadScene1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    eng::Registry::Get().AddComponent<IdleTicker>("IdleTicker");
+    return RunBenchmarks(argc, argv);
+}

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "game/gameplay/GameManager.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/engine/Engine.h"
@@ -188,4 +189,6 @@ BENCHMARK(BM_PlayPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv);
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchMain.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/ai/PlayerHealth.h"
 #include "platform/core/Layers.h"
@@ -202,4 +203,6 @@ BENCHMARK(BM_FindPathAcrossTheHouse);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv);
+}

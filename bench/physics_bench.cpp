@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchMain.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -73,4 +74,6 @@ BENCHMARK(BM_CharacterMove);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv);
+}

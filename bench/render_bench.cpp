@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchMain.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/SceneLoader.h"
@@ -248,4 +249,6 @@ BENCHMARK(BM_GameplayLoadWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv);
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "platform/Modules.h"
 #include "platform/engine/Engine.h"
 #include "platform/localization/Localization.h"
 
@@ -34,6 +35,11 @@ const fs::path& Assets() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    eng::RegisterPlatform(eng::Registry::Get());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Write(Assets() / "localization" / "xx.json", reinterpret_cast<const char*>(data), size);

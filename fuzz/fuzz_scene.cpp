@@ -8,7 +8,13 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "game/Modules.h"
 #include "platform/engine/Engine.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterModules();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = (fuzz::PrivateFolder("scene") / "fuzz.json").string();

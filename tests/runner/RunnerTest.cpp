@@ -14,6 +14,7 @@
 
 #include "app/App.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
 #include "runner/Runner.h"
@@ -50,8 +51,6 @@ protected:
         if (input().GetKeyDown(eng::Key::E)) log().Info("key E");
     }
 };
-HE_REGISTER_COMPONENT(RunnerProbe)
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -66,6 +65,7 @@ struct Outcome {
 class Runner : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::Registry::Get().AddComponent<RunnerProbe>("RunnerProbe");
         previous_ = fs::current_path();
         fs::current_path(HE_SOURCE_DIR);
         dir_ = fs::path(::testing::TempDir()) / ("runner-" + std::to_string(::getpid()));

@@ -66,5 +66,3 @@ void Banner::Describe(eng::TypeInfo<Banner>& t) {
         .Op<&Banner::HideAd>("HideAd")
         .Op<&Banner::ShowAd>("ShowAd");
 }
-
-HE_REGISTER_COMPONENT(Banner)

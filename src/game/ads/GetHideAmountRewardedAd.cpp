@@ -18,5 +18,3 @@ void GetHideAmountRewardedAd::Describe(eng::TypeInfo<GetHideAmountRewardedAd>& t
         .Field<&GetHideAmountRewardedAd::m_PlayerHandler>("m_PlayerHandler")
         .Op<&GetHideAmountRewardedAd::ShowRewardedAd>("ShowRewardedAd");
 }
-
-HE_REGISTER_COMPONENT(GetHideAmountRewardedAd)

@@ -3,5 +3,3 @@
 #include "BuildSettings.h"
 
 IntersititalAd::IntersititalAd() : InterstitialAdUnit(HE_AD_UNIT_GAMEOVER_INTERSTITIAL) {}
-
-HE_REGISTER_COMPONENT(IntersititalAd)

@@ -3,5 +3,3 @@
 #include "BuildSettings.h"
 
 IntersititalAd1::IntersititalAd1() : InterstitialAdUnit(HE_AD_UNIT_GAMESTART_INTERSTITIAL) {}
-
-HE_REGISTER_COMPONENT(IntersititalAd1)

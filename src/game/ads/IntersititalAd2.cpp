@@ -3,5 +3,3 @@
 #include "BuildSettings.h"
 
 IntersititalAd2::IntersititalAd2() : InterstitialAdUnit(HE_AD_UNIT_GAMEPLAY_INTERSTITIAL) {}
-
-HE_REGISTER_COMPONENT(IntersititalAd2)

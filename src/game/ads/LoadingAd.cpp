@@ -129,5 +129,3 @@ void LoadingAd::Describe(eng::TypeInfo<LoadingAd>& t) {
         .Op<&LoadingAd::LoadAppOpenAd>("LoadAppOpenAd")
         .Op<&LoadingAd::ShowAppOpenAd>("ShowAppOpenAd");
 }
-
-HE_REGISTER_COMPONENT(LoadingAd)

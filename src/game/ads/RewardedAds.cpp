@@ -48,5 +48,3 @@ void RewardedAds::Describe(eng::TypeInfo<RewardedAds>& t) {
         .Field<&RewardedAds::gameSettingsHandler>("gameSettingsHandler")
         .Op<&RewardedAds::ShowRewardedAd>("ShowRewardedAd");
 }
-
-HE_REGISTER_COMPONENT(RewardedAds)

@@ -48,5 +48,3 @@ void GlobalSingleton::Describe(eng::TypeInfo<GlobalSingleton>& t) {
         .Op<&GlobalSingleton::IncreaseTipCount>("IncreaseTipCount")
         .Op<&GlobalSingleton::ChangeCursor>("ChangeCursor");
 }
-
-HE_REGISTER_COMPONENT(GlobalSingleton)

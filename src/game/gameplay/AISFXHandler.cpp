@@ -42,5 +42,3 @@ void AISFXHandler::Describe(eng::TypeInfo<AISFXHandler>& t) {
         .Field<&AISFXHandler::gameDifficultyManager>("gameDifficultyManager")
         .Op<&AISFXHandler::HitSoundEffect>("HitSoundEffect");
 }
-
-HE_REGISTER_COMPONENT(AISFXHandler)

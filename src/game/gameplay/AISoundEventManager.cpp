@@ -119,5 +119,3 @@ void AISoundEventManager::Describe(eng::TypeInfo<AISoundEventManager>& t) {
         .Op<&AISoundEventManager::PlayFireSFX>("PlayFireSFX")
         .Op<&AISoundEventManager::PlayDoorOpenSound>("PlayDoorOpenSound");
 }
-
-HE_REGISTER_COMPONENT(AISoundEventManager)

@@ -21,5 +21,3 @@ void CameraShake::PostPipelineStage(eng::VirtualCamera&, eng::CameraStage stage,
 void CameraShake::Describe(eng::TypeInfo<CameraShake>& t) {
     t.Field<&CameraShake::m_Range>("m_Range");
 }
-
-HE_REGISTER_COMPONENT(CameraShake)

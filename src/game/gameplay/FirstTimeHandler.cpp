@@ -16,5 +16,3 @@ void FirstTimeHandler::OnCreate() {
 }
 
 void FirstTimeHandler::Describe(eng::TypeInfo<FirstTimeHandler>&) {}
-
-HE_REGISTER_COMPONENT(FirstTimeHandler)

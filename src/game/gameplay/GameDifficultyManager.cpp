@@ -59,5 +59,3 @@ void GameDifficultyManager::Describe(eng::TypeInfo<GameDifficultyManager>& t) {
         .Field<&GameDifficultyManager::IsGhostMode>("IsGhostMode")
         .Op<&GameDifficultyManager::SetEnemyToDifficulty>("SetEnemyToDifficulty");
 }
-
-HE_REGISTER_COMPONENT(GameDifficultyManager)

@@ -228,5 +228,3 @@ void GameManager::Describe(eng::TypeInfo<GameManager>& t) {
         .Op<&GameManager::ActivateKiller>("ActivateKiller")
         .Op<&GameManager::GameOver>("GameOver");
 }
-
-HE_REGISTER_COMPONENT(GameManager)

@@ -17,5 +17,3 @@ void GameOverAnimationEventTrigger::Describe(eng::TypeInfo<GameOverAnimationEven
         .Field<&GameOverAnimationEventTrigger::soundEventManager>("soundEventManager")
         .Op<&GameOverAnimationEventTrigger::GameOverEvent>("GameOverEvent");
 }
-
-HE_REGISTER_COMPONENT(GameOverAnimationEventTrigger)

@@ -87,5 +87,3 @@ void PlayerDamageHandler::Describe(eng::TypeInfo<PlayerDamageHandler>& t) {
         .Field<&PlayerDamageHandler::retroEffect>("retroEffect")
         .Op<&PlayerDamageHandler::PlayerDamageEvent>("PlayerDamageEvent");
 }
-
-HE_REGISTER_COMPONENT(PlayerDamageHandler)

@@ -35,5 +35,3 @@ void BasementHatch::Describe(eng::TypeInfo<BasementHatch>& t) {
         .Field<&BasementHatch::animationDuration>("animationDuration")
         .Op<&BasementHatch::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(BasementHatch)

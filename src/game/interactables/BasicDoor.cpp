@@ -32,5 +32,3 @@ void BasicDoor::Describe(eng::TypeInfo<BasicDoor>& t) {
         .Field<&BasicDoor::ShowAd>("ShowAd")
         .Op<&BasicDoor::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(BasicDoor)

@@ -53,5 +53,3 @@ void BlockedDoor::Describe(eng::TypeInfo<BlockedDoor>& t) {
         .Field<&BlockedDoor::ShowAd>("ShowAd")
         .Op<&BlockedDoor::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(BlockedDoor)

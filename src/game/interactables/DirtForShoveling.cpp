@@ -45,5 +45,3 @@ void DirtForShoveling::Describe(eng::TypeInfo<DirtForShoveling>& t) {
         .Field<&DirtForShoveling::ObjectInteracted>("ObjectInteracted")
         .Op<&DirtForShoveling::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(DirtForShoveling)

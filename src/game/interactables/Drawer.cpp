@@ -27,5 +27,3 @@ void Drawer::Describe(eng::TypeInfo<Drawer>& t) {
         .Field<&Drawer::drawerClose>("drawerClose")
         .Op<&Drawer::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(Drawer)

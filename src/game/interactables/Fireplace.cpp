@@ -158,5 +158,3 @@ void Fireplace::Describe(eng::TypeInfo<Fireplace>& t) {
         .Field<&Fireplace::ObjectInteracted>("ObjectInteracted")
         .Op<&Fireplace::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(Fireplace)

@@ -80,5 +80,3 @@ void GameEndingDoor::Describe(eng::TypeInfo<GameEndingDoor>& t) {
         .Field<&GameEndingDoor::doorUnlocked>("doorUnlocked")
         .Op<&GameEndingDoor::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(GameEndingDoor)

@@ -55,16 +55,9 @@ void RefreshNavigation(eng::Engine& engine) {
     if (auto* nav = engine.Get<eng::NavMeshWorld>()) nav->Refresh();
 }
 
-namespace {
-
-// What calls RefreshNavigation once it has moved out of the way.
 bool OpensAWay(const eng::GameObject& o) {
     return o.GetComponent<BasicDoor>() || o.GetComponent<BlockedDoor>() || o.GetComponent<BasementHatch>() ||
            o.GetComponent<IronBarsToSawOff>() || o.GetComponent<MoveableObject>();
 }
-
-[[maybe_unused]] const bool kOpeningsKnown = (eng::NavMeshWorld::AddOpeningRule(OpensAWay), true);
-
-}  // namespace
 
 }  // namespace interaction

@@ -28,6 +28,8 @@ bool CarriesRequiredItem(const PlayerItemHandler* hand, const eng::Ref<eng::Game
                          int tipIndex);
 /// Asks the registry for normal tip `tipIndex` for 7 s without delay.
 void RequestTip(int tipIndex);
+/// The navigation's opening rule: what calls RefreshNavigation once it has moved out of the way.
+bool OpensAWay(const eng::GameObject& o);
 /// Counts a successful use on the registry's tip counter unless the object was used before.
 void CountFirstUse(bool objectInteracted);
 /// Takes the carried item out of the world; only the drop button changes with an empty hand.

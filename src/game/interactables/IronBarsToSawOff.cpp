@@ -26,5 +26,3 @@ void IronBarsToSawOff::Describe(eng::TypeInfo<IronBarsToSawOff>& t) {
         .Field<&IronBarsToSawOff::ironBars>("ironBars")
         .Op<&IronBarsToSawOff::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(IronBarsToSawOff)

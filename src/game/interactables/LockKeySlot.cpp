@@ -35,5 +35,3 @@ void LockKeySlot::Describe(eng::TypeInfo<LockKeySlot>& t) {
         .Field<&LockKeySlot::exitDoor>("exitDoor")
         .Op<&LockKeySlot::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(LockKeySlot)

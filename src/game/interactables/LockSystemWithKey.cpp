@@ -37,5 +37,3 @@ void LockSystemWithKey::Describe(eng::TypeInfo<LockSystemWithKey>& t) {
         .Field<&LockSystemWithKey::ObjectInteracted>("ObjectInteracted")
         .Op<&LockSystemWithKey::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(LockSystemWithKey)

@@ -27,5 +27,3 @@ void MoveableObject::Describe(eng::TypeInfo<MoveableObject>& t) {
         .Field<&MoveableObject::moveRot>("moveRot")
         .Op<&MoveableObject::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(MoveableObject)

@@ -126,5 +126,3 @@ void Paper::Describe(eng::TypeInfo<Paper>& t) {
         .Field<&Paper::gameplayCanvasHandler>("gameplayCanvasHandler")
         .Op<&Paper::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(Paper)

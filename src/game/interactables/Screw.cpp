@@ -76,5 +76,3 @@ void Screw::Describe(eng::TypeInfo<Screw>& t) {
         .Field<&Screw::ventDoor>("ventDoor")
         .Op<&Screw::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(Screw)

@@ -33,5 +33,3 @@ void Valve::Describe(eng::TypeInfo<Valve>& t) {
         .Field<&Valve::ObjectInteracted>("ObjectInteracted")
         .Op<&Valve::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(Valve)

@@ -52,5 +52,3 @@ void VentDoor::Describe(eng::TypeInfo<VentDoor>& t) {
         .Field<&VentDoor::unscrewList>("unscrewList")
         .Op<&VentDoor::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(VentDoor)

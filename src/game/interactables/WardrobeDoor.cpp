@@ -47,5 +47,3 @@ void WardrobeDoor::Describe(eng::TypeInfo<WardrobeDoor>& t) {
         .Field<&WardrobeDoor::ObjectInteracted>("ObjectInteracted")
         .Op<&WardrobeDoor::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(WardrobeDoor)

@@ -11,5 +11,3 @@ void WirelessDoorPanel::Describe(eng::TypeInfo<WirelessDoorPanel>& t) {
     t.Field<&WirelessDoorPanel::doorToOpenWirelessly>("doorToOpenWirelessly")
         .Op<&WirelessDoorPanel::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(WirelessDoorPanel)

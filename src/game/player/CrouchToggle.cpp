@@ -17,5 +17,3 @@ void CrouchToggle::Describe(eng::TypeInfo<CrouchToggle>& t) {
         .Field<&CrouchToggle::crouchingSprite>("crouchingSprite")
         .Op<&CrouchToggle::Toggle>("Toggle");
 }
-
-HE_REGISTER_COMPONENT(CrouchToggle)

@@ -69,5 +69,3 @@ void FPSController::Describe(eng::TypeInfo<FPSController>& t) {
         .Op<&FPSController::LockCursor>("LockCursor")
         .Op<&FPSController::HandleResetCheck>("HandleResetCheck");
 }
-
-HE_REGISTER_COMPONENT(FPSController)

@@ -33,5 +33,3 @@ void GameplayCanvasHandler::Describe(eng::TypeInfo<GameplayCanvasHandler>& t) {
         .Op<&GameplayCanvasHandler::ToggleInteractButton>("ToggleInteractButton")
         .Op<&GameplayCanvasHandler::ToggleInteractableButton>("ToggleInteractableButton");
 }
-
-HE_REGISTER_COMPONENT(GameplayCanvasHandler)

@@ -88,5 +88,3 @@ void HidingSpot::Describe(eng::TypeInfo<HidingSpot>& t) {
         .Field<&HidingSpot::playerSoundHandler>("playerSoundHandler")
         .Op<&HidingSpot::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(HidingSpot)

@@ -3,5 +3,3 @@
 void InteractableDisplayType::Describe(eng::TypeInfo<InteractableDisplayType>& t) {
     t.Field<&InteractableDisplayType::interactableDisplayType>("interactableDisplayType");
 }
-
-HE_REGISTER_COMPONENT(InteractableDisplayType)

@@ -14,5 +14,3 @@ std::string NameOf(eng::GameObject* object) {
 void InteractableName::Describe(eng::TypeInfo<InteractableName>& t) {
     t.Field<&InteractableName::entry>("entry").Field<&InteractableName::icon>("icon");
 }
-
-HE_REGISTER_COMPONENT(InteractableName)

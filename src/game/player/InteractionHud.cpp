@@ -97,5 +97,3 @@ void InteractionHud::Describe(eng::TypeInfo<InteractionHud>& t) {
         .Op<&InteractionHud::ShowNotice>("ShowNotice")
         .Op<&InteractionHud::ShowNoticeEntry>("ShowNoticeEntry");
 }
-
-HE_REGISTER_COMPONENT(InteractionHud)

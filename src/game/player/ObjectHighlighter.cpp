@@ -38,5 +38,3 @@ void ObjectHighlighter::Describe(eng::TypeInfo<ObjectHighlighter>& t) {
         .Op<&ObjectHighlighter::ToggleUnlit>("ToggleUnlit")
         .Op<&ObjectHighlighter::PlayerPoint>("PlayerPoint");
 }
-
-HE_REGISTER_COMPONENT(ObjectHighlighter)

@@ -29,5 +29,3 @@ void PickableObjects::Describe(eng::TypeInfo<PickableObjects>& t) {
         .Field<&PickableObjects::ObjectInteracted>("ObjectInteracted")
         .Op<&PickableObjects::Interact>("Interact");
 }
-
-HE_REGISTER_COMPONENT(PickableObjects)

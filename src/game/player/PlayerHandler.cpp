@@ -110,5 +110,3 @@ void PlayerHandler::Describe(eng::TypeInfo<PlayerHandler>& t) {
         .Op<&PlayerHandler::UpdateHideCount>("UpdateHideCount")
         .Op<&PlayerHandler::GetHideCount>("GetHideCount");
 }
-
-HE_REGISTER_COMPONENT(PlayerHandler)

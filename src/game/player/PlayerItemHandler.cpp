@@ -80,5 +80,3 @@ void PlayerItemHandler::Describe(eng::TypeInfo<PlayerItemHandler>& t) {
         .Op<&PlayerItemHandler::DropItemInHand>("DropItemInHand")
         .Op<&PlayerItemHandler::EndThePickableInTheHand>("EndThePickableInTheHand");
 }
-
-HE_REGISTER_COMPONENT(PlayerItemHandler)

@@ -123,5 +123,3 @@ void PlayerSoundHandler::Describe(eng::TypeInfo<PlayerSoundHandler>& t) {
         .Op<&PlayerSoundHandler::PlayPlayerSound>("PlayPlayerSound")
         .Op<&PlayerSoundHandler::StopAllSounds>("StopAllSounds");
 }
-
-HE_REGISTER_COMPONENT(PlayerSoundHandler)

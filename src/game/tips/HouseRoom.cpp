@@ -12,5 +12,3 @@ void HouseRoom::Describe(eng::TypeInfo<HouseRoom>& t) {
         .Field<&HouseRoom::areaMax>("areaMax")
         .Field<&HouseRoom::landmark>("landmark");
 }
-
-HE_REGISTER_COMPONENT(HouseRoom)

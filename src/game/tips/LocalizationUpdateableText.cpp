@@ -25,5 +25,3 @@ void LocalizationUpdateableText::Describe(eng::TypeInfo<LocalizationUpdateableTe
         .Op<&LocalizationUpdateableText::SetNormalTipText>("SetNormalTipText")
         .Op<&LocalizationUpdateableText::SetRewardedTipRoom>("SetRewardedTipRoom");
 }
-
-HE_REGISTER_COMPONENT(LocalizationUpdateableText)

@@ -15,5 +15,3 @@ void normalTipList::Describe(eng::TypeInfo<normalTipList>& t) {
 void TipsDataHandler::Describe(eng::TypeInfo<TipsDataHandler>& t) {
     t.Field<&TipsDataHandler::tipList>("tipList").Field<&TipsDataHandler::normalTipLists>("normalTipLists");
 }
-
-HE_REGISTER_COMPONENT(TipsDataHandler)

@@ -150,5 +150,3 @@ void TipsManager::Describe(eng::TypeInfo<TipsManager>& t) {
         .Op<&TipsManager::GetRewardedTip>("GetRewardedTip")
         .Op<&TipsManager::CloseRewardedTip>("CloseRewardedTip");
 }
-
-HE_REGISTER_COMPONENT(TipsManager)

@@ -7,5 +7,3 @@ void AppOnly::OnStart() {
 }
 
 void AppOnly::Describe(eng::TypeInfo<AppOnly>&) {}
-
-HE_REGISTER_COMPONENT(AppOnly)

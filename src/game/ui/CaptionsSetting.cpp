@@ -22,5 +22,3 @@ void CaptionsSetting::Describe(eng::TypeInfo<CaptionsSetting>& t) {
         .Field<&CaptionsSetting::captions>("captions")
         .Op<&CaptionsSetting::ToggleCaptions>("ToggleCaptions");
 }
-
-HE_REGISTER_COMPONENT(CaptionsSetting)

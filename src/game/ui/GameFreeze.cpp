@@ -28,5 +28,3 @@ void GameFreeze::OnSceneActivated(eng::Scene&) {
                 Release(Holder::Ad);
         };
 }
-
-HE_REGISTER_SUBSYSTEM(GameFreeze)

@@ -157,5 +157,3 @@ void GameSettingsHandler::Describe(eng::TypeInfo<GameSettingsHandler>& t) {
         .Op<&GameSettingsHandler::ToggleSettings>("ToggleSettings")
         .Op<&GameSettingsHandler::ToggleTipPanel>("ToggleTipPanel");
 }
-
-HE_REGISTER_COMPONENT(GameSettingsHandler)

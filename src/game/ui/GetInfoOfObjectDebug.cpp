@@ -44,5 +44,3 @@ eng::Task GetInfoOfObjectDebug::DebugInfo() {
 }
 
 void GetInfoOfObjectDebug::Describe(eng::TypeInfo<GetInfoOfObjectDebug>&) {}
-
-HE_REGISTER_COMPONENT(GetInfoOfObjectDebug)

@@ -17,5 +17,3 @@ void GetPremium::GoToPremium() {
 void GetPremium::Describe(eng::TypeInfo<GetPremium>& t) {
     t.Op<&GetPremium::GoToPremium>("GoToPremium");
 }
-
-HE_REGISTER_COMPONENT(GetPremium)

@@ -20,5 +20,3 @@ void GoalProgress::OnUpdate() {
 void GoalProgress::Describe(eng::TypeInfo<GoalProgress>& t) {
     t.Field<&GoalProgress::exitDoor>("exitDoor").Field<&GoalProgress::progress>("progress");
 }
-
-HE_REGISTER_COMPONENT(GoalProgress)

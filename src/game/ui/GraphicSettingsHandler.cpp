@@ -168,5 +168,3 @@ void GraphicSettingsHandler::Describe(eng::TypeInfo<GraphicSettingsHandler>& t) 
         .Op<&GraphicSettingsHandler::ChangeFrameRate>("ChangeFrameRate")
         .Op<&GraphicSettingsHandler::ChangeParticlesState>("ChangeParticlesState");
 }
-
-HE_REGISTER_COMPONENT(GraphicSettingsHandler)

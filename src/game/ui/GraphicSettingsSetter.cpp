@@ -41,5 +41,3 @@ void GraphicSettingsSetter::Describe(eng::TypeInfo<GraphicSettingsSetter>& t) {
     t.Field<&GraphicSettingsSetter::psxCamera>("psxCamera")
         .Field<&GraphicSettingsSetter::particles>("particles");
 }
-
-HE_REGISTER_COMPONENT(GraphicSettingsSetter)

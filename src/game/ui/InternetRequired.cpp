@@ -61,5 +61,3 @@ void InternetRequired::Describe(eng::TypeInfo<InternetRequired>& t) {
     t.Field<&InternetRequired::ScreenBlock>("ScreenBlock")
         .Field<&InternetRequired::isPremiumEdition>("isPremiumEdition");
 }
-
-HE_REGISTER_COMPONENT(InternetRequired)

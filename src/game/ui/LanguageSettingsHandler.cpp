@@ -33,5 +33,3 @@ void LanguageSettingsHandler::Describe(eng::TypeInfo<LanguageSettingsHandler>& t
         .Field<&LanguageSettingsHandler::otherColor>("otherColor")
         .Op<&LanguageSettingsHandler::ChangeLanguage>("ChangeLanguage");
 }
-
-HE_REGISTER_COMPONENT(LanguageSettingsHandler)

@@ -36,5 +36,3 @@ void LoadingHandler::Describe(eng::TypeInfo<LoadingHandler>& t) {
         .Field<&LoadingHandler::loadingTxt>("loadingTxt")
         .Op<&LoadingHandler::FakeFinishLoading>("FakeFinishLoading");
 }
-
-HE_REGISTER_COMPONENT(LoadingHandler)

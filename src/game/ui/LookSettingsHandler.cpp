@@ -53,5 +53,3 @@ void LookSettingsHandler::Describe(eng::TypeInfo<LookSettingsHandler>& t) {
         .Op<&LookSettingsHandler::ChangeLookSpeed>("ChangeLookSpeed")
         .Op<&LookSettingsHandler::ToggleInvertLook>("ToggleInvertLook");
 }
-
-HE_REGISTER_COMPONENT(LookSettingsHandler)

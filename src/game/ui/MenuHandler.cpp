@@ -112,5 +112,3 @@ void MenuHandler::Describe(eng::TypeInfo<MenuHandler>& t) {
         .Op<&MenuHandler::ToggleCanvasGroup>("ToggleCanvasGroup")
         .Op<&MenuHandler::QuitGame>("QuitGame");
 }
-
-HE_REGISTER_COMPONENT(MenuHandler)

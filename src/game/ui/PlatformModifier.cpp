@@ -45,5 +45,3 @@ void PlatformModifier::Describe(eng::TypeInfo<PlatformModifier>& t) {
         .Field<&PlatformModifier::pcObjects>("pcObjects")
         .Field<&PlatformModifier::nonPremiumObjects>("nonPremiumObjects");
 }
-
-HE_REGISTER_COMPONENT(PlatformModifier)

@@ -111,5 +111,3 @@ void PlaySettingsHandler::Describe(eng::TypeInfo<PlaySettingsHandler>& t) {
         .Op<&PlaySettingsHandler::ToggleTipsSystem>("ToggleTipsSystem")
         .Op<&PlaySettingsHandler::ShowStoredFog>("ShowStoredFog");
 }
-
-HE_REGISTER_COMPONENT(PlaySettingsHandler)

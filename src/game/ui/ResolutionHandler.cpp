@@ -21,5 +21,3 @@ void ResolutionHandler::Describe(eng::TypeInfo<ResolutionHandler>& t) {
     t.Field<&ResolutionHandler::defResHeight>("defResHeight")
         .Field<&ResolutionHandler::defResWidth>("defResWidth");
 }
-
-HE_REGISTER_COMPONENT(ResolutionHandler)

@@ -54,5 +54,3 @@ void SceneHandler::Describe(eng::TypeInfo<SceneHandler>& t) {
         .Op<&SceneHandler::GoToMainMenu>("GoToMainMenu")
         .Op<&SceneHandler::PlayAgain>("PlayAgain");
 }
-
-HE_REGISTER_COMPONENT(SceneHandler)

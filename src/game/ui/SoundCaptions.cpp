@@ -247,5 +247,3 @@ void SoundCaptions::Describe(eng::TypeInfo<SoundCaptions>& t) {
         .Field<&SoundCaptions::captionsOn>("captionsOn")
         .Op<&SoundCaptions::SetCaptionsOn>("SetCaptionsOn");
 }
-
-HE_REGISTER_COMPONENT(SoundCaptions)

@@ -85,5 +85,3 @@ void SoundObjectHandler::Describe(eng::TypeInfo<SoundObjectHandler>& t) {
         .Op<&SoundObjectHandler::ChangeVolumes>("ChangeVolumes")
         .Op<&SoundObjectHandler::GetAudioSourcesCreated>("GetAudioSourcesCreated");
 }
-
-HE_REGISTER_COMPONENT(SoundObjectHandler)

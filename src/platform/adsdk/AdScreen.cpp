@@ -86,6 +86,4 @@ void AdScreen::Draw(const Engine& engine, std::vector<UIDrawCmd>& cmds) const {
                     nullptr});
 }
 
-HE_REGISTER_SUBSYSTEM(AdScreen)
-
 }  // namespace eng::ads

@@ -312,8 +312,6 @@ bool AdsSdk::LoadSettingsFile(const std::string& path, std::string& error) {
     return true;
 }
 
-HE_REGISTER_SUBSYSTEM(AdsSdk)
-
 }  // namespace eng::ads
 
 namespace eng {

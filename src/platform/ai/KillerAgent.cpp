@@ -497,6 +497,4 @@ void KillerAgent::Describe(TypeInfo<KillerAgent>& t) {
         .Op<&KillerAgent::SecondsToBlow>("SecondsToBlow");
 }
 
-HE_REGISTER_COMPONENT(KillerAgent)
-
 }  // namespace eng

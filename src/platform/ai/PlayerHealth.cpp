@@ -28,6 +28,4 @@ void PlayerHealth::Describe(TypeInfo<PlayerHealth>& t) {
         .Op<&PlayerHealth::isDead>("isDead");
 }
 
-HE_REGISTER_COMPONENT(PlayerHealth)
-
 }  // namespace eng

@@ -160,6 +160,4 @@ void Animator::Describe(TypeInfo<Animator>& t) {
         .Op<&Animator::Play>("Play");
 }
 
-HE_REGISTER_COMPONENT(Animator)
-
 }  // namespace eng

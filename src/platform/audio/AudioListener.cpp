@@ -15,6 +15,4 @@ void AudioListener::OnDisable() {
 
 void AudioListener::Describe(TypeInfo<AudioListener>&) {}
 
-HE_REGISTER_COMPONENT(AudioListener)
-
 }  // namespace eng

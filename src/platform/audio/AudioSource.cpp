@@ -132,6 +132,4 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
         .Op<&AudioSource::isPlaying>("isPlaying");
 }
 
-HE_REGISTER_COMPONENT(AudioSource)
-
 }  // namespace eng

@@ -276,6 +276,4 @@ void AudioSystem::PostLateUpdate() {
     }
 }
 
-HE_REGISTER_SUBSYSTEM(AudioSystem)
-
 }  // namespace eng

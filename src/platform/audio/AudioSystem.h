@@ -45,8 +45,6 @@ public:
     /// 0 silences every sound, 1 is normal; values outside are clamped when applied.
     float masterVolume = 1;
 
-    int Order() const override { return 50; }
-
     // Clip library (assets/audio/clips.json, loaded on first use) ------------------------------------
     // Beside its recipe a clip may name its "caption" and "captionEnd", entries of the "UI Text" table.
     /// The clip called `name`, or null.

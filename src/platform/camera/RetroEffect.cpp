@@ -31,6 +31,4 @@ void RetroEffect::Describe(TypeInfo<RetroEffect>& t) {
         .Op<&RetroEffect::ApplyChanges>("ApplyChanges");
 }
 
-HE_REGISTER_COMPONENT(RetroEffect)
-
 }  // namespace eng

@@ -98,8 +98,6 @@ void VirtualCamera::Describe(TypeInfo<VirtualCamera>& t) {
         .Field<&VirtualCamera::outputCamera>("outputCamera");
 }
 
-HE_REGISTER_COMPONENT(VirtualCamera)
-
 void VirtualCameraSystem::Register(VirtualCamera& v) {
     if (std::find(cameras_.begin(), cameras_.end(), &v) == cameras_.end()) cameras_.push_back(&v);
     v.enableOrder_ = ++enableCount_;
@@ -134,7 +132,5 @@ void VirtualCameraSystem::PostLateUpdate() {
         v->WriteOutput();
     }
 }
-
-HE_REGISTER_SUBSYSTEM(VirtualCameraSystem)
 
 }  // namespace eng

@@ -59,7 +59,6 @@ private:
 /// winner of each output object place it.
 class VirtualCameraSystem final : public Subsystem {
 public:
-    int Order() const override { return -20; }
     void PostLateUpdate() override;
     void Register(VirtualCamera& v);
     void Unregister(VirtualCamera& v);

@@ -373,9 +373,3 @@ const TypeDesc& RecordDesc() {
 }
 
 }  // namespace eng
-
-/// Registers a component type under its C++ name; put it in the type's .cpp file.
-#define HE_REGISTER_COMPONENT(T)                                                            \
-    namespace {                                                                             \
-    [[maybe_unused]] const ::eng::TypeDesc& he_registered_##T = ::eng::DescribeType<T>(#T); \
-    }

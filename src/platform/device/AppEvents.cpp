@@ -39,6 +39,4 @@ void AppEvents::Notify(AppEvent event) {
     }
 }
 
-HE_REGISTER_SUBSYSTEM(AppEvents)
-
 }  // namespace eng

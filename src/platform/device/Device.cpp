@@ -292,6 +292,4 @@ void Device::SetSeed(unsigned seed) {
     engine().rng.seed(seed);
 }
 
-HE_REGISTER_SUBSYSTEM(Device)
-
 }  // namespace eng

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
+#include "platform/engine/Registry.h"
 
 namespace eng {
 
-std::vector<SubsystemFactory>& SubsystemFactories() {
-    static std::vector<SubsystemFactory> f;
-    return f;
+Registry& Registry::Get() {
+    static Registry r;
+    return r;
 }
 
 Engine::Engine(EngineOptions options) : EngineCore(*this), rng(options.seed), options_(std::move(options)) {
@@ -22,14 +23,16 @@ Engine::Engine(EngineOptions options) : EngineCore(*this), rng(options.seed), op
     if (options_.scenesDir.empty()) options_.scenesDir = std::string(HE_SOURCE_DIR) + "/scenes";
     if (options_.assetsDir.empty()) options_.assetsDir = std::string(HE_SOURCE_DIR) + "/assets";
     scenesDir_ = options_.scenesDir;
-    for (auto& f : SubsystemFactories()) {
-        auto s = f.create();
+    std::vector<const SubsystemFactory*> factories;
+    for (auto& f : Registry::Get().subsystems()) factories.push_back(&f);
+    std::stable_sort(factories.begin(), factories.end(),
+                     [](auto* a, auto* b) { return a->stage < b->stage; });
+    for (const SubsystemFactory* f : factories) {
+        auto s = f->create();
         s->engine_ = this;
-        subsystems_[f.type] = s.get();
+        subsystems_[f->type] = s.get();
         subsystemList_.push_back(std::move(s));
     }
-    std::stable_sort(subsystemList_.begin(), subsystemList_.end(),
-                     [](auto& a, auto& b) { return a->Order() < b->Order(); });
 }
 
 Engine::~Engine() {

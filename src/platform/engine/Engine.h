@@ -23,13 +23,11 @@ namespace eng {
 
 class Engine;
 
-/// An engine service with a share of the frame (physics, navigation, audio, UI, devices...). Services
-/// register themselves with HE_REGISTER_SUBSYSTEM and every Engine creates one of each.
+/// An engine service with a share of the frame (physics, navigation, audio, UI, devices...). Every Engine
+/// creates one of each service its modules added to the Registry, and runs them by their Stage.
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    /// Lower runs first within each stage.
-    virtual int Order() const { return 0; }
     virtual void OnSceneActivated(Scene&) {}
     virtual void OnSceneUnloading(Scene&) {}
     virtual void PreUpdate() {}              // after input, before the starts
@@ -42,12 +40,6 @@ private:
     friend class Engine;
     Engine* engine_ = nullptr;
 };
-
-struct SubsystemFactory {
-    std::type_index type;
-    std::function<std::unique_ptr<Subsystem>()> create;
-};
-std::vector<SubsystemFactory>& SubsystemFactories();
 
 /// Awaiting a load resumes the sequence in the first frame in which the load is done or has failed.
 inline WaitUntil operator co_await(std::shared_ptr<AsyncOperation> op) {
@@ -117,16 +109,4 @@ private:
     float fixedAccumulator_ = 0;
 };
 
-template <class S>
-struct SubsystemRegistrar {
-    SubsystemRegistrar() {
-        SubsystemFactories().push_back({typeid(S), [] { return std::make_unique<S>(); }});
-    }
-};
-
 }  // namespace eng
-
-#define HE_REGISTER_SUBSYSTEM(S)                         \
-    namespace {                                          \
-    const ::eng::SubsystemRegistrar<S> he_subsystem_##S; \
-    }

@@ -47,6 +47,4 @@ void CameraLook::Describe(TypeInfo<CameraLook>& t) {
         .Op<&CameraLook::SetEnabled>("SetEnabled");
 }
 
-HE_REGISTER_COMPONENT(CameraLook)
-
 }  // namespace eng

@@ -137,6 +137,4 @@ void FirstPersonController::Describe(TypeInfo<FirstPersonController>& t) {
         .Op<&FirstPersonController::SetEnabled>("SetEnabled");
 }
 
-HE_REGISTER_COMPONENT(FirstPersonController)
-
 }  // namespace eng

@@ -68,6 +68,4 @@ void TouchLookArea::Describe(TypeInfo<TouchLookArea>& t) {
     t.Field<&TouchLookArea::dragScale>("dragScale").Op<&TouchLookArea::SetEnabled>("SetEnabled");
 }
 
-HE_REGISTER_COMPONENT(TouchLookArea)
-
 }  // namespace eng

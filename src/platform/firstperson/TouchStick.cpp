@@ -62,6 +62,4 @@ void TouchStick::Describe(TypeInfo<TouchStick>& t) {
         .Op<&TouchStick::SetEnabled>("SetEnabled");
 }
 
-HE_REGISTER_COMPONENT(TouchStick)
-
 }  // namespace eng

@@ -29,6 +29,4 @@ void KeyHold::PreUpdate() {
     });
 }
 
-HE_REGISTER_SUBSYSTEM(KeyHold)
-
 }  // namespace eng

@@ -183,6 +183,4 @@ void Localization::RefreshAll() {
         if (std::find(texts_.begin(), texts_.end(), t) != texts_.end()) t->Refresh();
 }
 
-HE_REGISTER_SUBSYSTEM(Localization)
-
 }  // namespace eng

@@ -50,6 +50,4 @@ void LocalizedText::Describe(TypeInfo<LocalizedText>& t) {
         .Op<&LocalizedText::Refresh>("Refresh");
 }
 
-HE_REGISTER_COMPONENT(LocalizedText)
-
 }  // namespace eng

@@ -177,6 +177,4 @@ void NavAgent::Describe(TypeInfo<NavAgent>& t) {
         .Op<&NavAgent::velocity>("velocity");
 }
 
-HE_REGISTER_COMPONENT(NavAgent)
-
 }  // namespace eng

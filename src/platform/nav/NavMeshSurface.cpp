@@ -16,6 +16,4 @@ void NavMeshSurface::Describe(TypeInfo<NavMeshSurface>& t) {
         .Field<&NavMeshSurface::excludeLayers>("excludeLayers");
 }
 
-HE_REGISTER_COMPONENT(NavMeshSurface)
-
 }  // namespace eng

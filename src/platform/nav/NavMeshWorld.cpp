@@ -1,5 +1,6 @@
 #include "platform/nav/NavMeshWorld.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -70,7 +71,8 @@ std::string Skipped(const GameObject& o) {
 }  // namespace
 
 void NavMeshWorld::AddOpeningRule(OpeningRule rule) {
-    OpeningRules().push_back(rule);
+    auto& rules = OpeningRules();
+    if (std::find(rules.begin(), rules.end(), rule) == rules.end()) rules.push_back(rule);
 }
 
 bool NavMeshWorld::NeedsBake(const Scene& scene) {
@@ -275,7 +277,5 @@ void NavMeshWorld::OnSceneUnloading(Scene& scene) {
 void NavMeshWorld::PreUpdate() {
     if (pending_) EnsureBaked();
 }
-
-HE_REGISTER_SUBSYSTEM(NavMeshWorld)
 
 }  // namespace eng

@@ -200,6 +200,4 @@ void CharacterController::Describe(TypeInfo<CharacterController>& t) {
         .Op<&CharacterController::Move>("Move");
 }
 
-HE_REGISTER_COMPONENT(CharacterController)
-
 }  // namespace eng

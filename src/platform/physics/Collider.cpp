@@ -103,8 +103,4 @@ void MeshCollider::Describe(TypeInfo<MeshCollider>& t) {
         .Op<&MeshCollider::Refresh>("Refresh");
 }
 
-HE_REGISTER_COMPONENT(BoxCollider)
-HE_REGISTER_COMPONENT(CapsuleCollider)
-HE_REGISTER_COMPONENT(MeshCollider)
-
 }  // namespace eng

@@ -912,6 +912,4 @@ void PhysicsWorld::PlaceCharacter(const CharacterController& cc) {
     if (Entry* e = impl_->EntryOf(cc)) impl_->PlaceCharacter(*e);
 }
 
-HE_REGISTER_SUBSYSTEM(PhysicsWorld)
-
 }  // namespace eng

@@ -39,6 +39,4 @@ void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
         .Op<&Rigidbody::SetEnabled>("SetEnabled");
 }
 
-HE_REGISTER_COMPONENT(Rigidbody)
-
 }  // namespace eng

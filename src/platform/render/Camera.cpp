@@ -22,6 +22,4 @@ void Camera::Describe(TypeInfo<Camera>& t) {
         .Field<&Camera::backgroundColor>("backgroundColor");
 }
 
-HE_REGISTER_COMPONENT(Camera)
-
 }  // namespace eng

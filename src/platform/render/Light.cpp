@@ -35,6 +35,4 @@ void Light::Describe(TypeInfo<Light>& t) {
         .Field<&Light::flicker>("flicker", Limits{0});
 }
 
-HE_REGISTER_COMPONENT(Light)
-
 }  // namespace eng

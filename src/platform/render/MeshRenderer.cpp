@@ -22,6 +22,4 @@ void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {
         .Op<&MeshRenderer::SetFloat>("SetFloat");
 }
 
-HE_REGISTER_COMPONENT(MeshRenderer)
-
 }  // namespace eng

@@ -89,6 +89,4 @@ void ParticleEmitter::Describe(TypeInfo<ParticleEmitter>& t) {
         .Field<&ParticleEmitter::maxParticles>("maxParticles", Limits{0, 100000});
 }
 
-HE_REGISTER_COMPONENT(ParticleEmitter)
-
 }  // namespace eng

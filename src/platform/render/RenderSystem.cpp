@@ -6,6 +6,4 @@ void RenderSystem::PostLateUpdate() {
     if (renderer_) renderer_->RenderFrame(engine());
 }
 
-HE_REGISTER_SUBSYSTEM(RenderSystem)
-
 }  // namespace eng

@@ -21,7 +21,6 @@ public:
     FrameRenderer* renderer() const { return renderer_; }
 
     void PostLateUpdate() override;
-    int Order() const override { return 1000; }  // after animation and audio
 
 private:
     FrameRenderer* renderer_ = nullptr;

@@ -154,7 +154,6 @@ public:
     GameObject* HitTest(Vec2 point) const;
     /// True when nothing hides the object's controls from presses (for the runner's click).
     static bool Reachable(const GameObject& o);
-    int Order() const override { return -10; }
     /// The engine's screen layers (found once among its services).
     const std::vector<ScreenLayer*>& layers() const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/adsdk/Ads.h"
+#include "platform/engine/Registry.h"
 #include "support/TestSupport.h"
 
 using namespace eng;
@@ -12,13 +13,12 @@ class AdOwner final : public Component {
 public:
     static void Describe(TypeInfo<AdOwner>&) {}
 };
-HE_REGISTER_COMPONENT(AdOwner)
-
 struct AdsFixture : ::testing::Test {
     test::Harness h;
     AdsSdk* sdk = nullptr;
     AdOwner* owner = nullptr;
     void SetUp() override {
+        eng::Registry::Get().AddComponent<AdOwner>("AdOwner");
         ASSERT_EQ(h.Load(R"({"objects": [{"name": "Unit", "components": [{"type": "AdOwner"}]}]})"), "");
         sdk = h.engine->Get<AdsSdk>();
         ASSERT_NE(sdk, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/ai/PlayerHealth.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Registry.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshWorld.h"
 #include "support/TestSupport.h"
@@ -40,8 +41,6 @@ public:
             .Op<&KillerProbe::Damaged>("Damaged");
     }
 };
-HE_REGISTER_COMPONENT(KillerProbe)
-
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -71,6 +70,7 @@ EngineOptions Options(unsigned seed) {
 // `edit` may change the killer's object in the scene data before the load.
 struct House {
     explicit House(unsigned seed = 1, const std::function<void(json&)>& edit = {}) : h(Options(seed)) {
+        eng::Registry::Get().AddComponent<KillerProbe>("KillerProbe");
         std::ifstream in(test::FixturePath("nav_house.json"));
         json doc = json::parse(in);
         if (edit)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Registry.h"
 #include "support/TestSupport.h"
 
 // Receives animation events so the tests can count them and see their order.
@@ -15,8 +16,6 @@ public:
     }
     static void Describe(eng::TypeInfo<AnimEventProbe>& t) { t.Op<&AnimEventProbe::Mark>("Mark"); }
 };
-HE_REGISTER_COMPONENT(AnimEventProbe)
-
 namespace eng {
 namespace {
 
@@ -47,6 +46,7 @@ struct AnimatorTest : ::testing::Test {
     test::Harness h;
     Animator* anim = nullptr;
     AnimEventProbe* probe = nullptr;
+    void SetUp() override { eng::Registry::Get().AddComponent<AnimEventProbe>("AnimEventProbe"); }
     void LoadScene(const std::string& extra = "") {
         ASSERT_EQ(h.Load(Scene(extra)), "");
         anim = h.Get<Animator>("Killer");

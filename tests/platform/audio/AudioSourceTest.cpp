@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Registry.h"
 #include "runner/Runner.h"
 #include "runner/StateDump.h"
 #include "support/TestSupport.h"
@@ -22,8 +23,6 @@ public:
 protected:
     void OnCreate() override { target->Stop(); }
 };
-HE_REGISTER_COMPONENT(AudioTestStopAtCreation)
-
 namespace {
 
 struct AudioSourceTest : ::testing::Test {
@@ -31,6 +30,7 @@ struct AudioSourceTest : ::testing::Test {
     AudioSystem* audio = nullptr;
 
     void SetUp() override {
+        eng::Registry::Get().AddComponent<AudioTestStopAtCreation>("AudioTestStopAtCreation");
         audio = h.engine->Get<AudioSystem>();
         ASSERT_NE(audio, nullptr);
         ASSERT_TRUE(audio->LoadLibrary(test::FixturePath("audio_clips.json")));
@@ -306,6 +306,7 @@ TEST_F(AudioSourceTest, ScriptsCanListAndRecordTheSound) {
 struct AudioSceneTest : ::testing::Test {
     test::Harness h;
     void SetUp() override {
+        eng::Registry::Get().AddComponent<AudioTestStopAtCreation>("AudioTestStopAtCreation");
         ASSERT_TRUE(h.engine->Get<AudioSystem>()->LoadLibrary(test::FixturePath("audio_clips.json")));
     }
 };

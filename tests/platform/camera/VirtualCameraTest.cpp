@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Registry.h"
 #include "support/TestSupport.h"
 
 // Records the stages it sees and adds a fixed correction at one of them.
@@ -31,8 +32,6 @@ public:
             .Field<&StageRecorder::yaw>("yaw");
     }
 };
-HE_REGISTER_COMPONENT(StageRecorder)
-
 namespace eng {
 namespace {
 
@@ -62,7 +61,10 @@ const char* kRig = R"({"name": "vcam", "objects": [
 
 struct VirtualCameraTest : ::testing::Test {
     test::Harness h;
-    void SetUp() override { ASSERT_EQ(h.Load(kRig), ""); }
+    void SetUp() override {
+        eng::Registry::Get().AddComponent<StageRecorder>("StageRecorder");
+        ASSERT_EQ(h.Load(kRig), "");
+    }
 };
 
 TEST_F(VirtualCameraTest, ExtensionsSeeEveryStageInOrderWithTheFrameTime) {

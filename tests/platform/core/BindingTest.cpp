@@ -5,6 +5,7 @@
 
 #include "platform/core/Binding.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 #include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
 
@@ -39,8 +40,6 @@ public:
             .Op<&BindProbe::Reload>("Reload");
     }
 };
-HE_REGISTER_COMPONENT(BindProbe)
-
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -48,6 +47,7 @@ using Calls = std::vector<std::string>;
 class Bindings : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::Registry::Get().AddComponent<BindProbe>("BindProbe");
         ASSERT_EQ(h.LoadFixture("core_bindings.json"), "");
         h.Frames(1);
         probe = h.Get<BindProbe>("Target");

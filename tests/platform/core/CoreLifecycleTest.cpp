@@ -6,6 +6,7 @@
 
 #include "platform/core/Codecs.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 #include "support/TestSupport.h"
 
 // Records every hook into one journal, as "label.hook", so a test reads the order across objects.
@@ -46,8 +47,6 @@ protected:
     void OnLateUpdate() override { Note("late"); }
     void OnDestroy() override { Note("destroy"); }
 };
-HE_REGISTER_COMPONENT(LifeProbe)
-
 // Makes objects from the hooks that run as it goes away, and can ask for a scene then too.
 class Spawner final : public eng::Component {
 public:
@@ -67,8 +66,6 @@ private:
         probe->label = name;
     }
 };
-HE_REGISTER_COMPONENT(Spawner)
-
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -87,6 +84,8 @@ Journal Take(const std::vector<std::string>& hooks = {}) {
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::Registry::Get().AddComponent<LifeProbe>("LifeProbe");
+        eng::Registry::Get().AddComponent<Spawner>("Spawner");
         LifeProbe::Journal().clear();
         ASSERT_EQ(h.LoadFixture("core_lifecycle.json"), "");
     }
@@ -364,6 +363,8 @@ TEST_F(Lifecycle, ObjectsMadeByDestroyHooksGoWithTheirParentOrTheirScene) {
 }
 
 TEST(LifecycleShutdown, ASceneAskedForWhileTheEngineShutsDownIsNeverActivated) {
+    eng::Registry::Get().AddComponent<Spawner>("Spawner");
+    eng::Registry::Get().AddComponent<LifeProbe>("LifeProbe");
     {
         test::Harness h;
         ASSERT_EQ(

@@ -7,6 +7,7 @@
 #include "platform/core/Binding.h"
 #include "platform/core/Codecs.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 #include "runner/StateDump.h"
 #include "support/TestSupport.h"
 
@@ -60,8 +61,6 @@ void LoaderProbe::Describe(eng::TypeInfo<LoaderProbe>& t) {
         .Field<&LoaderProbe::onPing>("onPing")
         .Op<&LoaderProbe::Ping>("Ping");
 }
-HE_REGISTER_COMPONENT(LoaderProbe)
-
 // Follows an asynchronous load from a sequence, as a loading screen does.
 class LoadWatcher final : public eng::Component {
 public:
@@ -72,8 +71,6 @@ public:
     }
     static void Describe(eng::TypeInfo<LoadWatcher>&) {}
 };
-HE_REGISTER_COMPONENT(LoadWatcher)
-
 namespace {
 
 std::string WriteScene(const std::string& name, const std::string& text) {
@@ -108,6 +105,8 @@ std::vector<std::string> Errors(const test::Harness& h) {
 class Loader : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::Registry::Get().AddComponent<LoaderProbe>("LoaderProbe");
+        eng::Registry::Get().AddComponent<LoadWatcher>("LoadWatcher");
         ASSERT_EQ(h.Load(R"({"objects": [{"name": "Keeper", "components": [{"type": "LoaderProbe"}]}]})", 1),
                   "");
         h.Frames(1);

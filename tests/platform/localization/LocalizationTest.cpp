@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Registry.h"
 #include "platform/localization/LocalizedText.h"
 #include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
@@ -26,8 +27,6 @@ private:
         resumedAtFrame = time().frameCount;
     }
 };
-HE_REGISTER_COMPONENT(LocalizationWaiter)
-
 namespace eng {
 namespace {
 
@@ -71,7 +70,10 @@ struct LocalizationTest : ::testing::Test {
         ASSERT_EQ(h->Load(scene), "");
     }
     std::string Text(const std::string& obj) { return h->Get<Label>(obj)->text; }
-    void SetUp() override { Make(); }
+    void SetUp() override {
+        eng::Registry::Get().AddComponent<LocalizationWaiter>("LocalizationWaiter");
+        Make();
+    }
 };
 
 TEST_F(LocalizationTest, InitialisationCompletesAFrameAfterItStartsAndRefreshesLabels) {

@@ -153,11 +153,12 @@ TEST(NavWorldTest, RebakeSeesADoorThatOpened) {
 }
 
 // Objects tagged so are openings here, as the game's doors are in its house.
-const bool kTestOpenings =
-    (NavMeshWorld::AddOpeningRule([](const GameObject& o) { return o.CompareTag("TestOpening"); }), true);
+bool TestOpening(const GameObject& o) {
+    return o.CompareTag("TestOpening");
+}
 
 TEST(NavWorldTest, AnOpeningOpensAndShutsWithoutABakeAndOneStandingElsewhereIsBakedAgain) {
-    ASSERT_TRUE(kTestOpenings);
+    NavMeshWorld::AddOpeningRule(TestOpening);
     test::Harness h;
     // A door across the doorway, with a handle of its own.
     const json door = json::parse(R"({"name": "Door", "tag": "TestOpening", "position": [0, 1.1, 0],

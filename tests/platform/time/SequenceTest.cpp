@@ -7,6 +7,7 @@
 
 #include "platform/core/Codecs.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 #include "support/TestSupport.h"
 
 // Owns the sequences of a test and notes each step with the frame it ran in.
@@ -16,8 +17,6 @@ public:
     void Note(const std::string& what) { notes.push_back(what + "@" + std::to_string(time().frameCount)); }
     static void Describe(eng::TypeInfo<SeqProbe>&) {}
 };
-HE_REGISTER_COMPONENT(SeqProbe)
-
 namespace {
 
 using Notes = std::vector<std::string>;
@@ -26,6 +25,7 @@ constexpr float kStep = 0.1f;
 class Sequences : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::Registry::Get().AddComponent<SeqProbe>("SeqProbe");
         ASSERT_EQ(h.Load(R"({"objects": [{"name": "P", "components": [{"type": "SeqProbe"}]},
                                          {"name": "Q", "components": [{"type": "SeqProbe"}]}]})"),
                   "");
@@ -243,11 +243,10 @@ protected:
             1);
     }
 };
-HE_REGISTER_COMPONENT(LastWords)
-
 namespace {
 
 TEST_F(Sequences, WorkStartedByTheHooksOfADyingComponentDiesWithIt) {
+    eng::Registry::Get().AddComponent<LastWords>("LastWords");
     std::vector<std::string> out;
     auto* whole = h.Find("P")->AddComponent<LastWords>();
     auto* alone = h.Find("Q")->AddComponent<LastWords>();

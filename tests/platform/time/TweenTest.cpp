@@ -5,6 +5,7 @@
 
 #include "platform/core/Codecs.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 #include "support/TestSupport.h"
 
 // A value for value tweens to drive.
@@ -13,8 +14,6 @@ public:
     float amount = 0;
     static void Describe(eng::TypeInfo<TweenProbe>& t) { t.Field<&TweenProbe::amount>("amount"); }
 };
-HE_REGISTER_COMPONENT(TweenProbe)
-
 namespace {
 
 using eng::Ease;
@@ -27,6 +26,7 @@ constexpr float kStep = 0.25f;  // exact in binary, so loop and end boundaries f
 class Tweens : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::Registry::Get().AddComponent<TweenProbe>("TweenProbe");
         ASSERT_EQ(h.LoadFixture("core_tweens.json"), "");
         h.Frames(1, kStep);
     }

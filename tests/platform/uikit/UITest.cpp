@@ -6,6 +6,7 @@
 #include "platform/adsdk/AdScreen.h"
 #include "platform/adsdk/Ads.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Registry.h"
 #include "platform/render/UIDraw.h"
 #include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
@@ -17,8 +18,6 @@ public:
     void Hit(const std::string& who) { hits.push_back(who); }
     static void Describe(eng::TypeInfo<UIProbe>& t) { t.Op<&UIProbe::Hit>("Hit"); }
 };
-HE_REGISTER_COMPONENT(UIProbe)
-
 namespace {
 
 using Hits = std::vector<std::string>;
@@ -30,6 +29,7 @@ const Vec2 kPlay{640, 360}, kMenu{320, 360}, kHidden{960, 360};
 class Presses : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::Registry::Get().AddComponent<UIProbe>("UIProbe");
         ASSERT_EQ(h.LoadFixture("core_ui.json"), "");
         h.Frames(1);
         ui = h.engine->Get<eng::UISystem>();
