@@ -231,7 +231,10 @@ def main():
             down = math.degrees(-math.atan2(dy, math.hypot(dx, dz)))
             lines += [f"look {round(turn(yaw, heading) / LOOK_DEGREES_PER_PIXEL)} "
                       f"{round((down - pitch) / LOOK_DEGREES_PER_PIXEL)}", "frames 10"]
-            got = field(runner.state(lines)["Player"], "PlayerHandler", "interactableObject")
+            # a way that waits for something elsewhere is a target too, answered with its refusal
+            player = runner.state(lines)["Player"]
+            got = (field(player, "PlayerHandler", "interactableObject")
+                   or field(player, "PlayerHandler", "waitingLock"))
             if expected and got != expected:
                 sys.exit(f"{where}: looking at {target} targets {got}, not {expected}")
         else:

@@ -73,6 +73,8 @@ TEST_F(HudWords, ASwapSaysWhatWasPutDownAndEachScrewCountsWhatIsLeft) {
     EXPECT_EQ(held(), "Screwdriver");
     EXPECT_EQ(get<eng::Image>("HUD/Gameplay/Names/HeldItem/Icon").sprite.name, "item_screwdriver");
     EXPECT_EQ(notice(), "Storage key put down") << "one thing at a time: the key went back to the world";
+    h.Seconds(1.6f);
+    EXPECT_EQ(notice(), "A screwdriver: for screws") << "what the tool is for, once the swap could be read";
     h.Seconds(3.1f);
     EXPECT_EQ(notice(), "") << "a notice stays 3 s";
     auto& spot = get<HidingSpot>("House/Bedroom/LeftWardrobe/HideSpot");
@@ -94,7 +96,9 @@ TEST_F(HudWords, ASwapSaysWhatWasPutDownAndEachScrewCountsWhatIsLeft) {
     }
     EXPECT_EQ(held(), "") << "the last screw used the screwdriver up";
     EXPECT_FALSE(h.logs->Contains("Notice: Screwdriver put down")) << "used up is not put down";
-    h.Seconds(4.0f);
+    h.Seconds(1.5f);
+    EXPECT_EQ(notice(), "Screwdriver has done its job") << "used up: said after the count, not over it";
+    h.Seconds(2.5f);
     EXPECT_EQ(notice(), "The vent cover is loose") << "once the last screw is out";
 }
 

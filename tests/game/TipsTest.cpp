@@ -6,8 +6,10 @@
 
 #include "GameplayFixture.h"
 #include "game/core/GlobalSingleton.h"
-#include "game/interactables/BasementHatch.h"
+#include "game/interactables/BasicDoor.h"
+#include "game/interactables/MoveableObject.h"
 #include "game/interactables/Valve.h"
+#include "game/interactables/VentDoor.h"
 #include "game/tips/TipsManager.h"
 #include "game/ui/GameSettingsHandler.h"
 #include "platform/localization/LocalizedText.h"
@@ -53,7 +55,7 @@ TEST_F(NormalTip, GrowsInStaysAndLeaves) {
     EXPECT_EQ(get<eng::Label>("NormalTip").text.rfind("It will not give.", 0), 0u);
 }
 
-TEST_F(NormalTip, NewerTipRestartsTheGrowthButLeavesWithTheEarlierOne) {
+TEST_F(NormalTip, NewerTipRestartsTheGrowthAndStaysItsOwnTime) {
     Request(2);
     h.Seconds(3);
     Request(5);
@@ -61,8 +63,12 @@ TEST_F(NormalTip, NewerTipRestartsTheGrowthButLeavesWithTheEarlierOne) {
     EXPECT_NEAR(scale(), 0.0f, 1e-3f) << "the earlier growth was cut and restarted";
     h.Seconds(3.5f);  // 6.5 s after the first request, 3.5 s after the second
     EXPECT_NEAR(scale(), 1.0f, 1e-3f);
-    h.Seconds(1.6f);  // the first request's exit step has run
-    EXPECT_NEAR(scale(), 0.0f, 1e-3f) << "the newer tip leaves before its own stay is over";
+    h.Seconds(3.0f);  // past the first request's exit time
+    EXPECT_NEAR(scale(), 1.0f, 1e-3f) << "the earlier tip's exit does not take the newer one away";
+    EXPECT_NEAR(alpha(), 1.0f, 1e-3f);
+    h.Seconds(2.6f);  // 9.1 s after the second request
+    EXPECT_NEAR(scale(), 0.0f, 1e-3f) << "it leaves from its own 7 s on";
+    EXPECT_NEAR(alpha(), 0.0f, 1e-3f);
 }
 
 TEST_F(NormalTip, FrozenGameHoldsTheAnimationButNotTheText) {
@@ -196,30 +202,33 @@ struct TipRoomLine : ShippedHouseByScript {
     }
 };
 
-TEST_F(TipRoomLine, NamesTheRoomOfTheStepAfterTheFurthestOneDone) {
-    EXPECT_EQ(line(1), "Tip_Room_Hall") << "the screwdriver on the hall table";
-    EXPECT_EQ(line(2), "Tip_Room_Bathroom") << "the valve";
-    EXPECT_EQ(line(0), "Tip_Room_Basement") << "the matches";
-    EXPECT_EQ(line(3), "Tip_Room_Basement") << "the exit key in the chest";
-    EXPECT_TRUE(h.logs->Contains(eng::LogLevel::Info, "Rewarded tip 1: next House/Screwdriver in Hall"));
+TEST_F(TipRoomLine, NamesTheRoomOfTheFirstStepInTheHousesOrderNotYetDone) {
+    for (int tip : {0, 1, 2, 3})
+        EXPECT_EQ(line(tip), "Tip_Room_Hall") << tip << ": the storage key on the table";
+    EXPECT_TRUE(h.logs->Contains(eng::LogLevel::Info, "Rewarded tip 1: next House/Key in Hall"));
 
+    Play("aim House/Key\nkey E\nframes 5");
+    get<BasicDoor>("House/StorageDoor").Interact();
+    h.Seconds(2.5f);
+    EXPECT_EQ(line(1), "Tip_Room_Storage") << "the storage open: the crate";
+    get<MoveableObject>("House/Storage/Crate").ObjectInteracted = true;
+    EXPECT_EQ(line(1), "Tip_Room_Hall") << "the crate moved: the screwdriver on the table";
     Play("aim House/Screwdriver\nkey E\nframes 5");
     EXPECT_EQ(line(1), "Tip_Room_Storage") << "in the hand: the vent is next";
     Play("place Player -8 0 0.5 0\nframes 5\nkey G\nwait 2");
     EXPECT_EQ(line(1), "Tip_Room_LivingRoom") << "put down before the vent is open: fetch it from there";
 
-    // A turned valve leaves the usable layer for the default one, where unreachable things wait too; it
-    // says it is used all the same.
+    // A step done out of turn does not move the line past the earlier one still waiting.
     get<Valve>("House/Bathroom/ValveWheel").Interact();
     h.Seconds(2.5f);
-    EXPECT_EQ(line(2), "Tip_Room_Kitchen") << "the hatch";
-    get<BasementHatch>("House/Kitchen/CellarHatch").ObjectInteracted = true;
-    EXPECT_EQ(line(2), "") << "every step done: no line";
+    EXPECT_EQ(line(2), "Tip_Room_LivingRoom") << "the screwdriver still comes before the valve";
+    get<VentDoor>("House/Storage/Vent").ObjectInteracted = true;
+    EXPECT_EQ(line(1), "Tip_Room_Storage") << "its work done, the screwdriver needs no fetching: the crowbar";
 }
 
 TEST(TipTexts, EveryTipHasItsTextInEachLanguage) {
     std::vector<std::string> keys;
-    for (int i = 0; i < 11; ++i) keys.push_back("Tip_Normal_" + std::to_string(i));
+    for (int i = 0; i < 14; ++i) keys.push_back("Tip_Normal_" + std::to_string(i));
     for (const char* k :
          {"Tip_Rewarded_Fireplace", "Tip_Rewarded_Vent", "Tip_Rewarded_Basement", "Tip_Rewarded_Exit"})
         keys.push_back(k);

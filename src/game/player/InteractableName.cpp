@@ -12,5 +12,7 @@ std::string NameOf(eng::GameObject* object) {
 }
 
 void InteractableName::Describe(eng::TypeInfo<InteractableName>& t) {
-    t.Field<&InteractableName::entry>("entry").Field<&InteractableName::icon>("icon");
+    t.Field<&InteractableName::entry>("entry")
+        .Field<&InteractableName::icon>("icon")
+        .Field<&InteractableName::hint>("hint");
 }

@@ -11,6 +11,7 @@ class InteractableName final : public eng::Component {
 public:
     std::string entry;  // the name's entry in the "UI Text" table
     eng::Sprite icon;   // for an item: its picture on the HUD while carried
+    std::string hint;   // for a tool: the entry of what it is for, told once it is taken
 
     /// The name in the current language; the entry itself until the tables are in.
     std::string Text();

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr float kNoticeFade = 0.5f;
+constexpr float kNoticeReadTime = 1.5f;  // seconds a notice stays before the next one waiting
 
 void Show(eng::Label* label, const std::string& text) {
     if (!label) return;
@@ -33,18 +34,27 @@ void InteractionHud::OnLateUpdate() {
     ShowHeld();
     if (noticeLeft_ > 0 && notice) {
         noticeLeft_ -= time().deltaTime;
-        if (noticeLeft_ <= 0) notice->gameObject().SetActive(false);
+        if (!queued_.empty() && noticeTime - noticeLeft_ >= kNoticeReadTime) {
+            Display(queued_.front());
+            queued_.pop_front();
+        } else if (noticeLeft_ <= 0) {
+            notice->gameObject().SetActive(false);
+        }
         notice->SetAlpha(std::clamp(noticeLeft_ / kNoticeFade, 0.0f, 1.0f));
     }
 }
 
 void InteractionHud::ShowTarget() {
     PlayerHandler* player = playerHandler.get();
-    eng::GameObject* target = player && player->interactableObject ? player->hitObject.get() : nullptr;
+    eng::GameObject* target =
+        player && (player->interactableObject || player->waitingLock) ? player->hitObject.get() : nullptr;
+    // Out of reach the name is greyed: it is there to be walked to, not used from here.
+    eng::GameObject* seen = player && !target ? player->seenObject.get() : nullptr;
     // A paper being read has the screen to itself.
     const GameplayCanvasHandler* canvas = player ? player->gameplayCanvasHandler.get() : nullptr;
-    if (canvas && canvas->disableInteractButtons) target = nullptr;
-    Show(targetName.get(), NameOf(target));
+    if (canvas && canvas->disableInteractButtons) target = seen = nullptr;
+    Show(targetName.get(), NameOf(target ? target : seen));
+    if (targetName) targetName->SetAlpha(seen ? seenAlpha : 1.0f);
 }
 
 void InteractionHud::ShowHeld() {
@@ -52,12 +62,24 @@ void InteractionHud::ShowHeld() {
     // An item that left the hand and still lies in the world was put down (by a swap or a drop); one that
     // was used up has left the world.
     eng::GameObject* before = lastHeld_.get();
-    if (before && before != item && before->activeInHierarchy() &&
-        before->layer() == eng::layers::kInteractable) {
-        std::string text = ui::Text(engine(), "Notice_PutDown", "{item} put down");
-        ui::Fill(text, "{item}", NameOf(before));
-        if (!NameOf(before).empty()) ShowNotice(text);
+    if (before && before != item && !NameOf(before).empty()) {
+        const bool putDown = before->activeInHierarchy() && before->layer() == eng::layers::kInteractable;
+        // Used up, it left the world: the player need not look for it again, nor for more of its work.
+        const bool usedUp = !before->activeInHierarchy();
+        if (putDown || usedUp) {
+            std::string text = putDown ? ui::Text(engine(), "Notice_PutDown", "{item} put down")
+                                       : ui::Text(engine(), "Notice_UsedUp", "{item} has done its job");
+            ui::Fill(text, "{item}", NameOf(before));
+            // A tool used up by a step follows that step's own words (the last screw out).
+            if (usedUp)
+                FollowNotice(text);
+            else
+                ShowNotice(text);
+        }
     }
+    if (item && item != before)
+        if (auto* name = item->GetComponent<InteractableName>(); name && !name->hint.empty())
+            FollowNotice(ui::Text(engine(), name->hint, name->hint));
     lastHeld_ = item;
     // Beside the drop button and only with it: hidden in a wardrobe, the item is out of the player's hands.
     const eng::GameObject* drop = playerItemHandler ? playerItemHandler->dropItemButton.get() : nullptr;
@@ -70,7 +92,18 @@ void InteractionHud::ShowHeld() {
 }
 
 void InteractionHud::ShowNotice(const std::string& text) {
+    if (notice && !text.empty()) Display(text);
+}
+
+void InteractionHud::FollowNotice(const std::string& text) {
     if (!notice || text.empty()) return;
+    if (noticeLeft_ > 0 && noticeTime - noticeLeft_ < kNoticeReadTime)
+        queued_.push_back(text);
+    else
+        Display(text);
+}
+
+void InteractionHud::Display(const std::string& text) {
     log().Info("Notice: " + text);
     notice->SetText(text);
     notice->SetAlpha(1.0f);
@@ -94,6 +127,7 @@ void InteractionHud::Describe(eng::TypeInfo<InteractionHud>& t) {
         .Field<&InteractionHud::heldIcon>("heldIcon")
         .Field<&InteractionHud::notice>("notice")
         .Field<&InteractionHud::noticeTime>("noticeTime")
+        .Field<&InteractionHud::seenAlpha>("seenAlpha")
         .Op<&InteractionHud::ShowNotice>("ShowNotice")
         .Op<&InteractionHud::ShowNoticeEntry>("ShowNoticeEntry");
 }

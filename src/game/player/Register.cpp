@@ -12,6 +12,7 @@
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerItemHandler.h"
 #include "game/player/PlayerSoundHandler.h"
+#include "game/player/WaitingLock.h"
 
 void RegisterPlayer(eng::Registry& r) {
     r.AddComponent<CrouchToggle>("CrouchToggle");
@@ -26,4 +27,5 @@ void RegisterPlayer(eng::Registry& r) {
     r.AddComponent<PlayerHandler>("PlayerHandler");
     r.AddComponent<PlayerItemHandler>("PlayerItemHandler");
     r.AddComponent<PlayerSoundHandler>("PlayerSoundHandler");
+    r.AddComponent<WaitingLock>("WaitingLock");
 }

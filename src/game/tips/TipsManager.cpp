@@ -1,5 +1,6 @@
 #include "game/tips/TipsManager.h"
 
+#include "game/core/UseDone.h"
 #include "game/player/PickableObjects.h"
 #include "game/player/PlayerItemHandler.h"
 #include "game/tips/HouseRoom.h"
@@ -18,18 +19,12 @@ eng::Tween FadeLabel(eng::Label& label, float to, float duration) {
 }
 
 // Behind the player: an item in the hand or used up (it goes out of the world only once picked up; one
-// not yet reachable waits switched off or inert), or an object whose use is done, as it says itself.
+// not yet reachable waits switched off or inert), or an object whose use is done, as it says itself or by
+// having gone inert (sawn bars, a pressed panel).
 bool StepDone(const eng::GameObject& o, const PlayerItemHandler* hand) {
     if (auto* item = o.GetComponent<PickableObjects>())
         return (hand && hand->ItemInHand.get() == &o) || (item->ObjectInteracted && !o.activeInHierarchy());
-    for (const auto& c : o.components()) {
-        if (!c->described()) continue;
-        for (const char* flag : {"ObjectInteracted", "keyInserted"})
-            if (const eng::FieldDesc* f = c->type().FindField(flag);
-                f && f->write(c->type().cast(c.get())) == true)
-                return true;
-    }
-    return false;
+    return o.layer() == eng::layers::kInert || ReportsDone(o);
 }
 
 }  // namespace
@@ -45,12 +40,12 @@ void TipsManager::GetNotRewardedTip(int tipIndex, float stayTime, float delay) {
 }
 
 eng::Task TipsManager::SetNormalTipAnimation(float textStayTime, float delay) {
+    const int mine = ++normalTipsShown_;
     if (delay > 0) co_await eng::WaitSeconds{delay};
     if (!normalTipText) co_return;
     eng::GameObject& textObject = normalTipText->gameObject();
     eng::Label* label = textObject.GetComponent<eng::Label>();
-    // Only the scale tweens of an earlier tip are cut short; its fades keep running, so an earlier tip's
-    // exit still takes the newer line away at its own time.
+    // Only the scale tweens of an earlier tip are cut short; a fade of its already under way runs on.
     if (textObject.activeInHierarchy()) eng::Tween::Kill(textObject);
     textObject.SetActive(true);
     textObject.transform.SetLocalScale(eng::Vec3(0.0f));
@@ -58,7 +53,9 @@ eng::Task TipsManager::SetNormalTipAnimation(float textStayTime, float delay) {
     eng::Tween::Scale(textObject, 1.0f, 1.0f);
     if (label) FadeLabel(*label, 1.0f, 1.5f);
     co_await eng::WaitSeconds{textStayTime};
-    if (!normalTipText) co_return;
+    // A newer tip has the line now and leaves at its own time: a refusal read just after another stays
+    // its full time rather than going with the one it replaced.
+    if (!normalTipText || mine != normalTipsShown_) co_return;
     if (label) FadeLabel(*label, 0.0f, 1.5f);
     eng::Tween::Scale(textObject, 0.0f, 1.0f);
 }
@@ -99,12 +96,19 @@ void TipsManager::CloseRewardedTip() {
 }
 
 const HouseRoom* TipsManager::NextStepRoom(const TipList& entry, const eng::GameObject*& step) const {
-    // The step after the furthest one done: a tool put down again after its work needs no fetching.
-    size_t next = 0;
-    for (size_t i = 0; i < entry.tipSteps.size(); ++i)
-        if (entry.tipSteps[i] && StepDone(*entry.tipSteps[i], playerItemHandler.get())) next = i + 1;
-    if (next >= entry.tipSteps.size() || !entry.tipSteps[next]) return nullptr;
-    step = entry.tipSteps[next].get();
+    // The steps run in the house's order from the start, so the first one not done is the one the player
+    // can take now: a later one may wait behind it (the bathroom's valve behind bars that need the saw). An
+    // item is followed by what it is for, and once that is done it needs no fetching, wherever it lies.
+    step = nullptr;
+    const auto& steps = entry.tipSteps;
+    for (size_t i = 0; i < steps.size() && !step; ++i) {
+        if (!steps[i] || StepDone(*steps[i], playerItemHandler.get())) continue;
+        const bool item = steps[i]->GetComponent<PickableObjects>() != nullptr;
+        if (item && i + 1 < steps.size() && steps[i + 1] && StepDone(*steps[i + 1], playerItemHandler.get()))
+            continue;
+        step = steps[i].get();
+    }
+    if (!step) return nullptr;
     const eng::Vec3 at = step->transform.position();
     for (const eng::Ref<HouseRoom>& room : rooms)
         if (room && room->Contains(at)) return room.get();

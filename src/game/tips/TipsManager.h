@@ -45,4 +45,5 @@ private:
     const HouseRoom* NextStepRoom(const TipList& entry, const eng::GameObject*& step) const;
     void SetRewardedTipImage(int ImageNumber, const eng::Sprite& tipSprite);
     eng::Task SetNormalTipAnimation(float textStayTime, float delay);
+    int normalTipsShown_ = 0;  // the latest normal tip owns the line's exit
 };
