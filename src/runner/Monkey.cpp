@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameFreeze.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/PlayerDamageHandler.h"
@@ -17,7 +18,6 @@
 #include "game/player/PickableObjects.h"
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerItemHandler.h"
-#include "game/ui/GameFreeze.h"
 #include "game/ui/GameSettingsHandler.h"
 #include "game/ui/InternetRequired.h"
 #include "platform/adsdk/Ads.h"

@@ -18,11 +18,11 @@
 
 #include <fmt/format.h>
 
+#include "game/core/UIText.h"
 #include "game/gameplay/GameManager.h"
-#include "game/player/HidingSpot.h"
+#include "game/interactables/HidingSpot.h"
 #include "game/player/PlayerHandler.h"
 #include "game/ui/PlaySettingsHandler.h"
-#include "game/ui/UIText.h"
 #include "platform/adsdk/Ads.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/ai/PlayerHealth.h"

@@ -9,7 +9,7 @@
 #include "game/ads/IntersititalAd.h"
 #include "game/ads/IntersititalAd1.h"
 #include "game/ads/LoadingAd.h"
-#include "game/core/GlobalSingleton.h"
+#include "game/gameplay/GlobalSingleton.h"
 #include "platform/adsdk/Ads.h"
 #include "support/TestSupport.h"
 
@@ -91,7 +91,7 @@ TEST_F(AdUnits, CallbacksAfterTheSceneIsGoneReachNothing) {
     h.logs->Clear();
     h.Seconds(2.0f);
     EXPECT_FALSE(h.logs->Contains("loaded with response"));
-    EXPECT_FALSE(GlobalSingleton::instance);
+    EXPECT_FALSE(GlobalSingleton::Live());
 }
 
 // Ads on screen whose scene went away reach nothing (the sanitizer build would see a use of a destroyed

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "game/core/GlobalSingleton.h"
+#include "game/gameplay/GlobalSingleton.h"
 #include "game/player/PickableObjects.h"
 #include "game/player/PlayerItemHandler.h"
 #include "platform/audio/AudioSource.h"
@@ -70,7 +70,7 @@ TEST_F(CarriedItem, PickTakesThePoseOfItsReferenceWithThePickSound) {
     const eng::Transform& pose = h.Find("KeyPose")->transform;
     EXPECT_NEAR(glm::distance(t.localPosition(), pose.localPosition()), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::distance(t.localEulerAngles(), pose.localEulerAngles()), 0.0f, 1e-2f);
-    EXPECT_EQ(GlobalSingleton::instance->tipCounter, 1);
+    EXPECT_EQ(GlobalSingleton::Live()->tipCounter, 1);
 }
 
 TEST_F(CarriedItem, DropPutsItBackAtTheDropPointAsAPhysicsObject) {
@@ -113,7 +113,7 @@ TEST_F(CarriedItem, PickingAnotherDropsTheFirstWithBothSoundsAndCountsOnlyFirstP
               (std::vector<std::string>{"drop", "pick_up"}));
     Use("SpareKey");
     ExpectCarried("SpareKey");
-    EXPECT_EQ(GlobalSingleton::instance->tipCounter, 2) << "picking a dropped item again is not a first use";
+    EXPECT_EQ(GlobalSingleton::Live()->tipCounter, 2) << "picking a dropped item again is not a first use";
 }
 
 TEST_F(CarriedItem, GKeyDropsOnlyOnceControlIsHandedOver) {

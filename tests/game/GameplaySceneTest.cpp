@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "game/core/GlobalSingleton.h"
+#include "game/gameplay/GlobalSingleton.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/uikit/UI.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/core/GlobalSingleton.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/gameplay/FirstTimeHandler.h"
+#include "game/gameplay/GlobalSingleton.h"
 #include "platform/device/Device.h"
 #include "platform/localization/LocalizedText.h"
 #include "support/TestSupport.h"
@@ -74,20 +74,19 @@ constexpr const char* kTwoRegistries = R"({"objects": [
 TEST(Registry, FirstLiveRegistryHoldsTheInstanceUntilItsSceneGoes) {
     test::Harness h;
     ASSERT_EQ(h.Load(kTwoRegistries), "");
-    ASSERT_TRUE(GlobalSingleton::instance);
-    EXPECT_EQ(&GlobalSingleton::instance->gameObject(), h.Find("A"))
-        << "a newcomer never replaces a live one";
+    ASSERT_TRUE(GlobalSingleton::Live());
+    EXPECT_EQ(&GlobalSingleton::Live()->gameObject(), h.Find("A")) << "a newcomer never replaces a live one";
     ASSERT_NE(h.Get<GlobalSingleton>("B"), nullptr) << "and it does not destroy itself either";
 
     // Reloading the scene: the old registry died with its scene, so the new scene's first one takes over.
-    GlobalSingleton* before = GlobalSingleton::instance.get();
+    GlobalSingleton* before = GlobalSingleton::Live();
     ASSERT_EQ(h.Load(kTwoRegistries), "");
-    ASSERT_TRUE(GlobalSingleton::instance);
-    EXPECT_NE(GlobalSingleton::instance.get(), before);
-    EXPECT_EQ(&GlobalSingleton::instance->gameObject(), h.Find("A"));
+    ASSERT_TRUE(GlobalSingleton::Live());
+    EXPECT_NE(GlobalSingleton::Live(), before);
+    EXPECT_EQ(&GlobalSingleton::Live()->gameObject(), h.Find("A"));
 
     ASSERT_EQ(h.Load(R"({"objects": []})"), "");
-    EXPECT_FALSE(GlobalSingleton::instance) << "no registry outside the gameplay scene";
+    EXPECT_FALSE(GlobalSingleton::Live()) << "no registry outside the gameplay scene";
 }
 
 TEST(Registry, PremiumComesFromTheSceneOrTheBuild) {
@@ -123,7 +122,7 @@ TEST(Registry, NormalTipsShowOnlyWhenTheTipsSwitchReadsExactlyOne) {
         if (c.stored) h.engine->prefs.SetInt("PlaySettings_TipSystem", c.value);
         ASSERT_EQ(h.LoadFixture("game_spine.json"), "");
         h.Frames(1);
-        GlobalSingleton::instance->GetNormalTipMessage(3, 7, 0);
+        GlobalSingleton::Live()->GetNormalTipMessage(3, 7, 0);
         EXPECT_EQ(h.Get<eng::LocalizedText>("NormalTip")->entry, c.shown ? "Tip_Normal_3" : "");
         EXPECT_EQ(h.Find("NormalTip")->activeSelf(), c.shown);
     }
@@ -132,9 +131,9 @@ TEST(Registry, NormalTipsShowOnlyWhenTheTipsSwitchReadsExactlyOne) {
 TEST(Registry, TipCounterCountsEachCall) {
     test::Harness h;
     ASSERT_EQ(h.Load(kTwoRegistries), "");
-    GlobalSingleton::instance->IncreaseTipCount();
-    GlobalSingleton::instance->IncreaseTipCount();
-    EXPECT_EQ(GlobalSingleton::instance->tipCounter, 2);
+    GlobalSingleton::Live()->IncreaseTipCount();
+    GlobalSingleton::Live()->IncreaseTipCount();
+    EXPECT_EQ(GlobalSingleton::Live()->tipCounter, 2);
 }
 
 }  // namespace
@@ -157,7 +156,7 @@ TEST(Registry, GameplayInterstitialOnlyInGhostModeOutsidePremium) {
         ASSERT_EQ(h.LoadFixture("game_spine.json"), "");
         h.Frames(1);
         h.logs->Clear();
-        GlobalSingleton::instance->ShowIntersititalGameplayAd();
+        GlobalSingleton::Live()->ShowIntersititalGameplayAd();
         const int asked =
             h.logs->Count("Showing interstitial ad.") + h.logs->Count("Interstitial ad is not ready yet.");
         EXPECT_EQ(asked, c.asked ? 1 : 0);

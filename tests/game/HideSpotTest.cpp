@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
-#include "game/core/GlobalSingleton.h"
+#include "game/gameplay/GlobalSingleton.h"
 #include "game/gameplay/PlayerDamageHandler.h"
-#include "game/player/HidingSpot.h"
+#include "game/interactables/HidingSpot.h"
 #include "game/player/InteractableDisplayType.h"
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerSoundHandler.h"
@@ -25,7 +25,7 @@ struct HidingSpots : GameplayScene {
         Load(2, 1, "hunt_hide.json");
         RunUntilStarted();
         player().HideCount = hides;
-        GlobalSingleton::instance->isPremium = premium;
+        GlobalSingleton::Live()->isPremium = premium;
     }
     PlayerHandler& player() { return get<PlayerHandler>("Player"); }
     eng::GameObject& playerObject() { return *h.Find("Player"); }

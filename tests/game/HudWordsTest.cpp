@@ -3,10 +3,10 @@
 #include <string>
 
 #include "GameplayFixture.h"
+#include "game/interactables/HidingSpot.h"
 #include "game/interactables/LockKeySlot.h"
 #include "game/interactables/Paper.h"
 #include "game/interactables/Screw.h"
-#include "game/player/HidingSpot.h"
 #include "game/player/PickableObjects.h"
 #include "game/ui/GameSettingsHandler.h"
 #include "platform/audio/AudioSource.h"

@@ -7,8 +7,8 @@
 
 #include "GameplayFixture.h"
 #include "game/ads/IntersititalAd2.h"
-#include "game/core/GlobalSingleton.h"
 #include "game/core/PlayerPrefsHandler.h"
+#include "game/gameplay/GlobalSingleton.h"
 #include "game/interactables/IronBarsToSawOff.h"
 #include "game/player/PickableObjects.h"
 #include "platform/adsdk/Ads.h"
@@ -86,7 +86,7 @@ TEST_F(PlayerInput, AFingerOnAFullScreenAdClosesItAndPressesNothingUnderIt) {
     auto* sdk = h.engine->Get<eng::ads::AdsSdk>();
     ASSERT_NE(sdk, nullptr);
     h.Seconds(2);  // the ads asked for at the start come in
-    GlobalSingleton::instance->intersititalAd2->ShowAd();
+    GlobalSingleton::Live()->intersititalAd2->ShowAd();
     h.Frames(2);
     ASSERT_TRUE(sdk->showing()) << "the gameplay interstitial is loaded by now";
     const eng::Vec2 pause =

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "game/core/GlobalSingleton.h"
+#include "game/gameplay/GlobalSingleton.h"
 #include "game/player/PickableObjects.h"
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerItemHandler.h"
@@ -52,7 +52,7 @@ struct House : gameplay_test::GameplayScene {
         h.Seconds(0.5f);
     }
     eng::GameObject* carried() { return get<PlayerItemHandler>("Player").ItemInHand.get(); }
-    int tipCounter() { return GlobalSingleton::instance->tipCounter; }
+    int tipCounter() { return GlobalSingleton::Live()->tipCounter; }
     int layer(const char* object) { return h.Find(object)->layer(); }
 
     /// Clip names sounding now as one-shots on the object's audio source.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/SceneHandler.h"
 #include "game/ui/LoadingHandler.h"
-#include "game/ui/SceneHandler.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameplayFixture.h"
-#include "game/core/GlobalSingleton.h"
+#include "game/gameplay/GlobalSingleton.h"
 #include "game/interactables/BasicDoor.h"
 #include "game/interactables/MoveableObject.h"
 #include "game/interactables/Valve.h"
@@ -25,7 +25,7 @@ struct NormalTip : GameplayScene {
         RunUntilStarted();
         h.Seconds(9);  // tip 0 of the opening has come and gone
     }
-    void Request(int index) { GlobalSingleton::instance->GetNormalTipMessage(index, 7, 0); }
+    void Request(int index) { GlobalSingleton::Live()->GetNormalTipMessage(index, 7, 0); }
     std::string entry() { return get<eng::LocalizedText>("NormalTip").entry; }
     float scale() { return h.Find("NormalTip")->transform.localScale().x; }
     float alpha() { return get<eng::Label>("NormalTip").color.w; }

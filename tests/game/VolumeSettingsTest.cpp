@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "game/core/PlayerPrefsHandler.h"
-#include "game/ui/SoundObjectHandler.h"
+#include "game/gameplay/SoundObjectHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/uikit/UI.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include "game/ads/InterstitialAdUnit.h"
 
 #include "BuildSettings.h"
-#include "game/core/GlobalSingleton.h"
+#include "game/core/GameRegistry.h"
 
 using eng::ads::AdError;
 using eng::ads::AdHandle;
@@ -13,7 +13,7 @@ void InterstitialAdUnit::OnStart() {
 }
 
 void InterstitialAdUnit::LoadInterstitialAd() {
-    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    GameRegistry* registry = GameRegistry::Live();
     if (registry && registry->isPremium) return;
     if (interstitialAd) {
         interstitialAd->Destroy();

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/ads/AdEvents.h"
-#include "game/ui/SceneHandler.h"
+#include "game/core/SceneHandler.h"
 #include "platform/core/Survivor.h"
 
 using eng::ads::AdError;

@@ -1,14 +1,14 @@
 #include "game/ads/RewardedAdUnit.h"
 
 #include "game/ads/AdEvents.h"
-#include "game/core/GlobalSingleton.h"
+#include "game/core/GameRegistry.h"
 
 using eng::ads::AdError;
 using eng::ads::AdHandle;
 using eng::ads::AdsSdk;
 
 bool RewardedAdUnit::Premium() {
-    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    GameRegistry* registry = GameRegistry::Live();
     return registry && registry->isPremium;
 }
 

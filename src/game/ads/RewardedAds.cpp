@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "BuildSettings.h"
+#include "game/core/GamePanels.h"
 #include "game/tips/TipsManager.h"
-#include "game/ui/GameSettingsHandler.h"
 
 RewardedAds::RewardedAds() : RewardedAdUnit(HE_AD_UNIT_REWARDED_TIP) {}
 
@@ -31,7 +31,7 @@ void RewardedAds::OnShowEnded() {
     // Skipped or failed: no tip follows, and the toggle before the ad left every panel hidden under a
     // frozen game. The player gets back what the toggle found.
     const Pending pending = std::exchange(pending_, Pending::None);
-    GameSettingsHandler* panels = gameSettingsHandler.get();
+    GamePanels* panels = gameSettingsHandler.get();
     if (pending == Pending::None || !panels || !panels->RewardedTip) return;
     // Keys still reach the game under the ad, so the offer may have been toggled meanwhile: it is put
     // where it belongs rather than toggled blindly.

@@ -2,7 +2,7 @@
 #include "game/ads/RewardedAdUnit.h"
 
 class TipsManager;
-class GameSettingsHandler;
+class GamePanels;
 
 /// The rewarded-tip unit: watching its ad to the end shows the prepared
 /// rewarded tip.
@@ -10,7 +10,7 @@ class RewardedAds final : public RewardedAdUnit {
 public:
     RewardedAds();
     eng::Ref<TipsManager> tipsManager;
-    eng::Ref<GameSettingsHandler> gameSettingsHandler;
+    eng::Ref<GamePanels> gameSettingsHandler;
 
     /// Premium: the tip at once. Otherwise shows a ready ad (after toggling the
     /// tip panel) whose reward opens the tip; with no ready ad, nothing happens.

@@ -10,6 +10,9 @@ public:
     virtual void Interact() = 0;
 };
 
+/// A place the player hides in (the wardrobes' HidingSpot); the player's parts need to know no more of it.
+class HidingPlace : public eng::Component, public IInteractable {};
+
 /// A handle to an interactable component that reads as null once the component is destroyed.
 class InteractableRef {
 public:

@@ -1,13 +1,13 @@
 #include "game/gameplay/GameManager.h"
 
 #include "game/ads/IntersititalAd1.h"
-#include "game/core/GlobalSingleton.h"
+#include "game/core/GamePanels.h"
+#include "game/core/GameRegistry.h"
 #include "game/gameplay/AISoundEventManager.h"
 #include "game/gameplay/GameDifficultyManager.h"
+#include "game/gameplay/SoundObjectHandler.h"
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerItemHandler.h"
-#include "game/ui/GameSettingsHandler.h"
-#include "game/ui/SoundObjectHandler.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/RetroEffect.h"
@@ -21,7 +21,7 @@ void GameManager::OnStart() {
     for (auto& o : gameObjectsForRelease)
         if (o) o->SetLayer(eng::layers::kDefault);
     GameStart(true);
-    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    GameRegistry* registry = GameRegistry::Live();
     if (!(registry && registry->isPremium) && gameStartAd) gameStartAd->ShowAd();
 }
 
@@ -32,8 +32,7 @@ void GameManager::OnLateUpdate() {
             if (!asddd) StartCoroutine(SlowlyDecrease());
         } else {
             doFadee = false;
-            if (GlobalSingleton* registry = GlobalSingleton::instance.get())
-                registry->GetNormalTipMessage(0, 7, 0);
+            if (GameRegistry* registry = GameRegistry::Live()) registry->GetNormalTipMessage(0, 7, 0);
         }
     } else if (!gameStarted) {
         GameStart(false);
@@ -159,9 +158,8 @@ void GameManager::ToggleHide() {
             if (auto* image = crouchButton->GetComponent<eng::Image>()) image->sprite = standingSprite;
             crouchButton->SetActive(true);
         }
-        GlobalSingleton* registry = GlobalSingleton::instance.get();
-        if (registry && registry->playerItemHandler && registry->playerItemHandler->isItemInHand &&
-            dropItemButton)
+        GameRegistry* registry = GameRegistry::Live();
+        if (registry && registry->Hand() && registry->Hand()->isItemInHand && dropItemButton)
             dropItemButton->SetActive(true);
         TagPlayerForKiller();
     }

@@ -13,7 +13,7 @@ class Animator;
 class RetroEffect;
 }  // namespace eng
 
-class GameSettingsHandler;
+class GamePanels;
 class SoundObjectHandler;
 class AISoundEventManager;
 class GameDifficultyManager;
@@ -36,7 +36,7 @@ public:
     eng::Ref<eng::RetroEffect> retroEffect;
     std::vector<eng::Ref<eng::GameObject>> gameObjectsForRelease;
     eng::Ref<SoundObjectHandler> soundObjectHandler;
-    eng::Ref<GameSettingsHandler> gameSettingsHandler;
+    eng::Ref<GamePanels> gameSettingsHandler;
     eng::Ref<AISoundEventManager> soundEventManager;
     eng::Vec3 walkBobValues{0.1f, -0.1f, 0.1f};
     eng::Ref<eng::GameObject> crouchButton;

@@ -1,7 +1,7 @@
 #include "game/gameplay/GameOverAnimationEventTrigger.h"
 
+#include "game/core/GamePanels.h"
 #include "game/gameplay/AISoundEventManager.h"
-#include "game/ui/GameSettingsHandler.h"
 
 void GameOverAnimationEventTrigger::GameOverEvent() {
     log().Info("Game over after " + gameObject().name + "'s kill");

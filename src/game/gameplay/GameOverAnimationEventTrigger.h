@@ -3,13 +3,13 @@
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 
-class GameSettingsHandler;
+class GamePanels;
 class AISoundEventManager;
 
 /// Receives the event at the end of a kill animation and closes the play.
 class GameOverAnimationEventTrigger final : public eng::Component {
 public:
-    eng::Ref<GameSettingsHandler> gameSettingsHandler;
+    eng::Ref<GamePanels> gameSettingsHandler;
     eng::Ref<eng::AudioSource> audioSource;
     eng::ClipRef audioClip;
     eng::Ref<AISoundEventManager> soundEventManager;

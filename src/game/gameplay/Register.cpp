@@ -7,7 +7,9 @@
 #include "game/gameplay/GameDifficultyManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameOverAnimationEventTrigger.h"
+#include "game/gameplay/GlobalSingleton.h"
 #include "game/gameplay/PlayerDamageHandler.h"
+#include "game/gameplay/SoundObjectHandler.h"
 
 void RegisterGameplay(eng::Registry& r) {
     r.AddComponent<AISFXHandler>("AISFXHandler");
@@ -18,4 +20,6 @@ void RegisterGameplay(eng::Registry& r) {
     r.AddComponent<GameManager>("GameManager");
     r.AddComponent<GameOverAnimationEventTrigger>("GameOverAnimationEventTrigger");
     r.AddComponent<PlayerDamageHandler>("PlayerDamageHandler");
+    r.AddComponent<SoundObjectHandler>("SoundObjectHandler");
+    r.AddComponent<GlobalSingleton>("GlobalSingleton");
 }

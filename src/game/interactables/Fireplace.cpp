@@ -1,10 +1,10 @@
 #include "game/interactables/Fireplace.h"
 
+#include "game/core/GamePanels.h"
 #include "game/gameplay/AISoundEventManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/interactables/InteractionRules.h"
 #include "game/player/PlayerItemHandler.h"
-#include "game/ui/GameSettingsHandler.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/firstperson/FirstPersonController.h"
 #include "platform/physics/Collider.h"

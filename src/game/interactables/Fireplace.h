@@ -12,7 +12,7 @@ class RetroEffect;
 class GameManager;
 class AISoundEventManager;
 class PlayerItemHandler;
-class GameSettingsHandler;
+class GamePanels;
 
 /// Lit with its item, runs the 26 s opening cinematic that releases the killer.
 class Fireplace final : public eng::Component, public IInteractable {
@@ -31,7 +31,7 @@ public:
     eng::Ref<GameManager> gameManager;
     eng::Ref<AISoundEventManager> soundEventManager;
     eng::Ref<PlayerItemHandler> playerItemHandler;
-    eng::Ref<GameSettingsHandler> gameSettingsHandler;
+    eng::Ref<GamePanels> gameSettingsHandler;
     eng::Ref<eng::BoxCollider> boxCollider;
     eng::Ref<eng::RetroEffect> effects;
     eng::Ref<eng::GameObject> requiredPickableObject;

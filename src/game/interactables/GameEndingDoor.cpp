@@ -1,9 +1,9 @@
 #include "game/interactables/GameEndingDoor.h"
 
+#include "game/core/GamePanels.h"
 #include "game/gameplay/GameManager.h"
 #include "game/interactables/InteractionRules.h"
 #include "game/interactables/LockKeySlot.h"
-#include "game/ui/GameSettingsHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/time/Tween.h"
 

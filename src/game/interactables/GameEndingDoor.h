@@ -7,14 +7,14 @@
 #include "platform/time/Coroutine.h"
 
 class GameManager;
-class GameSettingsHandler;
+class GamePanels;
 class LockKeySlot;
 
 /// The exit: once every slot holds its key, using it ends the play with the ending killer's kill.
 class GameEndingDoor final : public eng::Component, public IInteractable {
 public:
     eng::Ref<GameManager> gameManager;
-    eng::Ref<GameSettingsHandler> gameSettingsHandler;
+    eng::Ref<GamePanels> gameSettingsHandler;
     eng::Ref<eng::GameObject> playerCamera;
     eng::Ref<eng::GameObject> enemyLookAtPoint;
     std::vector<eng::Ref<LockKeySlot>> lockKeys;

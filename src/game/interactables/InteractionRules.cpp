@@ -1,6 +1,6 @@
 #include "game/interactables/InteractionRules.h"
 
-#include "game/core/GlobalSingleton.h"
+#include "game/core/GameRegistry.h"
 #include "game/interactables/BasementHatch.h"
 #include "game/interactables/BasicDoor.h"
 #include "game/interactables/BlockedDoor.h"
@@ -14,8 +14,8 @@
 namespace interaction {
 
 PlayerItemHandler* RegistryHand() {
-    GlobalSingleton* registry = GlobalSingleton::instance.get();
-    return registry ? registry->playerItemHandler.get() : nullptr;
+    GameRegistry* registry = GameRegistry::Live();
+    return registry ? registry->Hand() : nullptr;
 }
 
 bool CarriesRequiredItem(const PlayerItemHandler* hand, const eng::Ref<eng::GameObject>& required,
@@ -27,13 +27,13 @@ bool CarriesRequiredItem(const PlayerItemHandler* hand, const eng::Ref<eng::Game
 }
 
 void RequestTip(int tipIndex) {
-    if (GlobalSingleton* registry = GlobalSingleton::instance.get())
+    if (GameRegistry* registry = GameRegistry::Live())
         registry->GetNormalTipMessage(tipIndex, kTipStayTime, 0.0f);
 }
 
 void CountFirstUse(bool objectInteracted) {
     if (objectInteracted) return;
-    if (GlobalSingleton* registry = GlobalSingleton::instance.get()) registry->IncreaseTipCount();
+    if (GameRegistry* registry = GameRegistry::Live()) registry->IncreaseTipCount();
 }
 
 void UseUpCarriedItem(PlayerItemHandler* hand) {
@@ -41,14 +41,13 @@ void UseUpCarriedItem(PlayerItemHandler* hand) {
 }
 
 void ShowNotice(const std::string& entry, int n, int total) {
-    GlobalSingleton* registry = GlobalSingleton::instance.get();
-    if (InteractionHud* hud = registry ? registry->interactionHud.get() : nullptr)
-        hud->ShowNoticeEntry(entry, n, total);
+    GameRegistry* registry = GameRegistry::Live();
+    if (InteractionHud* hud = registry ? registry->Hud() : nullptr) hud->ShowNoticeEntry(entry, n, total);
 }
 
 void MaybeShowAd(bool showAd) {
     if (!showAd) return;
-    if (GlobalSingleton* registry = GlobalSingleton::instance.get()) registry->ShowIntersititalGameplayAd();
+    if (GameRegistry* registry = GameRegistry::Live()) registry->ShowIntersititalGameplayAd();
 }
 
 void RefreshNavigation(eng::Engine& engine) {

@@ -7,6 +7,7 @@
 #include "game/interactables/Drawer.h"
 #include "game/interactables/Fireplace.h"
 #include "game/interactables/GameEndingDoor.h"
+#include "game/interactables/HidingSpot.h"
 #include "game/interactables/InteractionRules.h"
 #include "game/interactables/IronBarsToSawOff.h"
 #include "game/interactables/LockKeySlot.h"
@@ -39,4 +40,5 @@ void RegisterInteractables(eng::Registry& r) {
     r.AddComponent<WardrobeDoor>("WardrobeDoor");
     r.AddComponent<WirelessDoorPanel>("WirelessDoorPanel");
     eng::NavMeshWorld::AddOpeningRule(interaction::OpensAWay);
+    r.AddComponent<HidingSpot>("HidingSpot");
 }

@@ -1,6 +1,6 @@
 #include "game/player/InteractableName.h"
 
-#include "game/ui/UIText.h"
+#include "game/core/UIText.h"
 
 std::string InteractableName::Text() {
     return ui::Text(engine(), entry, entry);

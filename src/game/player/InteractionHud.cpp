@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "game/core/UIText.h"
 #include "game/player/GameplayCanvasHandler.h"
 #include "game/player/InteractableName.h"
 #include "game/player/PlayerHandler.h"
 #include "game/player/PlayerItemHandler.h"
-#include "game/ui/UIText.h"
 #include "platform/core/Layers.h"
 #include "platform/engine/Engine.h"
 

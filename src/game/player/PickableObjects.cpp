@@ -1,6 +1,6 @@
 #include "game/player/PickableObjects.h"
 
-#include "game/core/GlobalSingleton.h"
+#include "game/core/GameRegistry.h"
 #include "game/player/PlayerItemHandler.h"
 
 void PickableObjects::OnStart() {
@@ -14,10 +14,10 @@ void PickableObjects::OnStart() {
 }
 
 void PickableObjects::Interact() {
-    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    GameRegistry* registry = GameRegistry::Live();
     if (!registry) return;
     if (!ObjectInteracted) registry->IncreaseTipCount();
-    if (registry->playerItemHandler) registry->playerItemHandler->PickItem(&gameObject(), referenceItemFPS);
+    if (registry->Hand()) registry->Hand()->PickItem(&gameObject(), referenceItemFPS);
     ObjectInteracted = true;
 }
 

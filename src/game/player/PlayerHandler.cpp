@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "game/gameplay/GameDifficultyManager.h"
+#include "game/core/Difficulty.h"
 #include "game/player/GameplayCanvasHandler.h"
-#include "game/player/HidingSpot.h"
 #include "game/player/InteractableDisplayType.h"
 #include "game/player/ObjectHighlighter.h"
 #include "game/player/WaitingLock.h"
@@ -76,7 +75,7 @@ void PlayerHandler::UpdateTarget() {
     if (isHiding) {
         // Inside a wardrobe the ray starts within the spot's own box and meets the back wall or the door,
         // or the items stored there; none of that is for a hidden player, whose one move is to leave.
-        if (!hitObj || !hitObj->GetComponent<HidingSpot>())
+        if (!hitObj || !hitObj->GetComponent<HidingPlace>())
             hitObj = hidingSpot ? &hidingSpot->gameObject() : nullptr;
     }
     InteractableRef candidate = hitObj ? InteractableRef::On(*hitObj) : InteractableRef();

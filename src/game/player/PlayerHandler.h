@@ -11,8 +11,7 @@
 
 class GameplayCanvasHandler;
 class ObjectHighlighter;
-class GameDifficultyManager;
-class HidingSpot;
+class Difficulty;
 class WaitingLock;
 
 /// The player's view ray: picks the target among interactables on layer 7, highlights it, drives the
@@ -39,9 +38,9 @@ public:
     eng::Ref<eng::Label> hideTXT;
     eng::Ref<eng::GameObject> NoHideButton;
     eng::Ref<eng::GameObject> HideNumberObject;
-    eng::Ref<GameDifficultyManager> gameDifficultyManager;
+    eng::Ref<Difficulty> gameDifficultyManager;
     /// The spot the player is hidden in; set and cleared by the spots.
-    eng::Ref<HidingSpot> hidingSpot;
+    eng::Ref<HidingPlace> hidingSpot;
     /// The waiting lock targeted now, if any (then `interactableObject` is empty).
     eng::Ref<WaitingLock> waitingLock;
     /// A usable object in view beyond reach, named but not a target; empty while one is in reach.

@@ -1,7 +1,6 @@
 #include "game/player/PlayerItemHandler.h"
 
-#include "game/core/GlobalSingleton.h"
-#include "game/gameplay/GameManager.h"
+#include "game/core/GameRegistry.h"
 #include "game/player/PickableObjects.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -14,8 +13,8 @@ void PlayerItemHandler::OnStart() {
 }
 
 void PlayerItemHandler::OnUpdate() {
-    GlobalSingleton* registry = GlobalSingleton::instance.get();
-    if (!registry || !registry->gameManager || !registry->gameManager->gameStarted) return;
+    GameRegistry* registry = GameRegistry::Live();
+    if (!registry || !registry->GameStarted()) return;
     if (input().GetKeyDown(eng::Key::G)) DropItemInHand();
 }
 

@@ -3,7 +3,6 @@
 #include "game/player/CrouchToggle.h"
 #include "game/player/FPSController.h"
 #include "game/player/GameplayCanvasHandler.h"
-#include "game/player/HidingSpot.h"
 #include "game/player/InteractableDisplayType.h"
 #include "game/player/InteractableName.h"
 #include "game/player/InteractionHud.h"
@@ -18,7 +17,6 @@ void RegisterPlayer(eng::Registry& r) {
     r.AddComponent<CrouchToggle>("CrouchToggle");
     r.AddComponent<FPSController>("FPSController");
     r.AddComponent<GameplayCanvasHandler>("GameplayCanvasHandler");
-    r.AddComponent<HidingSpot>("HidingSpot");
     r.AddComponent<InteractableDisplayType>("InteractableDisplayType");
     r.AddComponent<InteractableName>("InteractableName");
     r.AddComponent<InteractionHud>("InteractionHud");

@@ -1,6 +1,6 @@
 #include "game/player/WaitingLock.h"
 
-#include "game/core/GlobalSingleton.h"
+#include "game/core/GameRegistry.h"
 #include "game/core/UseDone.h"
 
 bool WaitingLock::Holds() const {
@@ -10,8 +10,7 @@ bool WaitingLock::Holds() const {
 void WaitingLock::Refuse() {
     if (!Holds()) return;
     // As long as every other refusal stays.
-    if (GlobalSingleton* registry = GlobalSingleton::instance.get())
-        registry->GetNormalTipMessage(tipIndex, 7.0f, 0.0f);
+    if (GameRegistry* registry = GameRegistry::Live()) registry->GetNormalTipMessage(tipIndex, 7.0f, 0.0f);
 }
 
 void WaitingLock::Describe(eng::TypeInfo<WaitingLock>& t) {

@@ -1,12 +1,12 @@
 #include "game/tips/TipsManager.h"
 
+#include "game/core/GamePanels.h"
 #include "game/core/UseDone.h"
 #include "game/player/PickableObjects.h"
 #include "game/player/PlayerItemHandler.h"
 #include "game/tips/HouseRoom.h"
 #include "game/tips/LocalizationUpdateableText.h"
 #include "game/tips/TipsDataHandler.h"
-#include "game/ui/GameSettingsHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Tween.h"
 

@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/uikit/UI.h"
 
-class GameSettingsHandler;
+class GamePanels;
 class LocalizationUpdateableText;
 class HouseRoom;
 class PlayerItemHandler;
@@ -16,7 +16,7 @@ class TipsDataHandler;
 /// the frozen tips panel with one to three pictures and a localized text.
 class TipsManager final : public eng::Component {
 public:
-    eng::Ref<GameSettingsHandler> gameSettingsHandler;
+    eng::Ref<GamePanels> gameSettingsHandler;
     eng::Ref<eng::Image> tipImage1, tipImage2, tipImage3;
     eng::Ref<eng::Image> tipFrame1, tipFrame2, tipFrame3;
     eng::Ref<LocalizationUpdateableText> tipText;

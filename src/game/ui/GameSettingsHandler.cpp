@@ -2,12 +2,12 @@
 
 #include "game/ads/Banner.h"
 #include "game/ads/IntersititalAd.h"
-#include "game/core/GlobalSingleton.h"
+#include "game/core/GameFreeze.h"
+#include "game/core/GameRegistry.h"
 #include "game/core/PlayerPrefsHandler.h"
 #include "game/gameplay/GameManager.h"
 #include "game/interactables/Paper.h"
 #include "game/tips/TipsManager.h"
-#include "game/ui/GameFreeze.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 
@@ -54,7 +54,7 @@ void GameSettingsHandler::ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bo
         log().Warning("ToggleCanvasGroup without a panel");
         return;
     }
-    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    GameRegistry* registry = GameRegistry::Live();
     if (panel->alpha == 0.0f) {
         // The note's sheet is drawn over every panel: it is put away rather than left on top of one.
         if (canvasGroup != Gameplay && canvasGroup != Loading)
@@ -93,8 +93,8 @@ void GameSettingsHandler::ToggleTipPanel(bool newValue) {
 }
 
 void GameSettingsHandler::OnUpdate() {
-    GlobalSingleton* registry = GlobalSingleton::instance.get();
-    if (!registry || !registry->gameManager || !registry->gameManager->gameStarted) return;
+    GameRegistry* registry = GameRegistry::Live();
+    if (!registry || !registry->GameStarted()) return;
     if (input().GetKeyDown(eng::Key::Escape)) {
         Back();
     } else if (input().GetKeyDown(eng::Key::F1)) {
@@ -117,8 +117,7 @@ void GameSettingsHandler::Back() {
     if (shown(Gameover)) return;
     // The top-most first, as its own close control would: the tip page and the tips drawn over the pause.
     if (shown(Tips)) {
-        if (GlobalSingleton* registry = GlobalSingleton::instance.get(); registry && registry->tipsManager)
-            registry->tipsManager->CloseRewardedTip();
+        if (GameRegistry* registry = GameRegistry::Live()) registry->CloseRewardedTip();
         return;
     }
     if (shown(RewardedTip)) {

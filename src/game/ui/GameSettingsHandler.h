@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/GamePanels.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/uikit/UI.h"
@@ -6,27 +7,14 @@
 class Banner;
 class IntersititalAd;
 
-/// The gameplay scene's seven panels, the one toggle that shows and hides them (pausing game time on
-/// request), the pause and rewarded-tip keys, and the stored fog choice.
-class GameSettingsHandler final : public eng::Component {
+/// The gameplay scene's seven panels (GamePanels), the one toggle that shows and hides them (pausing game
+/// time on request), the pause and rewarded-tip keys, and the stored fog choice.
+class GameSettingsHandler final : public GamePanels {
 public:
-    eng::Ref<eng::Panel> Settings;
-    eng::Ref<eng::Panel> Loading;
-    eng::Ref<eng::Panel> Gameplay;
-    eng::Ref<eng::Panel> Tips;
-    eng::Ref<eng::Panel> Cinematic;
-    eng::Ref<eng::Panel> Gameover;
-    eng::Ref<eng::Panel> RewardedTip;
-
-    /// Shows a hidden panel (alpha exactly 0), freezing game time when `freezeGame`; hides any other,
-    /// resuming game time unless `freezeGame` (or unless the gate or an ad still holds it frozen). The
-    /// game-over panel also asks for the game-over interstitial (outside premium) and stores
-    /// "FinishedGameOneTime". The banner stays off the screen while the cinematic panel is shown.
-    void ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bool freezeGame);
+    void ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bool freezeGame) override;
+    void ToggleTipPanel(bool newValue) override;
     /// Opens the pause panel with a freeze, or closes a fully shown one with a resume.
     void ToggleSettings();
-    /// Toggles the rewarded-tip panel and hides (true) or shows (false) the HUD without touching time.
-    void ToggleTipPanel(bool newValue);
 
     static void Describe(eng::TypeInfo<GameSettingsHandler>& t);
 

@@ -1,7 +1,7 @@
 #include "game/ui/GoalProgress.h"
 
+#include "game/core/UIText.h"
 #include "game/interactables/GameEndingDoor.h"
-#include "game/ui/UIText.h"
 
 void GoalProgress::OnUpdate() {
     if (!progress || !exitDoor) return;

@@ -1,7 +1,7 @@
 #include "game/ui/GraphicSettingsHandler.h"
 
 #include "game/core/PlayerPrefsHandler.h"
-#include "game/ui/UIText.h"
+#include "game/core/UIText.h"
 #include "platform/device/Device.h"
 
 using Keys = PlayerPrefsHandler;

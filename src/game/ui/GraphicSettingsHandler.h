@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/ui/UIText.h"
+#include "game/core/UIText.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/uikit/UI.h"

@@ -1,6 +1,6 @@
 #include "game/ui/InternetRequired.h"
 
-#include "game/ui/GameFreeze.h"
+#include "game/core/GameFreeze.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Survivor.h"
 #include "platform/device/Device.h"

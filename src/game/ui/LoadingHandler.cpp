@@ -1,6 +1,6 @@
 #include "game/ui/LoadingHandler.h"
 
-#include "game/ui/UIText.h"
+#include "game/core/UIText.h"
 #include "platform/time/Tween.h"
 
 void LoadingHandler::FakeFinishLoading() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ui/UIText.h"
+#include "game/core/UIText.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/time/Coroutine.h"

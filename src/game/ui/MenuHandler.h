@@ -1,7 +1,7 @@
 #pragma once
+#include "game/core/SceneHandler.h"
 #include "game/ui/LoadingHandler.h"
 #include "game/ui/PlaySettingsHandler.h"
-#include "game/ui/SceneHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"

@@ -1,6 +1,6 @@
 #include "game/ui/PlatformModifier.h"
 
-#include "game/core/GlobalSingleton.h"
+#include "game/core/GameRegistry.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -20,7 +20,7 @@ void PlatformModifier::OnStart() {
 
 void PlatformModifier::TogglePremiumContent() {
     // Only the gameplay scene has a registry; elsewhere the objects keep what the scene gave them.
-    if (GlobalSingleton* registry = GlobalSingleton::instance.get(); registry && registry->isPremium)
+    if (GameRegistry* registry = GameRegistry::Live(); registry && registry->isPremium)
         ToggleNonPreObjects(false);
 }
 

@@ -1,7 +1,7 @@
 #include "game/ui/PlaySettingsHandler.h"
 
 #include "game/core/PlayerPrefsHandler.h"
-#include "game/ui/UIText.h"
+#include "game/core/UIText.h"
 
 void PlaySettingsHandler::OnStart() {
     GetLastGameDifficulty();

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/UIText.h"
+#include "game/core/UIText.h"
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/time/Coroutine.h"

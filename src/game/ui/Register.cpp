@@ -2,7 +2,6 @@
 
 #include "game/ui/AppOnly.h"
 #include "game/ui/CaptionsSetting.h"
-#include "game/ui/GameFreeze.h"
 #include "game/ui/GameSettingsHandler.h"
 #include "game/ui/GetInfoOfObjectDebug.h"
 #include "game/ui/GetPremium.h"
@@ -17,9 +16,7 @@
 #include "game/ui/PlatformModifier.h"
 #include "game/ui/PlaySettingsHandler.h"
 #include "game/ui/ResolutionHandler.h"
-#include "game/ui/SceneHandler.h"
 #include "game/ui/SoundCaptions.h"
-#include "game/ui/SoundObjectHandler.h"
 
 void RegisterGameUi(eng::Registry& r) {
     r.AddComponent<AppOnly>("AppOnly");
@@ -38,8 +35,5 @@ void RegisterGameUi(eng::Registry& r) {
     r.AddComponent<PlatformModifier>("PlatformModifier");
     r.AddComponent<PlaySettingsHandler>("PlaySettingsHandler");
     r.AddComponent<ResolutionHandler>("ResolutionHandler");
-    r.AddComponent<SceneHandler>("SceneHandler");
     r.AddComponent<SoundCaptions>("SoundCaptions");
-    r.AddComponent<SoundObjectHandler>("SoundObjectHandler");
-    r.AddSubsystem<GameFreeze>(eng::Stage::Simulation);
 }

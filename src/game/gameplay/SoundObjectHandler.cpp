@@ -1,4 +1,4 @@
-#include "game/ui/SoundObjectHandler.h"
+#include "game/gameplay/SoundObjectHandler.h"
 
 #include "game/core/PlayerPrefsHandler.h"
 #include "platform/ai/KillerAgent.h"

@@ -1,9 +1,9 @@
-#include "game/ui/SceneHandler.h"
+#include "game/core/SceneHandler.h"
 
 #include <cmath>
 #include <string>
 
-#include "game/ui/GameFreeze.h"
+#include "game/core/GameFreeze.h"
 #include "platform/engine/Engine.h"
 
 void SceneHandler::OnStart() {

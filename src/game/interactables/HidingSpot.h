@@ -11,7 +11,7 @@ class PlayerSoundHandler;
 
 /// A place to hide: entering spends a hide (none in the premium edition), leaving drops the player at
 /// `dropOfPosition`.
-class HidingSpot final : public eng::Component, public IInteractable {
+class HidingSpot final : public HidingPlace {
 public:
     eng::Ref<GameManager> manager;
     eng::Ref<AISoundEventManager> soundEventManager;

@@ -1,4 +1,4 @@
-#include "game/core/GlobalSingleton.h"
+#include "game/gameplay/GlobalSingleton.h"
 
 #include "game/ads/IntersititalAd2.h"
 #include "game/core/PlayerPrefsHandler.h"
@@ -13,7 +13,7 @@ void GlobalSingleton::OnCreate() {
     // The edition is a build setting; a scene may also mark itself premium. Either way it is fixed from here
     // on.
     if (engine().options().premiumEdition) isPremium = true;
-    if (!instance) instance = this;
+    GameRegistry::OnCreate();
 }
 
 void GlobalSingleton::GetNormalTipMessage(int tipIndex, float stayTime, float delay) {
@@ -23,16 +23,26 @@ void GlobalSingleton::GetNormalTipMessage(int tipIndex, float stayTime, float de
 
 void GlobalSingleton::ShowIntersititalGameplayAd() {
     if (!gameDifficultyManager || !gameDifficultyManager->IsGhostMode) return;
-    GlobalSingleton* registry = instance.get();
+    GameRegistry* registry = GameRegistry::Live();
     if (registry && registry->isPremium) return;
     if (intersititalAd2) intersititalAd2->ShowAd();
 }
 
-void GlobalSingleton::IncreaseTipCount() {
-    ++tipCounter;
+void GlobalSingleton::CloseRewardedTip() {
+    if (tipsManager) tipsManager->CloseRewardedTip();
 }
 
-void GlobalSingleton::ChangeCursor(bool) {}
+PlayerItemHandler* GlobalSingleton::Hand() const {
+    return playerItemHandler.get();
+}
+
+InteractionHud* GlobalSingleton::Hud() const {
+    return interactionHud.get();
+}
+
+bool GlobalSingleton::GameStarted() const {
+    return gameManager && gameManager->gameStarted;
+}
 
 void GlobalSingleton::Describe(eng::TypeInfo<GlobalSingleton>& t) {
     t.Field<&GlobalSingleton::tipCounter>("tipCounter")

@@ -1,4 +1,4 @@
-#include "game/ui/GameFreeze.h"
+#include "game/core/GameFreeze.h"
 
 #include "platform/adsdk/Ads.h"
 

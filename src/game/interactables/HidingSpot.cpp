@@ -1,6 +1,6 @@
-#include "game/player/HidingSpot.h"
+#include "game/interactables/HidingSpot.h"
 
-#include "game/core/GlobalSingleton.h"
+#include "game/core/GameRegistry.h"
 #include "game/gameplay/AISoundEventManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/player/InteractableDisplayType.h"
@@ -51,7 +51,7 @@ void HidingSpot::Leave() {
 }
 
 void HidingSpot::Enter() {
-    GlobalSingleton* registry = GlobalSingleton::instance.get();
+    GameRegistry* registry = GameRegistry::Live();
     if (registry && registry->isPremium) {
         playerHandler->isHiding = true;
     } else if (playerHandler->HideCount <= 0) {
