@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Codecs.h"
+#include "platform/core/JsonWrite.h"
 #include "platform/engine/Engine.h"
 
 namespace runner {
@@ -53,9 +54,8 @@ nlohmann::json DumpState(const Engine& engine) {
     return out;
 }
 
-// Text from scenes and preferences may hold bytes that are not UTF-8.
 std::string DumpText(const Engine& engine) {
-    return DumpState(engine).dump(2, ' ', false, json::error_handler_t::replace);
+    return eng::WriteJson(DumpState(engine));
 }
 
 }  // namespace runner

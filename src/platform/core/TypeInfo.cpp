@@ -16,10 +16,12 @@ Engine* LoadContext::engine() const {
 void LoadContext::Defer(std::function<void()> fix) {
     if (immediate_) return fix();
     // The fix runs later; errors still name the place that asked for it.
-    deferred_.push_back([this, fix = std::move(fix), o = object_, c = component_, f = field_] {
-        At(o, c, f);
-        fix();
-    });
+    deferred_.push_back(
+        [this, fix = std::move(fix), o = object_, c = component_, f = field_, s = source_, l = line_] {
+            At(o, c, f);
+            AtLine(s, l);
+            fix();
+        });
 }
 
 void LoadContext::RunDeferred() {
@@ -39,7 +41,8 @@ void LoadContext::At(std::string object, std::string component, std::string fiel
 
 void LoadContext::Fail(const std::string& detail) {
     if (failed()) return;
-    std::string where = file_;
+    std::string where = source_.empty() ? file_ : source_;
+    if (line_ > 0) where += ":" + std::to_string(line_);
     if (!object_.empty()) where += ": object '" + object_ + "'";
     if (!component_.empty()) where += ", component '" + component_ + "'";
     if (!field_.empty()) where += ", field '" + field_ + "'";

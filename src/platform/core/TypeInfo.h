@@ -40,7 +40,8 @@ public:
 
     void Fail(const std::string& detail);
     bool failed() const { return !error_.empty(); }
-    /// The first failure with its place: "FILE: object 'a/b', component 'T', field 'f': what went wrong".
+    /// The first failure with its place: "FILE:LINE: object 'a/b', component 'T', field 'f': what went
+    /// wrong".
     const std::string& error() const { return error_; }
     /// The first failure's "what went wrong" alone.
     const std::string& detail() const { return detail_; }
@@ -48,6 +49,12 @@ public:
     /// The place errors name: file, object, component, field.
     void At(std::string object, std::string component, std::string field);
     void AtField(std::string field) { field_ = std::move(field); }
+    /// The file (a prefab's, say) and line the next errors name; an empty file names the context's own,
+    /// and line 0 none.
+    void AtLine(std::string file, int line) {
+        source_ = std::move(file);
+        line_ = line;
+    }
     EngineCore* core() const { return core_; }
     Engine* engine() const;
     const std::string& file() const { return file_; }
@@ -61,7 +68,8 @@ public:
 
 private:
     EngineCore* core_;
-    std::string file_, object_, component_, field_;
+    std::string file_, source_, object_, component_, field_;
+    int line_ = 0;
     std::string error_, detail_;
     std::vector<std::function<void()>> deferred_;
 };

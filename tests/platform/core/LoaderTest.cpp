@@ -172,9 +172,9 @@ TEST_F(Loader, EveryBadSceneFailsWithOneMessageNamingThePlaceAndKeepsThePrevious
         {"argument kind",
          Probe(R"("onPing": {"target": "Lamp", "component": "LoaderProbe", "call": "Ping", "args": ["x"]})"),
          {place, "field 'onPing'", "argument 1: expected an integer"}},
-        {"unknown template",
-         R"({"template": "Lamp", "name": "L"})",
-         {"object 'L'", "unknown template 'Lamp'"}},
+        {"unknown prefab",
+         R"({"prefab": "Lamp", "name": "L"})",
+         {"object 'L'", "unknown prefab 'Lamp'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,7 +183,7 @@ TEST_F(Loader, EveryBadSceneFailsWithOneMessageNamingThePlaceAndKeepsThePrevious
         h.logs->Clear();
         std::string err;
         EXPECT_FALSE(h.engine->LoadSceneFile(path, 2, &err));
-        EXPECT_EQ(err.rfind(path + ": ", 0), 0u) << err;
+        EXPECT_EQ(err.rfind(path + ":", 0), 0u) << err;
         for (const std::string& s : c.says) EXPECT_NE(err.find(s), std::string::npos) << err;
         const auto errors = Errors(h);
         ASSERT_EQ(errors.size(), 1u);
@@ -249,14 +249,14 @@ TEST_F(Loader, FieldsOfEveryKindLoadAndDumpBack) {
     EXPECT_EQ(fields["onPing"][0]["args"], eng::json::parse("[4]"));
 }
 
-TEST_F(Loader, TemplatesGiveDefaultsThatObjectsAndOverridesReplace) {
-    const std::string scene = R"({"templates": {
+TEST_F(Loader, PrefabsGiveDefaultsThatObjectsAndOverridesReplace) {
+    const std::string scene = R"({"prefabs": {
         "Lamp": {"name": "Lamp", "tag": "Light", "layer": 7,
                  "components": [{"type": "LoaderProbe", "count": 1, "text": "base"}],
                  "children": [{"name": "Bulb", "components": [{"type": "LoaderProbe", "count": 9}]}]}},
       "objects": [
-        {"template": "Lamp", "name": "Lamp1", "position": [1, 0, 0]},
-        {"template": "Lamp", "name": "Lamp2", "layer": 8, "override": {"LoaderProbe": {"count": 5}}}]})";
+        {"prefab": "Lamp", "name": "Lamp1", "position": [1, 0, 0]},
+        {"prefab": "Lamp", "name": "Lamp2", "layer": 8, "override": {"LoaderProbe": {"count": 5}}}]})";
     ASSERT_EQ(h.Load(scene), "");
     auto* l1 = h.Get<LoaderProbe>("Lamp1");
     auto* l2 = h.Get<LoaderProbe>("Lamp2");
@@ -272,38 +272,38 @@ TEST_F(Loader, TemplatesGiveDefaultsThatObjectsAndOverridesReplace) {
     EXPECT_EQ(h.Get<LoaderProbe>("Lamp2/Bulb")->count, 9);
     EXPECT_NE(h.Find("Lamp1/Bulb"), h.Find("Lamp2/Bulb"));
 
-    const std::string err = h.Load(R"({"templates": {"Lamp": {"name": "Lamp"}},
-        "objects": [{"template": "Lamp", "override": {"LoaderProbe": {"count": 5}}}]})");
-    EXPECT_NE(err.find("component 'LoaderProbe' that the template lacks"), std::string::npos) << err;
+    const std::string err = h.Load(R"({"prefabs": {"Lamp": {"name": "Lamp"}},
+        "objects": [{"prefab": "Lamp", "override": {"LoaderProbe": {"count": 5}}}]})");
+    EXPECT_NE(err.find("component 'LoaderProbe' that the prefab lacks"), std::string::npos) << err;
 }
 
 // Scenes that once threw out of the loader, recursed without end or wrapped numbers into valid ones.
 TEST_F(Loader, MalformedScenesFailWithAMessageInsteadOfThrowingOrGrowingWithoutEnd) {
     // Six levels of ten children each: a million objects from a few lines.
-    std::string blowUp = R"({"templates": {"L0": {"name": "Leaf"})";
+    std::string blowUp = R"({"prefabs": {"L0": {"name": "Leaf"})";
     for (int i = 1; i <= 6; ++i) {
         blowUp += ", \"L" + std::to_string(i) + "\": {\"name\": \"N\", \"children\": [";
         for (int k = 0; k < 10; ++k)
-            blowUp += (k ? ", " : "") + std::string("{\"template\": \"L") + std::to_string(i - 1) + "\"}";
+            blowUp += (k ? ", " : "") + std::string("{\"prefab\": \"L") + std::to_string(i - 1) + "\"}";
         blowUp += "]}";
     }
-    blowUp += R"(}, "objects": [{"template": "L6"}]})";
+    blowUp += R"(}, "objects": [{"prefab": "L6"}]})";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {R"({"templates": {"T": 5}, "objects": [{"template": "T", "name": "A"}]})",
-         "template 'T' must be an object"},
-        {R"({"templates": {"T": [1]}, "objects": [{"template": "T", "name": "A"}]})",
-         "template 'T' must be an object"},
-        {R"({"templates": {"T": {"name": "A", "components": [{"type": "LoaderProbe"}]}},
-            "objects": [{"template": "T", "override": {"LoaderProbe": 5}}]})",
+        {R"({"prefabs": {"T": 5}, "objects": [{"prefab": "T", "name": "A"}]})",
+         "prefab 'T' must be an object"},
+        {R"({"prefabs": {"T": [1]}, "objects": [{"prefab": "T", "name": "A"}]})",
+         "prefab 'T' must be an object"},
+        {R"({"prefabs": {"T": {"name": "A", "components": [{"type": "LoaderProbe"}]}},
+            "objects": [{"prefab": "T", "override": {"LoaderProbe": 5}}]})",
          "\"override\" of 'LoaderProbe' must map fields to values"},
-        {R"({"templates": {"T": {"name": "A", "components": [{"type": 3}]}},
-            "objects": [{"template": "T", "override": {"LoaderProbe": {}}}]})",
-         "names component 'LoaderProbe' that the template lacks"},
-        {R"({"templates": {"T": {"name": "A", "children": [{"template": "T"}]}}, "objects": [{"template": "T"}]})",
-         "template 'T' contains itself"},
-        {R"({"templates": {"T": {"name": "A", "children": [{"template": "U"}]},
-                           "U": {"name": "B", "children": [{"name": "C"}, {"template": "T"}]}},
-            "objects": [{"name": "Top", "children": [{"template": "U"}]}]})",
+        {R"({"prefabs": {"T": {"name": "A", "components": [{"type": 3}]}},
+            "objects": [{"prefab": "T", "override": {"LoaderProbe": {}}}]})",
+         "a component needs a \"type\""},
+        {R"({"prefabs": {"T": {"name": "A", "children": [{"prefab": "T"}]}}, "objects": [{"prefab": "T"}]})",
+         "prefab 'T' contains itself"},
+        {R"({"prefabs": {"T": {"name": "A", "children": [{"prefab": "U"}]},
+                           "U": {"name": "B", "children": [{"name": "C"}, {"prefab": "T"}]}},
+            "objects": [{"name": "Top", "children": [{"prefab": "U"}]}]})",
          "contains itself"},
         {blowUp, "the scene expands to more than 100000 objects"},
         {R"({"objects": [{"name": 5}]})", "every object needs a \"name\""},
