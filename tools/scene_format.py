@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes scene and prefab files as the game keeps them (the twin of src/platform/core/JsonWrite.cpp):
-two spaces an indent, a list of numbers always on one line, and any object or list of plain values on one
-line where it fits in 110 columns.
+one space an indent, a list of numbers always on one line, and any object or list on one line where it fits
+in 110 columns.
 
     tools/scene_format.py FILE...        rewrites each file in place (keys stay in their order)
     tools/scene_format.py --check FILE...  exits 1 naming each file that is not written so
@@ -10,7 +10,7 @@ import json
 import sys
 
 WIDTH = 110
-INDENT = 2
+INDENT = 1
 
 
 def _scalar(v):
@@ -29,9 +29,16 @@ def _structured(v):
     return isinstance(v, (list, dict))
 
 
-def _flat(v):
-    items = v.values() if isinstance(v, dict) else v
-    return all(not _structured(e) or _number_list(e) for e in items)
+def _size(v, limit):
+    """The length of the one-line form, or anything beyond `limit` once it is known to pass it."""
+    if not _structured(v):
+        return len(_scalar(v))
+    n = 2
+    for i, (k, e) in enumerate(v.items() if isinstance(v, dict) else ((None, e) for e in v)):
+        n += (2 if i else 0) + (len(_scalar(k)) + 2 if k is not None else 0) + _size(e, limit - n)
+        if n > limit:
+            return n
+    return n
 
 
 def _one_line(v):
@@ -48,11 +55,9 @@ def _write(v, column, depth, out):
     if not v or _number_list(v):
         out.append(_one_line(v))
         return
-    if _flat(v):
-        line = _one_line(v)
-        if column + len(line) <= WIDTH:
-            out.append(line)
-            return
+    if _size(v, WIDTH - column) <= WIDTH - column:
+        out.append(_one_line(v))
+        return
     pad = " " * ((depth + 1) * INDENT)
     obj = isinstance(v, dict)
     out.append("{\n" if obj else "[\n")

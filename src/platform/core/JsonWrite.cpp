@@ -5,7 +5,7 @@ namespace eng {
 namespace {
 
 constexpr size_t kWidth = 110;
-constexpr int kIndent = 2;
+constexpr int kIndent = 1;
 
 template <class J>
 std::string Scalar(const J& j) {
@@ -20,17 +20,29 @@ bool NumberList(const J& j) {
     return true;
 }
 
-// A container whose members are all plain values, so one line shows it whole.
+// The length of the one-line form, or anything beyond `limit` once it is known to pass it, so a large
+// value is not written out whole to learn that it does not fit.
 template <class J>
-bool Flat(const J& j) {
-    for (const auto& e : j)
-        if (e.is_structured() && !NumberList(e)) return false;
-    return true;
+size_t OneLineSize(const J& j, size_t limit) {
+    if (!j.is_structured()) return Scalar(j).size();
+    size_t n = 2;
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) n += 2;
+        first = false;
+        if (j.is_object()) n += Scalar(J(it.key())).size() + 2;
+        n += OneLineSize(*it, limit > n ? limit - n : 0);
+        if (n > limit) return n;
+    }
+    return n;
 }
 
 template <class J>
-std::string OneLine(const J& j) {
-    std::string out;
+void OneLine(const J& j, std::string& out) {
+    if (!j.is_structured()) {
+        out += Scalar(j);
+        return;
+    }
     const bool object = j.is_object();
     out += object ? '{' : '[';
     bool first = true;
@@ -38,28 +50,17 @@ std::string OneLine(const J& j) {
         if (!first) out += ", ";
         first = false;
         if (object) out += Scalar(J(it.key())) + ": ";
-        out += it->is_structured() ? OneLine(*it) : Scalar(*it);
+        OneLine(*it, out);
     }
     out += object ? '}' : ']';
-    return out;
 }
 
 template <class J>
 void Write(const J& j, size_t column, int depth, std::string& out) {
-    if (!j.is_structured()) {
-        out += Scalar(j);
+    const size_t room = column < kWidth ? kWidth - column : 0;
+    if (!j.is_structured() || j.empty() || NumberList(j) || OneLineSize(j, room) <= room) {
+        OneLine(j, out);
         return;
-    }
-    if (j.empty() || NumberList(j)) {
-        out += OneLine(j);
-        return;
-    }
-    if (Flat(j)) {
-        std::string line = OneLine(j);
-        if (column + line.size() <= kWidth) {
-            out += line;
-            return;
-        }
     }
     const bool object = j.is_object();
     const std::string pad(static_cast<size_t>((depth + 1) * kIndent), ' ');

@@ -21,7 +21,7 @@ void RoomOpening::Describe(TypeInfo<RoomOpening>& t) {
 namespace {
 
 constexpr float kSkinThickness = 0.01f;  // thick enough to draw, thin enough to stay inside the wall's face
-constexpr double kMeet = 1e-4;   // centimetres of a tenth: what counts as meeting
+constexpr double kMeet = 1e-4;           // centimetres of a tenth: what counts as meeting
 const char* const kWallName[4] = {"North", "South", "East", "West"};
 
 // One side of a room in the room's coordinates: the wall runs along axis `along` over [a, b] on the line
@@ -47,6 +47,12 @@ WallLine SideOf(int s, Vec3 lo, Vec3 hi) {
 
 int Opposite(int s) {
     return s ^ 1;
+}
+
+// Sizes come from sums of floats: kept to the micrometre, they land on the floats their decimals name, as
+// a box typed into the scene would.
+float Snap(double v) {
+    return static_cast<float>(std::round(v * 1e6) / 1e6);
 }
 
 // An opening as the wall's pieces see it: along [o1, o2], up [bottom, top], in the room's coordinates.
@@ -75,8 +81,8 @@ void RoomShell::Generate(Scene& scene, LoadContext& ctx) {
     auto box = [&](const std::string& name, const double c[3], const double s[3], const Material& look,
                    bool solid) {
         GameObject* o = scene.CreateObject(name, &self);
-        o->transform.SetLocalPosition(Vec3(float(c[0]), float(c[1]), float(c[2])));
-        o->transform.SetLocalScale(Vec3(float(s[0]), float(s[1]), float(s[2])));
+        o->transform.SetLocalPosition(Vec3(Snap(c[0]), Snap(c[1]), Snap(c[2])));
+        o->transform.SetLocalScale(Vec3(Snap(s[0]), Snap(s[1]), Snap(s[2])));
         if (solid) o->AddComponent<BoxCollider>();
         o->AddComponent<MeshRenderer>()->material = std::make_shared<Material>(look);
     };
@@ -113,7 +119,8 @@ void RoomShell::Generate(Scene& scene, LoadContext& ctx) {
             const WallLine o = SideOf(os, r->min, r->max);
             const double shift = double(rat[side.along]) - at[side.along];
             if (std::abs(o.line + rat[side.across] - (side.line + at[side.across])) > kMeet) continue;
-            if (r->min.y + rat.y >= max.y + at.y - kMeet || r->max.y + rat.y <= min.y + at.y + kMeet) continue;
+            if (r->min.y + rat.y >= max.y + at.y - kMeet || r->max.y + rat.y <= min.y + at.y + kMeet)
+                continue;
             if (o.a + shift >= side.b - kMeet || o.b + shift <= side.a + kMeet) continue;
             ctx.AtField("max");
             if (o.a + shift > side.a + kMeet || o.b + shift < side.b - kMeet)
@@ -136,10 +143,10 @@ void RoomShell::Generate(Scene& scene, LoadContext& ctx) {
         }
         skinned_[s] = owner != nullptr;
         std::sort(cuts.begin(), cuts.end(), [](const Opening& x, const Opening& y) { return x.o1 < y.o1; });
-        // A skin ends at the faces of the walls across its ends; a wall runs the room's whole side.
+        // A skin runs the room's whole side like a wall, its ends hidden in the walls across them; its
+        // texture is laid from its middle, so the middle stays where the room's walls put it.
         const double t = owner ? owner->wallThickness : wallThickness;
-        const double inset = owner ? wallThickness / 2.0 : 0;
-        const double a = side.a + inset, b = side.b - inset;
+        const double a = side.a, b = side.b;
         double cursor = a;
         if (!owner) {
             ctx.AtField("openings");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -172,9 +173,7 @@ TEST_F(Loader, EveryBadSceneFailsWithOneMessageNamingThePlaceAndKeepsThePrevious
         {"argument kind",
          Probe(R"("onPing": {"target": "Lamp", "component": "LoaderProbe", "call": "Ping", "args": ["x"]})"),
          {place, "field 'onPing'", "argument 1: expected an integer"}},
-        {"unknown prefab",
-         R"({"prefab": "Lamp", "name": "L"})",
-         {"object 'L'", "unknown prefab 'Lamp'"}},
+        {"unknown prefab", R"({"prefab": "Lamp", "name": "L"})", {"object 'L'", "unknown prefab 'Lamp'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -468,3 +467,76 @@ TEST_F(Loader, ABadAsyncLoadFailsTheOperationWithOneErrorAndKeepsTheCurrentScene
 }
 
 }  // namespace
+
+// Prefabs in files beside the scene: a prefab built on another, instances that add components, patch
+// fields (an object value merged key by key) and merge children by name.
+TEST_F(Loader, PrefabFilesNestAndTheirInstancesAddComponentsMergeFieldsAndChildren) {
+    const std::string dir = ::testing::TempDir() + "prefabs";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/Lamp.json") << R"({"name": "Lamp", "layer": 7,
+        "components": [{"type": "LoaderProbe", "count": 1, "text": "base", "offset": {"x": 1, "y": 2, "z": 3}}],
+        "children": [{"name": "Bulb", "components": [{"type": "LoaderProbe", "count": 9}]}]})";
+    std::ofstream(dir + "/DeskLamp.json") << R"({"prefab": "Lamp", "name": "DeskLamp",
+        "override": {"LoaderProbe": {"text": "desk"}},
+        "children": [{"name": "Bulb", "override": {"LoaderProbe": {"count": 4}}}, {"name": "Shade"}]})";
+    ASSERT_EQ(h.Load(R"({"objects": [
+        {"prefab": "DeskLamp", "name": "A", "position": [1, 0, 0], "components": [{"type": "LoadWatcher"}],
+         "override": {"LoaderProbe": {"count": 2, "offset": {"y": 5}}}, "children": [{"name": "Bulb", "tag": "Glow"}]},
+        {"prefab": "Lamp", "name": "B"},
+        {"name": "Room", "children": [{"prefab": "DeskLamp"}]}]})"),
+              "");
+    auto* a = h.Get<LoaderProbe>("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->count, 2);
+    EXPECT_EQ(a->text, "desk");
+    EXPECT_EQ(a->offset, eng::Vec3(1, 5, 3));
+    EXPECT_EQ(h.Find("A")->layer(), 7);
+    EXPECT_EQ(h.Find("A")->transform.position(), eng::Vec3(1, 0, 0));
+    EXPECT_NE(h.Get<LoadWatcher>("A"), nullptr);
+    EXPECT_EQ(h.Get<LoaderProbe>("A/Bulb")->count, 4);
+    EXPECT_EQ(h.Find("A/Bulb")->tag(), "Glow");
+    EXPECT_EQ(h.Find("A")->children().size(), 2u);  // Bulb merged, not added twice
+    EXPECT_NE(h.Find("A/Shade"), nullptr);
+    EXPECT_EQ(h.Get<LoaderProbe>("B")->text, "base");
+    EXPECT_EQ(h.Get<LoaderProbe>("B/Bulb")->count, 9);
+    EXPECT_EQ(h.Find("B/Shade"), nullptr);
+    EXPECT_EQ(h.Get<LoaderProbe>("Room/DeskLamp")->text, "desk");
+}
+
+// An override that does not apply, or a broken prefab, names the file and line that say so and the field.
+TEST_F(Loader, PrefabErrorsNameTheFileTheLineAndTheField) {
+    const std::string dir = ::testing::TempDir() + "prefabs";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/Lamp.json")
+        << "{\"name\": \"Lamp\",\n \"components\": [{\"type\": \"LoaderProbe\"}]}";
+    std::ofstream(dir + "/Broken.json")
+        << "{\"name\": \"Broken\",\n \"components\": [\n  {\"type\": \"LoaderProbe\",\n"
+           "   \"count\": \"many\"}]}";
+    std::ofstream(dir + "/Loop.json") << R"({"prefab": "Loop"})";
+    const std::string scene = ::testing::TempDir() + "fixture-2.json";
+    const std::string broken = dir + "/Broken.json";
+    struct Case {
+        std::string objects;  // written from the scene's third line on
+        std::vector<std::string> says;
+    };
+    const std::vector<Case> cases = {
+        {"{\"prefab\": \"Lamp\", \"name\": \"L\",\n \"override\": {\"LoaderProbe\": {\n  \"cuont\": 3}}}",
+         {scene + ":5: object 'L', field 'cuont'", "names field 'cuont' that LoaderProbe does not have"}},
+        {"{\"prefab\": \"Lamp\", \"name\": \"L\",\n \"override\": {\"LoadWatcher\": {}}}",
+         {scene + ":4: object 'L', field 'override'", "names component 'LoadWatcher' that the prefab lacks"}},
+        {"{\"prefab\": \"Broken\"}",
+         {broken + ":4: object 'Broken', component 'LoaderProbe', field 'count'"}},
+        {"{\"name\": \"R\", \"children\": [\n {\"prefab\": \"Lmap\"}]}",
+         {scene + ":4: object 'R/'", "field 'prefab'", "unknown prefab 'Lmap'"}},
+        {"{\"prefab\": \"Loop\"}", {"prefab 'Loop' is built on itself"}},
+        {"{\"prefab\": \"Lamp\", \"name\": \"L\", \"override\": {\"LoaderProbe\": {\"count\": \"x\"}}}",
+         {scene + ":3: object 'L', component 'LoaderProbe', field 'count'", "expected an integer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objects);
+        h.logs->Clear();
+        const std::string err = h.Load("{\"objects\": [\n {\"name\": \"Keeper2\"},\n" + c.objects + "]}");
+        for (const std::string& s : c.says) EXPECT_NE(err.find(s), std::string::npos) << err;
+        EXPECT_EQ(Errors(h).size(), 1u);
+    }
+}
