@@ -15,5 +15,6 @@ void eng::RegisterPlatform(Registry& r) {
     RegisterCamera(r);
     RegisterFirstPerson(r);
     RegisterRender(r);
+    RegisterLevel(r);
     RegisterUiKit(r);
 }

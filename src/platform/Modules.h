@@ -12,6 +12,7 @@ void RegisterCamera(Registry& r);
 void RegisterDevice(Registry& r);
 void RegisterFirstPerson(Registry& r);
 void RegisterInput(Registry& r);
+void RegisterLevel(Registry& r);
 void RegisterLocalization(Registry& r);
 void RegisterNav(Registry& r);
 void RegisterPhysics(Registry& r);

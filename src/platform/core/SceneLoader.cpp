@@ -9,6 +9,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
 #include "platform/core/EngineCore.h"
 #include "platform/core/Layers.h"

@@ -199,6 +199,4 @@ void RoomShell::Describe(TypeInfo<RoomShell>& t) {
         .Field<&RoomShell::openings>("openings");
 }
 
-HE_REGISTER_COMPONENT(RoomShell)
-
 }  // namespace eng
