@@ -75,12 +75,18 @@ private:
         for (;;) {
             Space();
             if (p_ >= t_.size() || t_[p_] == '}') break;
+            // Text the scan cannot follow (a byte-order mark before it, say) leaves the rest unlined.
+            if (t_[p_] != '"') {
+                p_ = t_.size();
+                break;
+            }
             const size_t start = p_;
             const int line = line_;
             String();
             const json* child = nullptr;
             if (node) {
-                const auto it = node->find(json::parse(t_.substr(start, p_ - start)).get<std::string>());
+                const json key = json::parse(t_.substr(start, p_ - start), nullptr, false);
+                const auto it = key.is_string() ? node->find(key.get<std::string>()) : node->end();
                 if (it != node->end()) child = &*it;
             }
             if (child) lines_[child] = line;
