@@ -19,3 +19,9 @@ if(HE_SANITIZE)
   list(APPEND HE_WINDOW_ENV "ASAN_OPTIONS=detect_leaks=0")
 endif()
 set_tests_properties(window.real_input PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${HE_WINDOW_ENV}")
+# A look drag that runs off the screen's edge turns as far as one that stays on it.
+add_test(NAME window.look_drag
+  COMMAND ${HE_WINDOW_PYTHON} ${CMAKE_SOURCE_DIR}/tests/window/look_drag.py $<TARGET_FILE:house-escape>
+          ${CMAKE_BINARY_DIR}/window/look_drag
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(window.look_drag PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 ENVIRONMENT "${HE_WINDOW_ENV}")

@@ -32,6 +32,7 @@ void TouchLookArea::Sync() {
     frame_ = time().frameCount;
     delta_ = Vec2(0);
     if (!isActiveAndEnabled() || !UISystem::Reachable(gameObject())) {
+        if (touchId_ >= 0 && input().lookTouchId == touchId_) input().lookTouchId = -1;
         touchId_ = -1;
         return;
     }
@@ -47,6 +48,7 @@ void TouchLookArea::Sync() {
             if (t.phase == Touch::Phase::Ended) touchId_ = -1;
         }
     }
+    input().lookTouchId = touchId_;
 }
 
 Vec2 TouchLookArea::delta() {
@@ -60,6 +62,7 @@ bool TouchLookArea::pressed() {
 }
 
 void TouchLookArea::OnDisable() {
+    if (touchId_ >= 0 && input().lookTouchId == touchId_) input().lookTouchId = -1;
     touchId_ = -1;
     delta_ = Vec2(0);
 }

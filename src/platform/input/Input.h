@@ -107,6 +107,9 @@ public:
 
     bool cursorLocked = false;
     bool cursorVisible = true;
+    /// The touch a look area is turning the view with, or -1: a window lets a mouse drag there run on past
+    /// the screen's edges.
+    int lookTouchId = -1;
     Vec2 mousePosition{0};
 
 private:

@@ -107,6 +107,24 @@ Vec2 SdlInput::ToScreen(Vec2 p) const {
     return WindowToScreen(p, windowW_, windowH_, engine_.screen.width, engine_.screen.height);
 }
 
+namespace {
+
+bool AtWindowEdge(const SDL_MouseMotionEvent& m) {
+#ifdef __EMSCRIPTEN__
+    // On a page holding the cursor asks the browser for a pointer lock and shows its banner.
+    (void)m;
+    return false;
+#else
+    SDL_Window* window = SDL_GetWindowFromID(m.windowID);
+    if (!window) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return m.x <= 0 || m.y <= 0 || m.x >= w - 1 || m.y >= h - 1;
+#endif
+}
+
+}  // namespace
+
 void SdlInput::Touch(int id, Vec2 screen, eng::Touch::Phase phase) {
     engine_.input.QueueTouch({id, screen, phase});
     touchedThisFrame_[id] = true;
@@ -152,6 +170,21 @@ void SdlInput::Handle(const SDL_Event& e) {
             if (in.cursorLocked) {
                 in.QueueAxisDelta("Mouse X", static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel);
                 in.QueueAxisDelta("Mouse Y", -static_cast<float>(e.motion.yrel) * kMouseAxisPerPixel);
+            } else if (mouseDown_ && !dragLook_ && in.lookTouchId == kMouseTouchId &&
+                       AtWindowEdge(e.motion)) {
+                // A turning drag that meets the edge of the screen goes on with the mouse's own motion. Only
+                // there: a pointer that reports where it is rather than how it moves (a pen, a remote
+                // desktop) gives no motion once the cursor is held, and at the edge it has none left to give
+                // anyway.
+                Touch(kMouseTouchId, p, eng::Touch::Phase::Moved);
+                dragLook_ = true;
+                dragAt_ = p;
+            } else if (dragLook_) {
+                const Vec2 rel =
+                    ToScreen({static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)}) -
+                    ToScreen({0, 0});
+                dragAt_ += rel;
+                Touch(kMouseTouchId, dragAt_, eng::Touch::Phase::Moved);
             } else if (mouseDown_) {
                 Touch(kMouseTouchId, p, eng::Touch::Phase::Moved);
             }
@@ -172,7 +205,8 @@ void SdlInput::Handle(const SDL_Event& e) {
                 Touch(kMouseTouchId, p, eng::Touch::Phase::Began);
             } else if (mouseDown_) {
                 mouseDown_ = false;
-                Touch(kMouseTouchId, p, eng::Touch::Phase::Ended);
+                Touch(kMouseTouchId, dragLook_ ? dragAt_ : p, eng::Touch::Phase::Ended);
+                dragLook_ = false;
             }
             break;
         }
@@ -377,8 +411,9 @@ void SdlInput::BeginFrame(float dt) {
     if (GameObject* f = focused_.get(); f && !UISystem::Reachable(*f)) focused_.reset();
     SlideHeld(dt);
 
+    if (dragLook_ && in.lookTouchId != kMouseTouchId) dragLook_ = false;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        const SDL_bool rel = in.cursorLocked ? SDL_TRUE : SDL_FALSE;
+        const SDL_bool rel = in.cursorLocked || dragLook_ ? SDL_TRUE : SDL_FALSE;
         if (SDL_GetRelativeMouseMode() != rel) SDL_SetRelativeMouseMode(rel);
         SDL_ShowCursor(in.cursorVisible && !in.cursorLocked ? SDL_ENABLE : SDL_DISABLE);
     }

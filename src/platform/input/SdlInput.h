@@ -58,6 +58,10 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     Ref<GameObject> focused_;
     bool mouseDown_ = false;
+    // A mouse drag that turns the view and meets the screen's edge goes on with the mouse's own motion: the
+    // cursor is held there (relative mode) and the finger the mouse plays moves on from where it met it.
+    bool dragLook_ = false;
+    Vec2 dragAt_{0};
     float sliderHold_ = 0;    // -1 or 1 while a d-pad direction is held on the focused slider
     float sliderHeld_ = 0;    // seconds it has been held
     float sliderTarget_ = 0;  // where the held d-pad has dragged it, unrounded
