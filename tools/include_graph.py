@@ -84,6 +84,27 @@ def cycles(nodes, edges):
     return out
 
 
+def shortest_loop(comp, edges):
+    """The shortest way from the component's first folder back to itself, as a list of folders."""
+    start, parent, todo = comp[0], {}, [comp[0]]
+    while todo:
+        nxt = []
+        for a in todo:
+            for x, b in sorted(edges):
+                if x != a or b not in comp:
+                    continue
+                if b == start:
+                    back = [a]
+                    while back[-1] != start:
+                        back.append(parent[back[-1]])
+                    return back[::-1] + [start]
+                if b not in parent:
+                    parent[b] = a
+                    nxt.append(b)
+        todo = nxt
+    return comp
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("src", nargs="?", default=os.path.join(os.path.dirname(__file__), "..", "src"))
@@ -104,10 +125,10 @@ def main():
     if "game" in held:
         game = {f for e in edges for f in e if f.startswith("game/")}
         for comp in cycles(game, edges):
-            lines = [f"include cycle between {', '.join(comp)}:"]
-            for (a, b), incs in sorted(edges.items()):
-                if a in comp and b in comp:
-                    lines += [f"  {file} includes {inc}" for file, inc in incs]
+            loop = shortest_loop(comp, edges)
+            lines = [f"include cycle between {', '.join(comp)}, for one: {' -> '.join(loop)}"]
+            for a, b in zip(loop, loop[1:]):
+                lines += [f"  {file} includes {inc}" for file, inc in edges[(a, b)]]
             failures.append("\n".join(lines))
     if "ads" in held:
         for (a, b), incs in sorted(edges.items()):
