@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -311,7 +312,10 @@ struct SceneBuild::Impl {
             const json& kids = (*l.node)["children"];
             if (!kids.is_array()) return Fail(l, &kids, "children", "\"children\" must be a list");
             const size_t lower = out.size();
-            std::vector<bool> merged(lower, false);
+            // The lower levels' children by name, each taken once, first come first merged.
+            std::unordered_map<std::string, std::deque<size_t>> open;
+            if (!kids.empty())
+                for (size_t i = 0; i < lower; ++i) open[NameOf(out[i].layers)].push_back(i);
             for (const json& k : kids) {
                 Work child{{}, parent, w.prefabs, w.path + "/" + OwnName(k)};
                 ctx.At(child.path, "", "");
@@ -324,15 +328,10 @@ struct SceneBuild::Impl {
                 child.prefabs.insert(child.prefabs.end(), names.begin(), names.end());
                 const std::string name = NameOf(child.layers);
                 child.path = w.path + "/" + name;
-                size_t match = lower;
-                for (size_t i = 0; i < lower && !name.empty(); ++i)
-                    if (!merged[i] && NameOf(out[i].layers) == name) {
-                        match = i;
-                        break;
-                    }
-                if (match < lower) {
-                    merged[match] = true;
-                    auto& into = out[match];
+                auto same = name.empty() ? open.end() : open.find(name);
+                if (same != open.end() && !same->second.empty()) {
+                    auto& into = out[same->second.front()];
+                    same->second.pop_front();
                     into.layers.insert(into.layers.end(), child.layers.begin(), child.layers.end());
                     into.prefabs.insert(into.prefabs.end(), names.begin(), names.end());
                 } else {
@@ -363,7 +362,12 @@ struct SceneBuild::Impl {
         if (!doc.is_object()) return Fail(top, nullptr, "", "a scene file must hold a JSON object");
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "name" && it.key() != "objects" && it.key() != "prefabs")
-                return Fail(top, &it.value(), "", "unknown top-level key '" + it.key() + "'");
+                return Fail(
+                    top, &it.value(), "",
+                    "unknown top-level key '" + it.key() + "'" +
+                        (it.key() == "templates" ? " (a scene's own prefabs are its \"prefabs\"; "
+                                                   "tools/house_format.py rewrites a scene of templates)"
+                                                 : ""));
         if (!doc.contains("objects") || !doc["objects"].is_array())
             return Fail(top, nullptr, "", "a scene file needs an \"objects\" list");
         if (doc.contains("prefabs")) {
@@ -405,7 +409,11 @@ struct SceneBuild::Impl {
         for (const Layer& l : layers) {
             const json& node = *l.node;
             for (auto it = node.begin(); it != node.end(); ++it)
-                if (!kObjectKeys.count(it.key())) return Fail(l, &it.value(), it.key(), "unknown object key");
+                if (!kObjectKeys.count(it.key()))
+                    return Fail(l, &it.value(), it.key(),
+                                it.key() == "template"
+                                    ? "unknown object key (an instance names its \"prefab\")"
+                                    : "unknown object key");
             if (node.contains("override")) {
                 const json& ov = node["override"];
                 if (!ov.is_object())
