@@ -545,8 +545,12 @@ def main():
     ap.add_argument("old")
     ap.add_argument("new")
     ap.add_argument("--prefabs")
+    ap.add_argument("--use", help="a scene without templates: make its objects instances of these prefabs "
+                                  "(comma-separated, from --prefabs) where that says them in fewer bytes")
     args = ap.parse_args()
     doc = json.load(open(args.old, encoding="utf-8"))
+    if args.use:
+        return use_prefabs(doc, args)
     if "templates" not in doc:
         fail(f"{args.old} has no \"templates\": it is in the new form already")
     templates = doc["templates"]
@@ -608,6 +612,52 @@ def main():
     for line in log:
         print(line)
     print(f"prefabs: {', '.join(sorted(files))}; unused templates dropped: {', '.join(unused)}")
+
+
+def use_prefabs(doc, args):
+    """Objects written out whole become instances of the named prefabs, where one says them in fewer bytes."""
+    folder = args.prefabs or os.path.join(os.path.dirname(os.path.abspath(args.new)), "prefabs")
+    files = {n[:-5]: json.load(open(os.path.join(folder, n), encoding="utf-8"))
+             for n in sorted(os.listdir(folder)) if n.endswith(".json")}
+    names = args.use.split(",")
+    for n in names:
+        if n not in files:
+            fail(f"no prefab {n} in {folder}")
+    objs = [expand_new(o, files) for o in doc["objects"]]
+    reference = {p: strip(o) for p, o in walk(objs)}
+    bases = {n: expand_new({"prefab": n}, files) for n in names}
+    used = set()
+
+    def write(o):
+        best = None
+        for n in names:
+            d = diff(o, bases[n], write)
+            if d is not None:
+                inst = order({**d, "prefab": n})
+                if best is None or len(json.dumps(inst)) < len(json.dumps(best)):
+                    best = inst
+        whole = {k: v for k, v in strip(o).items() if k != "children"}
+        if o.get("children"):
+            whole["children"] = [write(c) for c in o["children"]]
+        whole = order(whole)
+        if best is not None and len(json.dumps(best)) < len(json.dumps(whole)):
+            used.add(best["prefab"])
+            return best
+        return whole
+
+    out = {k: v for k, v in doc.items() if k != "objects"}
+    out["objects"] = [write(o) for o in objs]
+    again = {p: strip(o) for p, o in walk([expand_new(o, files) for o in out["objects"]])}
+    for p in reference:
+        a = {k: v for k, v in reference[p].items() if k != "children"}
+        b = {k: v for k, v in again.get(p, {}).items() if k != "children"}
+        if a != b:
+            fail(f"{p} expands differently:\n  was {json.dumps(a)}\n  now {json.dumps(b)}")
+    if set(again) != set(reference):
+        fail("the objects differ")
+    with open(args.new, "w", encoding="utf-8") as fh:
+        fh.write(dumps(out))
+    print(f"instances of {', '.join(sorted(used))}")
 
 
 if __name__ == "__main__":

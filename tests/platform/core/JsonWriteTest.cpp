@@ -35,10 +35,11 @@ TEST(JsonWrite, NumberListsStayOnOneLineAndShortThingsFitOnOne) {
 }
 
 // tools/scene_format.py writes the same layout; a file edited by hand is put back with it.
-TEST(JsonWrite, TheShippedHouseAndItsPrefabsAreKeptInTheLayout) {
-    std::vector<std::string> files = {"scenes/gameplay.json"};
-    for (const auto& e : std::filesystem::directory_iterator("scenes/prefabs"))
-        if (e.path().extension() == ".json") files.push_back(e.path().string());
+TEST(JsonWrite, TheShippedScenesAndTheirPrefabsAreKeptInTheLayout) {
+    std::vector<std::string> files;
+    for (const char* dir : {"scenes", "scenes/prefabs"})
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().extension() == ".json") files.push_back(e.path().string());
     ASSERT_GT(files.size(), 5u);
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
