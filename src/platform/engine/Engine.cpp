@@ -23,6 +23,8 @@ Engine::Engine(EngineOptions options) : EngineCore(*this), rng(options.seed), op
     if (options_.scenesDir.empty()) options_.scenesDir = std::string(HE_SOURCE_DIR) + "/scenes";
     if (options_.assetsDir.empty()) options_.assetsDir = std::string(HE_SOURCE_DIR) + "/assets";
     scenesDir_ = options_.scenesDir;
+    if (std::string err; !input.bindings.Load(options_.assetsDir + "/input/bindings.json", err))
+        log.Warning("input bindings " + err + "; keys and buttons are bound to nothing");
     std::vector<const SubsystemFactory*> factories;
     for (auto& f : Registry::Get().subsystems()) factories.push_back(&f);
     std::stable_sort(factories.begin(), factories.end(),

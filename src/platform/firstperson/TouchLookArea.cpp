@@ -67,6 +67,10 @@ void TouchLookArea::OnDisable() {
     delta_ = Vec2(0);
 }
 
+std::string TouchLookArea::IconFor(const GameObject& element) const {
+    return &element == &gameObject() ? "look" : "";
+}
+
 void TouchLookArea::Describe(TypeInfo<TouchLookArea>& t) {
     t.Field<&TouchLookArea::dragScale>("dragScale").Op<&TouchLookArea::SetEnabled>("SetEnabled");
 }

@@ -1,11 +1,12 @@
 #pragma once
 #include "platform/core/Codecs.h"
 #include "platform/core/Component.h"
+#include "platform/uikit/UIWidget.h"
 
 namespace eng {
 
 /// A HUD region (needs a UIRect) that turns a drag started on it into look motion.
-class TouchLookArea final : public Component {
+class TouchLookArea final : public Component, public UIWidget {
 public:
     /// Look units per look pixel dragged (one unit is what one unit of the mouse axes turns). A look pixel is
     /// a kLookPixelsPerShortSide-th of the screen's shorter side, so a drag across the same share of the
@@ -20,6 +21,7 @@ public:
     Vec2 delta();
     bool pressed();
 
+    std::string IconFor(const GameObject& element) const override;
     static void Describe(TypeInfo<TouchLookArea>& t);
 
 protected:

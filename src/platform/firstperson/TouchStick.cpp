@@ -56,6 +56,12 @@ void TouchStick::OnDisable() {
     Release();
 }
 
+std::string TouchStick::IconFor(const GameObject& element) const {
+    if (&element == &gameObject()) return "stick";
+    if (knob.get() == &element) return "knob";
+    return {};
+}
+
 void TouchStick::Describe(TypeInfo<TouchStick>& t) {
     t.Field<&TouchStick::deadZone>("deadZone")
         .Field<&TouchStick::knob>("knob")

@@ -53,14 +53,14 @@ float Input::GetAxis(const std::string& name) const {
     float v = 0;
     if (auto it = axes_.find(name); it != axes_.end()) v += it->second;
     if (auto it = heldAxes_.find(name); it != heldAxes_.end()) v += it->second;
-    // Keyboard movement feeds the movement axes.
-    if (name == "Horizontal")
-        v += (GetKey(Key::D) || GetKey(Key::Right) ? 1.f : 0.f) -
-             (GetKey(Key::A) || GetKey(Key::Left) ? 1.f : 0.f);
-    if (name == "Vertical")
-        v += (GetKey(Key::W) || GetKey(Key::Up) ? 1.f : 0.f) -
-             (GetKey(Key::S) || GetKey(Key::Down) ? 1.f : 0.f);
-    if (name == "Horizontal" || name == "Vertical") v = std::clamp(v, -1.0f, 1.0f);
+    // The keys bound to an axis feed it, clamped with what else moves it.
+    if (const ActionMap::Axis* keys = bindings.KeyAxis(name)) {
+        auto any = [&](const std::vector<Key>& ks) {
+            return std::any_of(ks.begin(), ks.end(), [&](Key k) { return GetKey(k); });
+        };
+        v += (any(keys->positive) ? 1.f : 0.f) - (any(keys->negative) ? 1.f : 0.f);
+        v = std::clamp(v, -1.0f, 1.0f);
+    }
     return v;
 }
 
@@ -69,6 +69,9 @@ void Input::QueueKeyDown(Key k) {
 }
 void Input::QueueKeyUp(Key k) {
     queuedKeys_.emplace_back(k == Key::Back ? Key::Escape : k, false);
+}
+void Input::QueueAction(const std::string& action, bool down) {
+    queuedActions_.emplace_back(action, down);
 }
 void Input::QueueAxisDelta(const std::string& axis, float d) {
     queuedAxes_[axis] += d;
@@ -84,7 +87,7 @@ void Input::QueuePress(Vec2 p) {
 }
 
 bool Input::TakePresses() {
-    const bool any = !presses_.empty() || !down_.empty() || blindPresses_ > 0;
+    bool any = !presses_.empty() || !down_.empty() || blindPresses_ > 0;
     presses_.clear();
     blindPresses_ = 0;
     for (Key k : down_) {
@@ -92,6 +95,12 @@ bool Input::TakePresses() {
         up_.erase(k);  // a tap of the key within the frame goes whole
     }
     down_.clear();
+    any = any || !actionsDown_.empty();
+    for (const std::string& a : actionsDown_) {
+        actionsHeld_.erase(a);
+        actionsUp_.erase(a);
+    }
+    actionsDown_.clear();
     return any;
 }
 
@@ -111,6 +120,17 @@ void Input::BeginFrame() {
         }
     }
     queuedKeys_.clear();
+    actionsDown_.clear();
+    actionsUp_.clear();
+    for (auto& [a, pressed] : queuedActions_) {
+        if (pressed) {
+            if (!actionsHeld_.count(a)) actionsDown_.insert(a);
+            actionsHeld_.insert(a);
+        } else if (actionsHeld_.erase(a)) {
+            actionsUp_.insert(a);
+        }
+    }
+    queuedActions_.clear();
     axes_ = std::move(queuedAxes_);
     queuedAxes_.clear();
     touches_ = std::move(queuedTouches_);

@@ -5,65 +5,10 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/ActionMap.h"
+#include "platform/input/Keys.h"
 
 namespace eng {
-
-enum class Key {
-    Unknown,
-    A,
-    B,
-    C,
-    D,
-    E,
-    F,
-    G,
-    H,
-    I,
-    J,
-    K,
-    L,
-    M,
-    N,
-    O,
-    P,
-    Q,
-    R,
-    S,
-    T,
-    U,
-    V,
-    W,
-    X,
-    Y,
-    Z,
-    Num0,
-    Num1,
-    Num2,
-    Num3,
-    Num4,
-    Num5,
-    Num6,
-    Num7,
-    Num8,
-    Num9,
-    Escape,
-    F1,
-    F2,
-    Space,
-    Enter,
-    Tab,
-    LeftShift,
-    LeftControl,
-    Up,
-    Down,
-    Left,
-    Right,
-    Back
-};
-
-/// "E", "Escape", "F1", "Space"... ; Unknown for an unknown name.
-Key KeyFromName(const std::string& name);
-std::string KeyName(Key k);
 
 struct Touch {
     int id = 0;
@@ -78,8 +23,15 @@ public:
     bool GetKeyDown(Key k) const { return down_.count(k) > 0; }
     bool GetKey(Key k) const { return held_.count(k) > 0; }
     bool GetKeyUp(Key k) const { return up_.count(k) > 0; }
-    /// "Horizontal", "Vertical" (-1..1 from keys, sticks), "Mouse X", "Mouse Y" (this frame's motion).
+    /// "Horizontal", "Vertical" (-1..1 from the keys the bindings give them, sticks), "Mouse X", "Mouse Y"
+    /// (this frame's motion).
     float GetAxis(const std::string& name) const;
+    /// An action of the bindings, played by a gamepad button: true in the frame it went down.
+    bool GetActionDown(const std::string& action) const { return actionsDown_.count(action) > 0; }
+    bool GetAction(const std::string& action) const { return actionsHeld_.count(action) > 0; }
+    bool GetActionUp(const std::string& action) const { return actionsUp_.count(action) > 0; }
+    void QueueAction(const std::string& action, bool down);
+    const std::set<std::string>& actionsDown() const { return actionsDown_; }
 
     void QueueKeyDown(Key k);
     void QueueKeyUp(Key k);
@@ -95,15 +47,21 @@ public:
     void QueueBlindPress() { ++queuedBlindPresses_; }
 
     /// For a layer over the UI: takes this frame's presses of every kind (screen presses, presses that
-    /// point at nothing, keys going down, which then are not held either); true if there was any.
+    /// point at nothing, keys and actions going down, which then are not held either); true if there was
+    /// any.
     bool TakePresses();
     /// For a layer over the UI: takes the touch `id` out of this frame.
     void TakeTouch(int id);
+    /// A press in this frame, for what turns an action into a press before the UI routes the presses.
+    void AddPress(Vec2 screenPoint) { presses_.push_back(screenPoint); }
 
     void BeginFrame();
 
     const std::vector<Touch>& touches() const { return touches_; }
     const std::vector<Vec2>& presses() const { return presses_; }
+
+    /// What keys and gamepad buttons mean; the engine loads them from assets/input/bindings.json.
+    ActionMap bindings;
 
     bool cursorLocked = false;
     bool cursorVisible = true;
@@ -114,7 +72,10 @@ public:
 
 private:
     std::set<Key> down_, held_, up_;
-    std::vector<std::pair<Key, bool>> queuedKeys_;  // in arrival order: a release then a press is a new press
+    std::vector<std::pair<Key, bool>> queuedKeys_;
+    std::set<std::string> actionsDown_, actionsHeld_, actionsUp_;
+    std::vector<std::pair<std::string, bool>>
+        queuedActions_;  // in arrival order: a release then a press is a new press
     std::unordered_map<std::string, float> axes_, queuedAxes_, heldAxes_;
     std::vector<Touch> touches_, queuedTouches_;
     std::vector<Vec2> presses_, queuedPresses_;

@@ -2,24 +2,24 @@
 #include <SDL.h>
 
 #include <map>
-#include <vector>
+#include <string>
 
+#include "platform/device/AppEvents.h"
 #include "platform/engine/Engine.h"
-#include "platform/uikit/UI.h"
 
 namespace eng {
+
+class GameObject;
 
 /// The engine key an SDL scancode stands for; Unknown for keys the game does not use. The phone's back
 /// button is Back (read by the game as Escape).
 Key KeyFromScancode(SDL_Scancode sc);
-
-/// The control that a d-pad move from `current` in direction `dir` (screen pixels, y down) reaches among
-/// `controls`: the nearest one ahead of it, favouring those straight ahead. -1 when none is ahead; with
-/// no current control (-1), the top-left one.
-int PickFocus(const std::vector<Rect>& controls, int current, Vec2 dir);
+/// The bindings' name of a gamepad button ("A", "DPadUp"...); empty for one they cannot name.
+std::string PadButtonName(SDL_GameControllerButton b);
 
 /// Turns the window's events into the engine's input: keys, mouse motion and clicks, touches, the back
-/// button, gamepads (sticks, buttons, d-pad menu focus), app-state notifications, resizes and quit.
+/// button, gamepads (sticks, and buttons played as the bindings' actions), app-state notifications,
+/// resizes and quit. Each concern has a file of its own (SdlKeys, SdlPointer, SdlGamepad, SdlWindow).
 class SdlInput {
 public:
     explicit SdlInput(Engine& engine) : engine_(engine) {}
@@ -32,22 +32,28 @@ public:
     void BeginFrame(float dt);
 
     bool quitRequested() const { return quit_; }
-    /// The control the gamepad's d-pad has focused, or null.
-    GameObject* focused() const { return focused_.get(); }
+    /// The control the gamepad's d-pad has focused (the UI keeps the focus), or null.
+    GameObject* focused() const;
     /// A new window size from the user (resize); the caller resizes the renderer. Cleared on read.
     bool TakeResize(int& width, int& height);
 
 private:
+    void OnKey(const SDL_KeyboardEvent& e, bool down);
+    void OnMouseMotion(const SDL_MouseMotionEvent& e);
+    void OnMouseButton(const SDL_MouseButtonEvent& e, bool down);
+    void OnFinger(const SDL_TouchFingerEvent& e);
+    void HeldTouches();
+    /// Once a frame: a turning drag whose look area let it go ends its hold on the cursor.
+    void EndDragLook();
+    void OnWindow(const SDL_WindowEvent& e);
+    void OnApp(AppEvent ev);
+    void OnPadAdded(int deviceIndex);
+    void OnPadRemoved(SDL_JoystickID id);
+    void OnPadButton(SDL_GameControllerButton b, bool down);
+    void Sticks(float dt);
     Vec2 ToScreen(Vec2 windowPoint) const;
     void Touch(int id, Vec2 screen, eng::Touch::Phase phase);
-    void Button(SDL_GameControllerButton b, bool down);
-    void MoveFocus(Vec2 dir);
-    std::vector<GameObject*> FocusableControls() const;
-    void PressFocused();
-    GameObject* FindIconButton(const char* icon) const;
-    void SlideHeld(float dt);
-
-    static constexpr float kSlideDelay = 0.35f, kSlideSeconds = 1.5f;
+    void ClearFocus();
 
     Engine& engine_;
     int windowW_ = 1280, windowH_ = 720;
@@ -56,15 +62,12 @@ private:
     std::map<int, Vec2> heldTouches_;  // id -> screen point, for the frames without an event
     std::map<int, bool> touchedThisFrame_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
-    Ref<GameObject> focused_;
+    std::map<std::string, std::string> padActions_;  // button -> the action its press played, until released
     bool mouseDown_ = false;
     // A mouse drag that turns the view and meets the screen's edge goes on with the mouse's own motion: the
     // cursor is held there (relative mode) and the finger the mouse plays moves on from where it met it.
     bool dragLook_ = false;
     Vec2 dragAt_{0};
-    float sliderHold_ = 0;    // -1 or 1 while a d-pad direction is held on the focused slider
-    float sliderHeld_ = 0;    // seconds it has been held
-    float sliderTarget_ = 0;  // where the held d-pad has dragged it, unrounded
 };
 
 }  // namespace eng

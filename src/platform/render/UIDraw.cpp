@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
-#include "platform/firstperson/TouchLookArea.h"
-#include "platform/firstperson/TouchStick.h"
 #include "platform/render/Icons.h"
+#include "platform/uikit/UIWidget.h"
 
 namespace eng {
 
-float UIAlpha(const GameObject& o) {
-    float a = 1;
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (const Panel* g = p->GetComponent<Panel>(); g && g->isActiveAndEnabled()) a *= Clamp01(g->alpha);
-    return a;
-}
-
 std::string IconForImage(const GameObject& o, const Image& image) {
     if (!image.sprite.name.empty()) return IconForSprite(image.sprite.name);
-    if (o.GetComponent<TouchStick>()) return "stick";
-    if (o.GetComponent<TouchLookArea>()) return "look";
-    for (const GameObject* p = o.parent(); p; p = p->parent())
-        if (const TouchStick* s = p->GetComponent<TouchStick>(); s && s->knob.get() == &o) return "knob";
+    // A widget on the element itself, then one above it, draws it.
+    for (const GameObject* p = &o; p; p = p->parent())
+        for (const auto& c : p->components())
+            if (const auto* w = dynamic_cast<const UIWidget*>(c.get()))
+                if (std::string icon = w->IconFor(o); !icon.empty()) return icon;
     return {};
 }
 

@@ -6,9 +6,6 @@
 
 namespace eng {
 
-/// The alpha an element shows with: the product of the alphas of the enabled panels on it and above it.
-float UIAlpha(const GameObject& o);
-
 /// Everything the UI shows this frame, back to front: canvases by sort order, each depth first with a parent
 /// before its children (the order in which presses find the topmost element). Invisible elements (inactive,
 /// or under a panel at alpha 0) are left out. `focused` gets a highlight frame (gamepad navigation).
@@ -16,8 +13,8 @@ std::vector<UIDrawCmd> BuildUIDrawList(const Engine& engine, const GameObject* f
 /// The whole screen over the scene: the UI's draw list, then the screen layers above it (an ad on show).
 std::vector<UIDrawCmd> BuildScreenDrawList(const Engine& engine, const GameObject* focused = nullptr);
 
-/// The icon an image shows: its sprite's, or for an unnamed sprite the one its HUD role implies (the touch
-/// stick's ring and knob, the look area's arrows); empty for a plain rectangle.
+/// The icon an image shows: its sprite's, or for an unnamed sprite the one a widget on it or above it draws
+/// it with (the touch stick's ring and knob, the look area's arrows); empty for a plain rectangle.
 std::string IconForImage(const GameObject& o, const Image& image);
 
 /// Whether the command covers what is under it completely: a plain rectangle (no icon, no text) at full

@@ -284,6 +284,13 @@ float SliderFraction(const GameObject& o, Vec2 point) {
 
 }  // namespace
 
+float UIAlpha(const GameObject& o) {
+    float a = 1;
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (const Panel* g = p->GetComponent<Panel>(); g && g->isActiveAndEnabled()) a *= Clamp01(g->alpha);
+    return a;
+}
+
 bool UISystem::Reachable(const GameObject& o) {
     if (!o.activeInHierarchy() || !VisibleToPresses(o)) return false;
     for (const GameObject* p = &o; p; p = p->parent())
@@ -337,8 +344,10 @@ Component* UISystem::Press(Vec2 point) {
 }
 
 void UISystem::PreUpdate() {
-    // What is shown above every canvas hears the frame's input first.
+    // What is shown above every canvas hears the frame's input first; then the gamepad's focus, which may
+    // turn an action into a press.
     for (ScreenLayer* l : layers()) l->TakeInput(engine().input);
+    focus_.Update(engine(), engine().input);
     const Input& in = engine().input;
     for (const Vec2& p : in.presses()) {
         Component* took = Press(p);

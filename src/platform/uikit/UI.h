@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/uikit/ScreenLayer.h"
 #include "platform/uikit/UIDrawCmd.h"
+#include "platform/uikit/UIFocus.h"
 
 namespace eng {
 
@@ -144,6 +145,9 @@ public:
     static void Describe(TypeInfo<Toggle>& t);
 };
 
+/// The alpha an element shows with: the product of the alphas of the enabled panels on it and above it.
+float UIAlpha(const GameObject& o);
+
 /// Routes the frame's presses to the topmost control under them.
 class UISystem final : public Subsystem {
 public:
@@ -156,9 +160,13 @@ public:
     static bool Reachable(const GameObject& o);
     /// The engine's screen layers (found once among its services).
     const std::vector<ScreenLayer*>& layers() const;
+    /// The gamepad's focus over the controls.
+    UIFocus& focus() { return focus_; }
+    const UIFocus& focus() const { return focus_; }
 
 private:
     std::map<int, Ref<Slider>> dragged_;  // touch id -> the slider it went down on
+    UIFocus focus_;
     mutable std::vector<ScreenLayer*> layers_;
     mutable size_t layersOf_ = 0;  // how many services the layers were looked for among
 };

@@ -32,6 +32,8 @@ TEST(Input, KeyEventsAreTakenInArrivalOrder) {
 
 TEST(Input, BackButtonIsEscapeAndHeldKeysFeedTheMovementAxes) {
     Input in;
+    std::string error;
+    ASSERT_TRUE(in.bindings.Load("assets/input/bindings.json", error)) << error;
     in.QueueKeyDown(Key::Back);
     in.QueueKeyDown(Key::W);
     in.QueueKeyDown(Key::A);
@@ -41,4 +43,36 @@ TEST(Input, BackButtonIsEscapeAndHeldKeysFeedTheMovementAxes) {
     EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), -1.0f);
     in.BeginFrame();
     EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 1.0f) << "held keys keep the axis";
+}
+
+// The shipped bindings give the gamepad today's meaning; a bad file is refused whole, saying where.
+TEST(Input, BindingsComeFromTheirFileAndABadOneIsRefusedWithItsPlace) {
+    eng::ActionMap map;
+    std::string error;
+    ASSERT_TRUE(map.Load("assets/input/bindings.json", error)) << error;
+    ASSERT_NE(map.PadAction("A", false), nullptr);
+    EXPECT_EQ(map.PadAction("A", false)->name, "Interact");
+    EXPECT_EQ(map.PadAction("A", true)->name, "Submit") << "a focused control takes A";
+    EXPECT_EQ(map.PadAction("X", false)->pressesButtonShowing, (std::vector<std::string>{"crouch", "stand"}));
+    EXPECT_EQ(map.PadAction("Start", false)->keys, std::vector<Key>{Key::Escape});
+    EXPECT_EQ(map.PadAction("Y", false), nullptr);
+
+    const struct {
+        const char* text;
+        const char* says;
+    } bad[] = {
+        {"[]", "b.json: not a JSON object"},
+        {R"({"actions": {"Jump": {"keys": ["Hyper"]}}})", "action 'Jump' keys: unknown key \"Hyper\""},
+        {R"({"actions": {"Jump": {"key": ["J"]}}})", "action 'Jump': unknown or malformed field 'key'"},
+        {R"({"gamepad": {"A": ["Jump"]}})", "gamepad button 'A': unknown action \"Jump\""},
+        {R"({"actions": {"Jump": {}}, "gamepad": {"Z": ["Jump"]}})", "gamepad button 'Z': no such button"},
+        {R"({"axes": {"Vertical": {"positive": "W"}}})", "axis 'Vertical' positive: expected a list"},
+    };
+    for (const auto& b : bad) {
+        error.clear();
+        EXPECT_FALSE(map.LoadText(b.text, "b.json", error)) << b.text;
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+    }
+    EXPECT_EQ(map.PadAction("A", false)->name, "Interact")
+        << "a refused file leaves the bindings as they were";
 }

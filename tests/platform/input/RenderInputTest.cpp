@@ -3,6 +3,7 @@
 #include "platform/adsdk/Ads.h"
 #include "platform/device/AppEvents.h"
 #include "platform/input/SdlInput.h"
+#include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
 
 namespace eng {
@@ -235,22 +236,6 @@ TEST(RenderInput, HooksOfDestroyedOwnersAreDropped) {
     EXPECT_EQ(selfCalls, 1) << "a hook may unsubscribe itself";
 }
 
-TEST(RenderInput, FocusMovesTowardsTheDirectionAndStopsAtTheEdge) {
-    // A row of three and one below the middle.
-    const std::vector<Rect> r = {{0, 0, 100, 50}, {200, 0, 100, 50}, {400, 0, 100, 50}, {200, 200, 100, 50}};
-    struct Case {
-        int from;
-        Vec2 dir;
-        int to;
-    } cases[] = {
-        {-1, {1, 0}, 0}, {0, {1, 0}, 1}, {1, {1, 0}, 2},  {2, {1, 0}, -1}, {2, {-1, 0}, 1},
-        {1, {0, 1}, 3},  {0, {0, 1}, 3}, {3, {0, -1}, 1}, {3, {1, 0}, 2},  {1, {0, -1}, -1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PickFocus(r, c.from, c.dir), c.to) << c.from << " -> " << c.dir.x << "," << c.dir.y;
-    EXPECT_EQ(PickFocus({}, -1, {1, 0}), -1);
-}
-
 SDL_Event Pad(SDL_GameControllerButton b, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
@@ -258,7 +243,7 @@ SDL_Event Pad(SDL_GameControllerButton b, bool down) {
     return e;
 }
 
-TEST(RenderInput, GamepadButtonsPlayAndTheDpadDrivesTheMenu) {
+TEST(RenderInput, GamepadButtonsPlayTheirBindingsAndTheDpadDrivesTheMenu) {
     test::Harness h;
     ASSERT_EQ(h.Load(kHud), "");
     SdlInput in(*h.engine);
@@ -266,6 +251,7 @@ TEST(RenderInput, GamepadButtonsPlayAndTheDpadDrivesTheMenu) {
     auto tap = [&](SDL_GameControllerButton b) {
         in.Handle(Pad(b, true));
         in.Handle(Pad(b, false));
+        h.Frames(1);
     };
     // Without a focus, A interacts, B drops and Start pauses, as E, G and Escape do.
     in.Handle(Pad(SDL_CONTROLLER_BUTTON_A, true));
@@ -275,13 +261,13 @@ TEST(RenderInput, GamepadButtonsPlayAndTheDpadDrivesTheMenu) {
     EXPECT_TRUE(i.GetKeyDown(Key::E));
     EXPECT_TRUE(i.GetKeyDown(Key::G));
     EXPECT_TRUE(i.GetKeyDown(Key::Escape));
+    EXPECT_TRUE(i.GetActionDown("Interact"));
     in.Handle(Pad(SDL_CONTROLLER_BUTTON_A, false));
     h.Frames(1);
     EXPECT_FALSE(i.GetKey(Key::E));
 
     // X presses the HUD's crouch button.
     tap(SDL_CONTROLLER_BUTTON_X);
-    h.Frames(1);
     ASSERT_EQ(i.presses().size(), 1u);
     EXPECT_EQ(i.presses()[0], h.Get<UIRect>("Middle")->ScreenRect().Center());
 
@@ -293,48 +279,36 @@ TEST(RenderInput, GamepadButtonsPlayAndTheDpadDrivesTheMenu) {
     tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_EQ(in.focused()->name, "Right") << "and stays at the edge";
     tap(SDL_CONTROLLER_BUTTON_A);
-    h.Frames(1);
     EXPECT_FALSE(i.GetKeyDown(Key::E)) << "with a focus, A presses it instead of interacting";
     ASSERT_EQ(i.presses().size(), 1u);
     EXPECT_EQ(i.presses()[0], h.Get<UIRect>("Right")->ScreenRect().Center());
-
-    h.Find("Right")->SetActive(false);
-    in.BeginFrame(1 / 60.f);
-    EXPECT_EQ(in.focused(), nullptr) << "a control that went away loses the focus";
+    in.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    EXPECT_EQ(in.focused(), nullptr) << "the mouse takes over from the pad";
 }
 
-TEST(RenderInput, ADpadHeldOnAFocusedSliderDragsItUntilReleased) {
-    struct Case {
-        const char* slider;
-        float afterStep, afterHold;
-    };
-    // Held 1.1 s: the first step, a pause of 0.35 s, then 0.75 s of a track crossed in 1.5 s.
-    const Case cases[] = {
-        {R"({"type": "Slider", "value": 0.2})", 0.3f, 0.8f},
-        {R"({"type": "Slider", "minValue": 0, "maxValue": 10, "wholeNumbers": true, "value": 2})", 3, 8},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.slider);
+// A full-screen ad takes every button: the one that closes it reaches nothing under it.
+TEST(RenderInput, AGamepadButtonOnAFullScreenAdClosesItAlone) {
+    for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,
+                                       SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}) {
+        SCOPED_TRACE(PadButtonName(b));
         test::Harness h;
-        ASSERT_EQ(h.Load(std::string(R"({"objects": [{"name": "Menu", "components": [{"type": "Canvas"}],
-            "children": [{"name": "Volume", "components": [{"type": "UIRect", "sizeDelta": [400, 40]}, )") +
-                         c.slider + "]}]}]}"),
-                  "");
+        ASSERT_EQ(h.Load(kHud), "");
+        auto* sdk = h.engine->Get<ads::AdsSdk>();
+        sdk->settings.autoClose = false;
+        ads::AdHandle ad;
+        sdk->LoadInterstitial(*h.Get<Canvas>("Hud"), "unit", {}, [&](ads::AdHandle a, auto) { ad = a; });
+        h.Seconds(1);
+        ASSERT_TRUE(ad);
+        ad->Show();
+        h.Frames(1);
+        ASSERT_TRUE(sdk->showing());
         SdlInput in(*h.engine);
-        Slider& s = *h.Get<Slider>("Menu/Volume");
-        const float start = s.value;
-        in.Handle(Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));
-        in.Handle(Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false));
-        ASSERT_NE(in.focused(), nullptr);
-        EXPECT_EQ(s.value, start) << "the first move only focuses it";
-        in.Handle(Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));
-        EXPECT_NEAR(s.value, c.afterStep, 1e-4f);
-        for (int i = 0; i < 66; ++i) in.BeginFrame(1 / 60.f);
-        EXPECT_NEAR(s.value, c.afterHold, 0.02f * (s.maxValue - s.minValue));
-        in.Handle(Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false));
-        const float released = s.value;
-        for (int i = 0; i < 30; ++i) in.BeginFrame(1 / 60.f);
-        EXPECT_EQ(s.value, released) << "it stops with the button";
+        in.Handle(Pad(b, true));
+        h.Frames(1);
+        EXPECT_FALSE(sdk->showing());
+        EXPECT_TRUE(h.engine->input.presses().empty());
+        EXPECT_FALSE(h.engine->input.GetKey(Key::E));
+        EXPECT_EQ(in.focused(), nullptr);
     }
 }
 
