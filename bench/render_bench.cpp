@@ -23,6 +23,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "runner/Runner.h"
 
 namespace {
@@ -115,7 +116,7 @@ void BM_FrameOfLitBoxes(benchmark::State& state) {
     GLWindow gl;
     if (!gl.context) return state.SkipWithError("no GL context");
     eng::Engine engine;
-    if (auto* d = engine.Get<eng::Device>()) d->fogEnabled = true;
+    if (auto* r = engine.Get<eng::RenderSettings>()) r->fogEnabled = true;
     const std::string path = "/tmp/render_bench_scene.json";
     FILE* f = std::fopen(path.c_str(), "w");
     const std::string text = BoxScene(static_cast<int>(state.range(0)));

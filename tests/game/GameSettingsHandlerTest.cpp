@@ -3,6 +3,7 @@
 #include "GameplayFixture.h"
 #include "game/ui/GameSettingsHandler.h"
 #include "platform/device/Device.h"
+#include "platform/render/RenderSettings.h"
 
 namespace {
 
@@ -157,12 +158,12 @@ TEST_F(Panels, FogFollowsTheStoredSwitchAtStart) {
                          Case{"any non-zero", 3, true}}) {
         SCOPED_TRACE(c.what);
         Fresh();
-        auto* device = h.engine->Get<eng::Device>();
-        device->fogEnabled = !c.fog;
+        auto* render = h.engine->Get<eng::RenderSettings>();
+        render->fogEnabled = !c.fog;
         if (c.stored) h.engine->prefs.SetInt("Settings_FOG", *c.stored);
         Load();
         h.Frames(1);
-        EXPECT_EQ(device->fogEnabled, c.fog);
+        EXPECT_EQ(render->fogEnabled, c.fog);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/ui/MenuHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
+#include "platform/render/RenderSettings.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -104,10 +105,10 @@ TEST_F(Menu, PanelToggleDecidesFromTheAlphaAlone) {
 }
 
 TEST_F(Menu, FogSwitchAppliesAtOnceAndIsStored) {
-    auto& device = *h.engine->Get<eng::Device>();
+    auto& render = *h.engine->Get<eng::RenderSettings>();
     for (bool fog : {true, false, true}) {
         menu().ToggleFog(fog);
-        EXPECT_EQ(device.fogEnabled, fog);
+        EXPECT_EQ(render.fogEnabled, fog);
         EXPECT_EQ(h.engine->prefs.GetInt("Settings_FOG"), fog ? 1 : 0);
     }
 }

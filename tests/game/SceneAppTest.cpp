@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/device/Device.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/uikit/UI.h"
 #include "support/TestSupport.h"
 
@@ -72,7 +73,7 @@ TEST_F(App, SettingsControlsReachTheGraphicsAndFogSettings) {
     EXPECT_EQ(h.engine->prefs.GetString("Settings_GraphicQuality"), "Medium");
     const bool fog = h.Get<eng::Toggle>("FogToggle")->isOn;
     Click("FogToggle");
-    EXPECT_EQ(h.engine->Get<eng::Device>()->fogEnabled, !fog);
+    EXPECT_EQ(h.engine->Get<eng::RenderSettings>()->fogEnabled, !fog);
     EXPECT_EQ(h.engine->prefs.GetInt("Settings_FOG"), fog ? 0 : 1);
     Click("CloseSettings");
     EXPECT_EQ(Alpha("MenuCanvas/Settings"), 0.0f);
@@ -86,7 +87,7 @@ TEST_F(App, BothFogSwitchesOpenOnTheStoredChoice) {
     auto isOn = [&](const char* toggle) { return h.Get<eng::Toggle>(toggle)->isOn; };
     Click("SettingsButton");
     EXPECT_FALSE(isOn("FogToggle")) << "fog 0 was stored";
-    EXPECT_FALSE(h.engine->Get<eng::Device>()->fogEnabled);
+    EXPECT_FALSE(h.engine->Get<eng::RenderSettings>()->fogEnabled);
     Click("FogToggle");
     EXPECT_EQ(h.engine->prefs.GetInt("Settings_FOG"), 1);
     Click("CloseSettings");

@@ -10,6 +10,7 @@
 #include "game/tips/TipsManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderSettings.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ void GameSettingsHandler::OnDestroy() {
 }
 
 void GameSettingsHandler::SetFogSetting() {
-    if (auto* device = engine().Get<eng::Device>())
-        device->fogEnabled = prefs().GetInt(PlayerPrefsHandler::PKEY_SETTINGS_FOG) != 0;
+    if (auto* render = engine().Get<eng::RenderSettings>())
+        render->fogEnabled = prefs().GetInt(PlayerPrefsHandler::PKEY_SETTINGS_FOG) != 0;
 }
 
 void GameSettingsHandler::ToggleCanvasGroup(eng::Ref<eng::Panel> canvasGroup, bool freezeGame) {

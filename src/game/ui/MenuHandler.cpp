@@ -3,6 +3,7 @@
 #include "game/core/PlayerPrefsHandler.h"
 #include "platform/device/Device.h"
 #include "platform/localization/Localization.h"
+#include "platform/render/RenderSettings.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void MenuHandler::PlayGame() {
 }
 
 void MenuHandler::ToggleFog(bool isFog) {
-    if (auto* device = engine().Get<eng::Device>()) device->fogEnabled = isFog;
+    if (auto* render = engine().Get<eng::RenderSettings>()) render->fogEnabled = isFog;
     prefs().SetInt(PlayerPrefsHandler::PKEY_SETTINGS_FOG, isFog ? 1 : 0);
 }
 

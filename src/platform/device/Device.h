@@ -21,8 +21,8 @@ struct QualitySettings {
     static void Describe(TypeInfo<QualitySettings>& t);
 };
 
-/// The device and the app around the game: quality presets, screen resolution, the scene fog switch,
-/// memory size, screen-sleep timeout, network reachability, opening web addresses, quitting, the seed.
+/// The device and the app around the game: quality presets, screen resolution, memory size, screen-sleep
+/// timeout, network reachability, opening web addresses, quitting, the seed.
 ///
 /// Headless (the default; the windowed app calls SetHeadless(false)) the device is simulated, so a script
 /// plays the same on every machine: 4096 MB of memory, a local network, and web addresses are only
@@ -56,11 +56,6 @@ public:
     void SetResolution(int width, int height, bool fullScreen);
     /// The device's native resolution; the screen starts at it (the runner's "resolution W H").
     void SetNativeResolution(int width, int height);
-
-    // Scene fog (read by the renderer) -----------------------------------------------------------
-    bool fogEnabled = false;
-    Vec4 fogColor{0.04f, 0.04f, 0.05f, 1.0f};
-    float fogDensity = 0.08f;
 
     /// How long the screen may stay on without input: NeverSleep, SystemSetting or seconds; the window
     /// keeps the screen awake while it is NeverSleep.

@@ -7,7 +7,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/animation/Animator.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +19,7 @@
 #include "platform/render/MeshGen.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/TexturePrefetch.h"
 #include "platform/render/UIDraw.h"
@@ -414,31 +414,6 @@ void GLRenderer::EnsureTarget(Size2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-FigurePose GLRenderer::FigurePoseFor(Engine& engine, const MeshRenderer& r) {
-    if (const Animator* a = r.gameObject().GetComponent<Animator>();
-        a && a->isActiveAndEnabled() && a->currentClip()) {
-        const FigureMotion m = MotionFromClipName(a->currentClipName());
-        if (m != FigureMotion::Idle || !a->currentClipName().empty()) return PoseFigure(m, a->clipTime());
-    }
-    // Without a clip the figure walks or runs as fast as it moves: the phase follows the distance covered.
-    FigureTrack& t = figures_[&r];
-    const Vec3 pos = r.transform().position();
-    const float dt = engine.time.deltaTime;
-    if (t.frame >= 0 && dt > 0) {
-        const Vec3 d = pos - t.lastPosition;
-        const float v = glm::length(Vec2(d.x, d.z)) / dt;
-        t.speed = Lerp(t.speed, v, 0.2f);
-    }
-    t.lastPosition = pos;
-    t.frame = engine.time.frameCount;
-    if (t.speed < 0.2f) return PoseFigure(FigureMotion::Idle, static_cast<float>(engine.time.time));
-    const bool run = t.speed > 2.6f;
-    const float stride = run ? 2.4f : 1.3f;  // metres per cycle
-    const float period = run ? 0.7f : 1.15f;
-    t.phase += t.speed * dt / stride * period;
-    return PoseFigure(run ? FigureMotion::Run : FigureMotion::Walk, t.phase);
-}
-
 void GLRenderer::CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>& out) {
     const Material& mat = *r.material;
     const glm::mat4 world = r.transform().WorldMatrix();
@@ -454,7 +429,7 @@ void GLRenderer::CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>
         return;
     }
     if (r.shape == "figure") {
-        for (const FigurePart& p : BuildFigure(FigurePoseFor(engine, r))) {
+        for (const FigurePart& p : BuildFigure(figures_.PoseOf(engine, r))) {
             switch (p.role) {
                 case FigurePartRole::Body:
                     add(p.shape, p.local, mat.color, mat.texture, mat.seed, mat.emissive);
@@ -492,10 +467,10 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size.width, size.height);
     const Camera* cam = Camera::Main(engine);
-    const Device* device = engine.Get<Device>();
-    const bool fog = device && device->fogEnabled;
+    const RenderSettings* settings = engine.Get<RenderSettings>();
+    const bool fog = settings && settings->fogEnabled;
     Vec3 clear = cam ? Vec3(cam->backgroundColor) : Vec3(0);
-    if (fog) clear = Vec3(device->fogColor);
+    if (fog) clear = Vec3(settings->fogColor);
     glClearColor(clear.x, clear.y, clear.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;
@@ -535,8 +510,7 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
         for (GameObject* o : s->Objects())
             if (auto* r = o->GetComponent<MeshRenderer>(); r && r->isActiveAndEnabled())
                 CollectDraws(engine, *r, draws);
-    // Forget figures that are gone, so a new renderer at a reused address starts fresh.
-    std::erase_if(figures_, [&](auto& kv) { return kv.second.frame != engine.time.frameCount; });
+    figures_.ForgetUnposed(engine.time.frameCount);
     // The software rasteriser pays for every part sent and every pixel shaded: parts out of view stay
     // home, and near ones go first so that the depth test spares the lighting of what they hide.
     const Frustum frustum(viewProj);
@@ -559,7 +533,7 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     glUniform2f(p["u_snapGrid"], size.width * 0.5f, size.height * 0.5f);
     glUniform3f(p["u_ambient"], 0.045f, 0.045f, 0.055f);
     glUniform3fv(p["u_cameraPos"], 1, glm::value_ptr(eye));
-    glUniform4f(p["u_fog"], clear.x, clear.y, clear.z, fog ? std::max(device->fogDensity, 0.0f) : 0.0f);
+    glUniform4f(p["u_fog"], clear.x, clear.y, clear.z, fog ? std::max(settings->fogDensity, 0.0f) : 0.0f);
     glUniform1i(p["u_texture"], 0);
     glActiveTexture(GL_TEXTURE0);
     const GLint uModel = p["u_model"], uNormal = p["u_normalMatrix"], uUvScale = p["u_uvScale"],

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/animation/FigurePose.h"
 #include "platform/render/Font.h"
 #include "platform/render/PropLibrary.h"
 #include "platform/render/RenderSystem.h"
@@ -19,7 +20,6 @@ class TexturePrefetch;
 class MeshRenderer;
 struct Material;
 struct MeshData;
-struct FigurePose;
 
 /// The OpenGL renderer: the scene at a low internal resolution with lamp, candle, fire and flashlight
 /// lighting and fog, particles, then the retro post effect scaled up to the window, then the UI. Needs a
@@ -58,12 +58,6 @@ private:
     struct Program;
     struct Draw;
     struct LightData;
-    struct FigureTrack {
-        Vec3 lastPosition{0};
-        float phase = 0;
-        float speed = 0;
-        long frame = -1;
-    };
 
     const GpuMesh& Mesh(const std::string& primitive);
     unsigned Texture(const std::string& recipe, int seed, Log& log, const MeshRenderer* asker = nullptr);
@@ -73,7 +67,6 @@ private:
     void EnsureTarget(Size2 size);
     void DrawScene(Engine& engine, Size2 size);
     void CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>& out);
-    FigurePose FigurePoseFor(Engine& engine, const MeshRenderer& r);
     void DrawParticles(Engine& engine, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
     /// The post effect at the internal size, then scaled up over `shown` (screen pixels) only.
     void DrawPost(Engine& engine, const Rect& viewport, Size2 size, const std::vector<Rect>& shown);
@@ -89,7 +82,7 @@ private:
     std::map<std::string, unsigned> textures_;
     std::map<std::string, Vec4> icons_;
     std::map<std::string, bool> warned_;
-    std::unordered_map<const MeshRenderer*, FigureTrack> figures_;
+    FigurePoser figures_;
     unsigned white_ = 0;
     unsigned uiAtlas_ = 0;  // the font's glyphs, a white block and the icons: the whole UI in one draw
     bool hasFont_ = false;

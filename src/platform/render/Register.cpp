@@ -4,6 +4,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 
 void eng::RegisterRender(Registry& r) {
@@ -12,4 +13,5 @@ void eng::RegisterRender(Registry& r) {
     r.AddComponent<MeshRenderer>("MeshRenderer");
     r.AddComponent<ParticleEmitter>("ParticleEmitter");
     r.AddSubsystem<RenderSystem>(Stage::Render);
+    r.AddSubsystem<RenderSettings>(Stage::Render);
 }
