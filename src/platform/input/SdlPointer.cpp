@@ -57,7 +57,8 @@ void SdlInput::OnMouseMotion(const SDL_MouseMotionEvent& e) {
         dragLook_ = true;
         dragAt_ = p;
     } else if (dragLook_) {
-        const Vec2 rel = ToScreen({static_cast<float>(e.xrel), static_cast<float>(e.yrel)}) - ToScreen({0, 0});
+        const Vec2 rel =
+            ToScreen({static_cast<float>(e.xrel), static_cast<float>(e.yrel)}) - ToScreen({0, 0});
         dragAt_ += rel;
         Touch(kMouseTouchId, dragAt_, eng::Touch::Phase::Moved);
     } else if (mouseDown_) {
