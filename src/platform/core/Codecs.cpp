@@ -137,13 +137,21 @@ void ReadList(const ValueType& t, const json& j, void* v, LoadContext& c) {
     if (!j.is_array()) return c.Fail("expected a list, got " + Excerpt(j));
     t.resize(v, 0);
     t.resize(v, j.size());  // sized before reading: deferred references point into it
-    for (size_t i = 0; i < j.size() && !c.failed(); ++i) ReadValue(*t.element, j[i], t.at(v, i), c);
+    for (size_t i = 0; i < j.size() && !c.failed(); ++i) {
+        const size_t mark = c.IntoIndex(i);
+        ReadValue(*t.element, j[i], t.at(v, i), c);
+        c.OutOf(mark);
+    }
 }
 
 void ReadArray(const ValueType& t, const json& j, void* v, LoadContext& c) {
     if (!j.is_array() || j.size() != t.count)
         return c.Fail("expected a list of " + std::to_string(t.count) + ", got " + Excerpt(j));
-    for (size_t i = 0; i < t.count && !c.failed(); ++i) ReadValue(*t.element, j[i], t.at(v, i), c);
+    for (size_t i = 0; i < t.count && !c.failed(); ++i) {
+        const size_t mark = c.IntoIndex(i);
+        ReadValue(*t.element, j[i], t.at(v, i), c);
+        c.OutOf(mark);
+    }
 }
 
 json WriteElements(const ValueType& t, const void* v, size_t n) {
@@ -156,8 +164,10 @@ void ReadRecord(const TypeDesc& d, const json& j, void* v, LoadContext& c) {
     if (!j.is_object()) return c.Fail("expected a record object, got " + Excerpt(j));
     for (auto it = j.begin(); it != j.end() && !c.failed(); ++it) {
         const FieldDesc* f = d.FindField(it.key());
-        if (!f) return c.Fail("unknown record field '" + it.key() + "'");
+        if (!f) return c.AtValue(&it.value()), c.Fail("unknown record field '" + it.key() + "'");
+        const size_t mark = c.IntoField(it.key());
         f->read(v, it.value(), c);
+        c.OutOf(mark);
     }
 }
 
@@ -166,7 +176,7 @@ void ReadFloatMap(const json& j, std::map<std::string, float>& v, LoadContext& c
     v.clear();
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!it->is_number() || !(std::fabs(it->get<double>()) <= FLT_MAX))
-            return c.Fail("expected a number for '" + it.key() + "'");
+            return c.AtValue(&*it), c.Fail("expected a number for '" + it.key() + "'");
         v[it.key()] = it->get<float>();
     }
 }
@@ -242,6 +252,7 @@ const T& As(const void* v) {
 }  // namespace
 
 void ReadValue(const ValueType& t, const json& j, void* v, LoadContext& c) {
+    c.AtValue(&j);
     switch (t.kind) {
         case ValueKind::Bool:
             return ReadBool(j, As<bool>(v), c);

@@ -16,12 +16,13 @@ Engine* LoadContext::engine() const {
 void LoadContext::Defer(std::function<void()> fix) {
     if (immediate_) return fix();
     // The fix runs later; errors still name the place that asked for it.
-    deferred_.push_back(
-        [this, fix = std::move(fix), o = object_, c = component_, f = field_, s = source_, l = line_] {
-            At(o, c, f);
-            AtLine(s, l);
-            fix();
-        });
+    deferred_.push_back([this, fix = std::move(fix), o = object_, c = component_, f = field_, s = source_,
+                         l = line_, v = value_] {
+        At(o, c, f);
+        AtLine(s, l);
+        value_ = v;
+        fix();
+    });
 }
 
 void LoadContext::RunDeferred() {
@@ -39,15 +40,38 @@ void LoadContext::At(std::string object, std::string component, std::string fiel
     field_ = std::move(field);
 }
 
+void LoadContext::Fail(const Error& error) {
+    if (failed() || error.ok()) return;
+    failure_ = error;
+    error_ = failure_.text();
+}
+
+size_t LoadContext::IntoField(const std::string& key) {
+    const size_t mark = field_.size();
+    field_ += (field_.empty() ? "" : ".") + key;
+    return mark;
+}
+
+size_t LoadContext::IntoIndex(size_t index) {
+    const size_t mark = field_.size();
+    field_ += "[" + std::to_string(index) + "]";
+    return mark;
+}
+
 void LoadContext::Fail(const std::string& detail) {
     if (failed()) return;
-    std::string where = source_.empty() ? file_ : source_;
-    if (line_ > 0) where += ":" + std::to_string(line_);
-    if (!object_.empty()) where += ": object '" + object_ + "'";
-    if (!component_.empty()) where += ", component '" + component_ + "'";
-    if (!field_.empty()) where += ", field '" + field_ + "'";
-    error_ = where + ": " + detail;
-    detail_ = detail;
+    std::string where;
+    const auto add = [&](const char* what, const std::string& name) {
+        if (!name.empty()) where += (where.empty() ? "" : ", ") + std::string(what) + " '" + name + "'";
+    };
+    add("object", object_);
+    add("component", component_);
+    add("field", field_);
+    int line = line_;
+    if (lines_ && value_)
+        if (auto it = lines_->find(value_); it != lines_->end()) line = it->second;
+    failure_ = Error(source_.empty() ? file_ : source_, line, where, detail.empty() ? "failed" : detail);
+    error_ = failure_.text();
 }
 
 const FieldDesc* TypeDesc::FindField(const std::string& n) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Error.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -39,12 +40,15 @@ public:
     bool immediate() const { return immediate_; }
 
     void Fail(const std::string& detail);
-    bool failed() const { return !error_.empty(); }
+    /// Keeps a failure whose place is already known (a syntax error's line).
+    void Fail(const Error& error);
+    bool failed() const { return failure_.failed(); }
     /// The first failure with its place: "FILE:LINE: object 'a/b', component 'T', field 'f': what went
     /// wrong".
     const std::string& error() const { return error_; }
+    const Error& failure() const { return failure_; }
     /// The first failure's "what went wrong" alone.
-    const std::string& detail() const { return detail_; }
+    const std::string& detail() const { return failure_.what(); }
 
     /// The place errors name: file, object, component, field.
     void At(std::string object, std::string component, std::string field);
@@ -55,6 +59,15 @@ public:
         source_ = std::move(file);
         line_ = line;
     }
+    /// Where a record or list being read puts its part of the field's name ("layers[2].freq"): Into adds a
+    /// part, Out takes it away again.
+    size_t IntoField(const std::string& key);
+    size_t IntoIndex(size_t index);
+    void OutOf(size_t mark) { field_.resize(mark); }
+    /// The lines of a data file's values (IndexJsonLines), so an error names the line of the value being
+    /// read (AtValue) rather than the one AtLine gave.
+    void SetLines(const std::unordered_map<const json*, int>* lines) { lines_ = lines; }
+    void AtValue(const json* value) { value_ = value; }
     EngineCore* core() const { return core_; }
     Engine* engine() const;
     const std::string& file() const { return file_; }
@@ -70,7 +83,10 @@ private:
     EngineCore* core_;
     std::string file_, source_, object_, component_, field_;
     int line_ = 0;
-    std::string error_, detail_;
+    std::string error_;
+    Error failure_;
+    const std::unordered_map<const json*, int>* lines_ = nullptr;
+    const json* value_ = nullptr;  // compared, never read: it may be a copy that is gone
     std::vector<std::function<void()>> deferred_;
 };
 

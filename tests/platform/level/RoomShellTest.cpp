@@ -93,7 +93,7 @@ TEST_F(RoomShellTest, OpeningsThatCannotBeBuiltFailTheLoadNamingTheRoomAndTheFie
          {"field 'max'", "max must lie beyond min"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "RoomShell", "max": [4, 3, 4],
              "openings": [{"wall": "Up", "at": 1}]}]}]})",
-         {"field 'openings'", "expected one of North, South, East, West"}},
+         {"field 'openings[0].wall'", "expected one of North, South, East, West"}},
     };
     for (const auto& [scene, says] : cases) {
         SCOPED_TRACE(says.back());
