@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenALOutput.h"
 #include "platform/audio/WavRecorder.h"
+#include "platform/core/DataFile.h"
 
 namespace eng {
 
@@ -43,43 +44,17 @@ bool AudioSystem::LoadLibraryText(const std::string& text, const std::string& fi
     libraryTried_ = true;
     library_.clear();
     libraryError_.clear();
-    auto fail = [&](const std::string& why) {
-        library_.clear();
-        libraryError_ = fileName + ": " + why;
+    synth::ClipLibraryFile file;
+    if (const Error e = ReadData(text, fileName, file); e.failed()) {
+        libraryError_ = e.text();
         engine().log.Error("audio clips: " + libraryError_);
         return false;
-    };
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) return fail("not valid JSON");
-    if (!j.is_object()) return fail("expected an object with 'clips'");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "sampleRate" && it.key() != "clips") return fail("unknown field '" + it.key() + "'");
-    int rate = kDefaultSampleRate;
-    if (auto r = j.find("sampleRate"); r != j.end()) {
-        if (!r->is_number_integer() || r->get<int>() < 8000 || r->get<int>() > 96000)
-            return fail("'sampleRate' must be an integer from 8000 to 96000");
-        rate = r->get<int>();
     }
-    auto clips = j.find("clips");
-    if (clips == j.end() || !clips->is_object()) return fail("expected 'clips': {NAME: RECIPE}");
     std::map<std::string, ClipRef> lib;
-    for (auto it = clips->begin(); it != clips->end(); ++it) {
-        // The captions ride beside the recipe; the synthesiser never sees them.
-        json recipeJson = it.value();
-        ClipCaption caption;
-        if (recipeJson.is_object())
-            for (auto [key, slot] :
-                 {std::pair{"caption", &caption.caption}, std::pair{"captionEnd", &caption.captionEnd}})
-                if (auto c = recipeJson.find(key); c != recipeJson.end()) {
-                    if (!c->is_string())
-                        return fail(it.key() + ": '" + key + "' must be a string-table entry");
-                    *slot = c->get<std::string>();
-                    recipeJson.erase(c);
-                }
-        synth::ClipRecipe recipe;
-        const std::string err = synth::ParseRecipe(it.key(), recipeJson, recipe);
-        if (!err.empty()) return fail(err);
-        lib[it.key()] = std::make_shared<const AudioClip>(std::move(recipe), rate, std::move(caption));
+    for (auto& [name, recipe] : file.clips) {
+        // The captions ride beside the recipe; the synthesiser never reads them.
+        ClipCaption caption{recipe.caption, recipe.captionEnd};
+        lib[name] = std::make_shared<const AudioClip>(std::move(recipe), file.sampleRate, std::move(caption));
     }
     library_ = std::move(lib);
     return true;

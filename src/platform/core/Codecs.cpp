@@ -134,7 +134,12 @@ void ReadComponentRef(const ValueType& t, const json& j, void* v, LoadContext& c
 }
 
 void ReadList(const ValueType& t, const json& j, void* v, LoadContext& c) {
+    if (t.oneOrMore && !j.is_array()) {
+        t.resize(v, 1);
+        return ReadValue(*t.element, j, t.at(v, 0), c);
+    }
     if (!j.is_array()) return c.Fail("expected a list, got " + Excerpt(j));
+    if (t.oneOrMore && j.empty()) return c.Fail("expected a value or a list of values, got []");
     t.resize(v, 0);
     t.resize(v, j.size());  // sized before reading: deferred references point into it
     for (size_t i = 0; i < j.size() && !c.failed(); ++i) {
@@ -164,11 +169,37 @@ void ReadRecord(const TypeDesc& d, const json& j, void* v, LoadContext& c) {
     if (!j.is_object()) return c.Fail("expected a record object, got " + Excerpt(j));
     for (auto it = j.begin(); it != j.end() && !c.failed(); ++it) {
         const FieldDesc* f = d.FindField(it.key());
-        if (!f) return c.AtValue(&it.value()), c.Fail("unknown record field '" + it.key() + "'");
+        if (!f) return c.AtValue(&it.value()), c.Fail("unknown field '" + it.key() + "'");
         const size_t mark = c.IntoField(it.key());
         f->read(v, it.value(), c);
         c.OutOf(mark);
     }
+    if (d.check && !c.failed()) {
+        c.AtValue(&j);
+        d.check(v, j, c);
+    }
+}
+
+void ReadMap(const ValueType& t, const json& j, void* v, LoadContext& c) {
+    if (!j.is_object()) return c.Fail("expected an object of named values, got " + Excerpt(j));
+    t.reset(v);
+    for (auto it = j.begin(); it != j.end() && !c.failed(); ++it) {
+        const size_t mark = c.IntoField(it.key());
+        ReadValue(*t.element, it.value(), t.insert(v, it.key()), c);
+        c.OutOf(mark);
+    }
+}
+
+json WriteMap(const ValueType& t, const void* v) {
+    struct Out {
+        const ValueType& element;
+        json o = json::object();
+    } out{*t.element};
+    t.each(v, &out, [](void* ctx, const std::string& k, const void* x) {
+        auto& o = *static_cast<Out*>(ctx);
+        o.o[k] = WriteValue(o.element, x);
+    });
+    return std::move(out.o);
 }
 
 void ReadFloatMap(const json& j, std::map<std::string, float>& v, LoadContext& c) {
@@ -276,6 +307,11 @@ void ReadValue(const ValueType& t, const json& j, void* v, LoadContext& c) {
             return ReadList(t, j, v, c);
         case ValueKind::Array:
             return ReadArray(t, j, v, c);
+        case ValueKind::Map:
+            return ReadMap(t, j, v, c);
+        case ValueKind::Optional:
+            if (j.is_null()) return t.reset(v);
+            return ReadValue(*t.element, j, t.make(v), c);
         case ValueKind::Record:
             return ReadRecord(t.record(), j, v, c);
         case ValueKind::SharedRecord:
@@ -325,6 +361,11 @@ json WriteValue(const ValueType& t, const void* v) {
             return WriteElements(t, v, t.size(v));
         case ValueKind::Array:
             return WriteElements(t, v, t.count);
+        case ValueKind::Map:
+            return WriteMap(t, v);
+        case ValueKind::Optional:
+            if (const void* p = t.get(v)) return WriteValue(*t.element, p);
+            return nullptr;
         case ValueKind::Record:
             return t.record().Dump(v);
         case ValueKind::SharedRecord:
@@ -346,27 +387,48 @@ json WriteValue(const ValueType& t, const void* v) {
     return nullptr;
 }
 
+namespace {
+
+// The first number of `v` outside `limits`, through lists and optional values; false when all lie inside.
+bool Outside(const ValueType& type, const void* v, const Limits& limits, float& bad) {
+    const auto outside = [&](float x) {
+        if (x < limits.min || x > limits.max || (limits.minExcluded && x == limits.min)) return bad = x, true;
+        return false;
+    };
+    switch (type.kind) {
+        case ValueKind::Float:
+            return outside(*static_cast<const float*>(v));
+        case ValueKind::Int:
+            return outside(static_cast<float>(*static_cast<const int*>(v)));
+        case ValueKind::Vector: {
+            const float* f = type.floats(const_cast<void*>(v));
+            for (size_t i = 0; i < type.count; ++i)
+                if (outside(f[i])) return true;
+            return false;
+        }
+        case ValueKind::Optional:
+            if (const void* p = type.get(v)) return Outside(*type.element, p, limits, bad);
+            return false;
+        case ValueKind::List:
+            for (size_t i = 0; i < type.size(v); ++i)
+                if (Outside(*type.element, type.at(const_cast<void*>(v), i), limits, bad)) return true;
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 void FieldDesc::read(void* self, const json& j, LoadContext& c) const {
     void* v = at(self);
     ReadValue(*type, j, v, c);
     if (c.failed() || (limits.min <= -3.4e38f && limits.max >= 3.4e38f && !limits.minExcluded)) return;
-    const auto outside = [&](float x) {
-        return x < limits.min || x > limits.max || (limits.minExcluded && x == limits.min);
-    };
-    const auto refuse = [&](float x) {
-        c.Fail(fmt::format("{} is out of range: {} {}{}", x, limits.minExcluded ? "above" : "at least",
-                           limits.min, limits.max < 3.4e38f ? fmt::format(", at most {}", limits.max) : ""));
-    };
-    if (type->kind == ValueKind::Float) {
-        if (outside(*static_cast<float*>(v))) refuse(*static_cast<float*>(v));
-    } else if (type->kind == ValueKind::Int) {
-        if (outside(static_cast<float>(*static_cast<int*>(v))))
-            refuse(static_cast<float>(*static_cast<int*>(v)));
-    } else if (type->kind == ValueKind::Vector) {
-        const float* f = type->floats(v);
-        for (size_t i = 0; i < type->count; ++i)
-            if (outside(f[i])) return refuse(f[i]);
-    }
+    float bad = 0;
+    if (!Outside(*type, v, limits, bad)) return;
+    c.AtValue(&j);
+    c.Fail(fmt::format("{} is out of range: {} {}{}", bad, limits.minExcluded ? "above" : "at least",
+                       limits.min, limits.max < 3.4e38f ? fmt::format(", at most {}", limits.max) : ""));
 }
 
 std::string Excerpt(const json& j, size_t limit) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,55 @@ struct ValueOf<std::vector<T>> {
         .size = [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); },
         .resize = [](void* v, size_t n) { static_cast<std::vector<T>*>(v)->resize(n); },
         .at = [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<T>*>(v))[i]; }};
+};
+
+/// A list that data may also give as its one value alone ("freq": 440 or [440, 660]); never empty.
+template <class T>
+struct OneOrMore {
+    std::vector<T> values;
+};
+
+template <HasValueType T>
+struct ValueOf<OneOrMore<T>> {
+    static constexpr ValueType type{
+        .kind = ValueKind::List,
+        .element = &ValueOf<T>::type,
+        .size = [](const void* v) { return static_cast<const OneOrMore<T>*>(v)->values.size(); },
+        .resize = [](void* v, size_t n) { static_cast<OneOrMore<T>*>(v)->values.resize(n); },
+        .at = [](void* v, size_t i) -> void* { return &static_cast<OneOrMore<T>*>(v)->values[i]; },
+        .oneOrMore = true};
+};
+
+/// An object of values by key; scene data names each key.
+template <HasValueType T>
+requires(!std::is_same_v<T, float>) struct ValueOf<std::map<std::string, T>> {
+    using Map = std::map<std::string, T>;
+    static constexpr ValueType type{
+        .kind = ValueKind::Map,
+        .element = &ValueOf<T>::type,
+        .reset = [](void* v) { static_cast<Map*>(v)->clear(); },
+        .insert = [](void* v, const std::string& k) -> void* { return &(*static_cast<Map*>(v))[k]; },
+        .each =
+            [](const void* v, void* ctx, void (*fn)(void*, const std::string&, const void*)) {
+                for (auto& [k, x] : *static_cast<const Map*>(v)) fn(ctx, k, &x);
+            }};
+};
+
+/// A value that may be left out: a missing key or null is none.
+template <HasValueType T>
+struct ValueOf<std::optional<T>> {
+    static constexpr ValueType type{.kind = ValueKind::Optional,
+                                    .element = &ValueOf<T>::type,
+                                    .make = [](void* v) -> void* {
+                                        auto& o = *static_cast<std::optional<T>*>(v);
+                                        if (!o) o.emplace();
+                                        return &*o;
+                                    },
+                                    .get = [](const void* v) -> const void* {
+                                        auto& o = *static_cast<const std::optional<T>*>(v);
+                                        return o ? &*o : nullptr;
+                                    },
+                                    .reset = [](void* v) { static_cast<std::optional<T>*>(v)->reset(); }};
 };
 
 template <HasValueType T, size_t N>

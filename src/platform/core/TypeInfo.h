@@ -122,6 +122,8 @@ enum class ValueKind : unsigned char {
     ObjectRef,     // Ref<GameObject>: an object's path or unique name
     ComponentRef,  // a handle to a component found on a named object
     List,          // std::vector<T>
+    Map,           // std::map<std::string, T>: an object of values
+    Optional,      // std::optional<T>: left out or null for none
     Array,         // std::array<T, N>
     Record,        // a plain struct with a static Describe
     SharedRecord,  // std::shared_ptr to a record that renderers share, filled in place (materials)
@@ -136,26 +138,29 @@ enum class ValueKind : unsigned char {
 /// Only the members of the value's kind are set.
 struct ValueType {
     ValueKind kind;
-    size_t count = 0;                           // Vector: components; Array: elements; Enum: names
-    const char* const* names = nullptr;         // Enum
-    int (*getInt)(const void*) = nullptr;       // Enum
-    void (*setInt)(void*, int) = nullptr;       // Enum
-    float* (*floats)(void*) = nullptr;          // Vector
-    const ValueType* element = nullptr;         // List, Array
-    size_t (*size)(const void*) = nullptr;      // List
-    void (*resize)(void*, size_t) = nullptr;    // List
-    void* (*at)(void*, size_t) = nullptr;       // List, Array
-    const TypeDesc& (*record)() = nullptr;      // Record, SharedRecord
-    void* (*make)(void*) = nullptr;             // SharedRecord: the instance, made when there is none
-    const void* (*get)(const void*) = nullptr;  // SharedRecord: the instance or null
-    void (*reset)(void*) = nullptr;             // SharedRecord, ComponentRef: to none
-    Component* (*find)(GameObject&) = nullptr;  // ComponentRef: the component the handle takes
-    void (*set)(void*, Component*) = nullptr;   // ComponentRef
+    size_t count = 0;                         // Vector: components; Array: elements; Enum: names
+    const char* const* names = nullptr;       // Enum
+    int (*getInt)(const void*) = nullptr;     // Enum
+    void (*setInt)(void*, int) = nullptr;     // Enum
+    float* (*floats)(void*) = nullptr;        // Vector
+    const ValueType* element = nullptr;       // List, Array, Map, Optional
+    size_t (*size)(const void*) = nullptr;    // List
+    void (*resize)(void*, size_t) = nullptr;  // List
+    void* (*at)(void*, size_t) = nullptr;     // List, Array
+    const TypeDesc& (*record)() = nullptr;    // Record, SharedRecord
+    void* (*make)(void*) = nullptr;           // SharedRecord, Optional: the instance, made when there is none
+    const void* (*get)(const void*) = nullptr;  // SharedRecord, Optional: the instance or null
+    void (*reset)(void*) = nullptr;             // SharedRecord, Optional, ComponentRef, Map: to none
+    void* (*insert)(void*, const std::string&) = nullptr;  // Map: the value under a key, made if new
+    void (*each)(const void*, void*, void (*)(void*, const std::string&, const void*)) = nullptr;  // Map
+    Component* (*find)(GameObject&) = nullptr;             // ComponentRef: the component the handle takes
+    void (*set)(void*, Component*) = nullptr;              // ComponentRef
     const Component* (*component)(const void*) = nullptr;  // ComponentRef: the live target or null
     const std::type_info* componentType = nullptr;         // ComponentRef: named in errors when registered
     const char* what = nullptr;                            // ComponentRef: what errors call it otherwise;
                                                            // State: why a scene cannot set it
     bool nullAllowed = false;                              // State: null passes as "nothing set"
+    bool oneOrMore = false;                                // List: a lone value is a list of one; never empty
     json (*dump)(const void*) = nullptr;                   // State, Custom
     void (*read)(const json&, void*, LoadContext&) = nullptr;  // Custom
 };
@@ -245,6 +250,9 @@ struct TypeDesc {
     void* (*cast)(Component*) = nullptr;               // component -> the `self` its fields and ops take
     std::vector<FieldDesc> fields;
     std::vector<OpDesc> ops;
+    /// A record's check once all its fields are read: what one field cannot say alone (a key one kind of
+    /// layer needs, two values that must agree). It fails through the context.
+    void (*check)(void* self, const json& j, LoadContext& c) = nullptr;
 
     const FieldDesc* FindField(const std::string& n) const;
     const OpDesc* FindOp(const std::string& n) const;
@@ -300,6 +308,15 @@ public:
         // are.
         TypeInfo<B> base(d_);
         B::Describe(base);
+        return *this;
+    }
+
+    /// Names the record's check (TypeDesc::check): a `void Check(const json& data, LoadContext&)` member,
+    /// given the record's data as read.
+    template <auto F>
+    TypeInfo& Check() {
+        static_assert(!kComponent, "checks are described for records");
+        d_.check = [](void* self, const json& j, LoadContext& c) { (Self(self)->*F)(j, c); };
         return *this;
     }
 

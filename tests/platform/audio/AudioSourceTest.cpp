@@ -368,42 +368,65 @@ TEST_F(AudioSceneTest, AStopAtCreationWinsOverPlayOnAwakeInAnyObjectOrder) {
     }
 }
 
-TEST(AudioLibraryTest, ABadLibraryIsOneErrorAndEveryClipNameThenFails) {
+TEST(AudioLibraryTest, ABadLibraryIsOneErrorNamingItsLineAndFieldAndEveryClipNameThenFails) {
     test::Harness h;
     AudioSystem& audio = *h.engine->Get<AudioSystem>();
     struct Case {
-        const char* text;
+        std::string layer;  // written on line 4 of a library holding the one clip 'x'
+        int line;
+        const char* field;
         const char* error;
     };
+    const auto library = [](const std::string& clip, const std::string& layer) {
+        return "{\n\"clips\": {\n\"x\": {" + clip + "\"layers\": [\n" + layer + "\n]}}}";
+    };
     const Case cases[] = {
-        {"{not json", "not valid JSON"},
-        {R"({"clips": {"x": {"layers": [{"type": "noise"}]}}})", "clip 'x': needs a 'length'"},
-        {R"({"clips": {"x": {"length": 1, "layers": [{"type": "harp"}]}}})",
-         "clip 'x': layer 1: 'type' must be one of"},
-        {R"({"clips": {"x": {"length": 1, "layers": [{"type": "tone", "frq": 3}]}}})", "unknown field 'frq'"},
-        {R"({"clips": {"x": {"length": 1, "layers": [{"type": "tone", "freq": [1, 2], "to": 4}]}}})",
+        {R"({"type": "harp"})", 4, "clips.x.layers[0].type", "expected one of noise, tone, creak, grains"},
+        {R"({"type": "tone", "frq": 3})", 4, "clips.x.layers[0]", "unknown field 'frq'"},
+        {R"({"type": "creak", "color": "pink"})", 4, "clips.x.layers[0]",
+         "a creak layer has no field 'color'"},
+        {R"({"type": "tone", "freq": [1, 2], "to": 4})", 4, "clips.x.layers[0]",
          "'to' needs a single 'freq'"},
-        {R"({"clips": {"x": {"length": 1, "layers": [{"type": "noise", "env": [[0.5, 1], [0.1, 0]]}]}}})",
-         "'env' times must rise"},
-        {R"({"clips": {"x": {"length": 1, "layers": [{"type": "noise", "filter": {"type": "lowpass"}}]}}})",
-         "a filter needs 'type' and 'freq'"},
-        {R"({"clips": {"x": {"length": 1, "layers": [{"type": "noise", "repeat": {"count": 3}}]}}})",
+        {R"({"type": "tone", "freq": [440, 30000]})", 4, "clips.x.layers[0].freq",
+         "30000 is out of range: at least 1, at most 20000"},
+        {R"({"type": "noise", "env": [[0.5, 1], [0.1, 0]]})", 4, "clips.x.layers[0].env",
+         "times must rise from 0"},
+        {"{\"type\": \"noise\",\n\"filter\": [{\"type\": \"lowpass\", \"freq\": 300},\n{\"type\": "
+         "\"lowpass\"}]}",
+         6, "clips.x.layers[0].filter[1]", "a filter needs 'type' and 'freq'"},
+        {R"({"type": "noise", "repeat": {"count": 3}})", 4, "clips.x.layers[0].repeat",
          "'repeat' needs 'every'"},
-        {R"({"clips": {"x": {"length": 1, "layers": [{"type": "noise", "gain": -1}]}}})",
-         "'gain' must be within"},
-        {R"({"clips": {"x": {"length": 1, "layers": []}}})", "needs a list of 'layers'"},
-        {R"({"sampleRate": 100, "clips": {}})", "'sampleRate' must be"},
-        {R"({"clips": {"x": {"length": 1, "caption": 3, "layers": [{"type": "noise"}]}}})",
-         "x: 'caption' must be a string-table entry"},
+        {"{\"type\": \"noise\",\n\"gain\": -1}", 5, "clips.x.layers[0].gain",
+         "-1 is out of range: at least 0, at most 10"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
         h.logs->Clear();
-        EXPECT_FALSE(audio.LoadLibraryText(c.text, "clips.json"));
-        ASSERT_EQ(h.logs->Lines().size(), 1u) << c.text;
+        EXPECT_FALSE(audio.LoadLibraryText(library("\"length\": 1, ", c.layer), "clips.json"));
+        ASSERT_EQ(h.logs->Lines().size(), 1u);
         EXPECT_EQ(h.logs->Lines()[0].level, LogLevel::Error);
-        EXPECT_NE(h.logs->Lines()[0].text.find(std::string("clips.json: ") + ""), std::string::npos);
-        EXPECT_NE(h.logs->Lines()[0].text.find(c.error), std::string::npos) << h.logs->Lines()[0].text;
+        const std::string says =
+            "audio clips: clips.json:" + std::to_string(c.line) + ": field '" + c.field + "': " + c.error;
+        EXPECT_EQ(h.logs->Lines()[0].text.rfind(says, 0), 0u) << h.logs->Lines()[0].text;
         EXPECT_TRUE(audio.Clips().empty());
+    }
+    // What the whole clip or the file gets wrong.
+    const std::pair<std::string, const char*> whole[] = {
+        {"{not json", "clips.json:1: not valid JSON"},
+        {library("", R"({"type": "noise"})"),
+         "clips.json:3: field 'clips.x': a clip needs a 'length' in seconds"},
+        {"{\"clips\": {\"x\": {\"length\": 1,\n\"layers\": []}}}",
+         "clips.json:1: field 'clips.x': a clip needs a list of 'layers'"},
+        {"{\"sampleRate\": 100,\n\"clips\": {}}", "clips.json:1: field 'sampleRate': 100 is out of range"},
+        {library("\"length\": 1, \"caption\": 3, ", R"({"type": "noise"})"),
+         "clips.json:3: field 'clips.x.caption': expected a string"},
+    };
+    for (const auto& [text, error] : whole) {
+        h.logs->Clear();
+        EXPECT_FALSE(audio.LoadLibraryText(text, "clips.json"));
+        ASSERT_EQ(h.logs->Lines().size(), 1u) << text;
+        EXPECT_EQ(h.logs->Lines()[0].text.rfind(std::string("audio clips: ") + error, 0), 0u)
+            << h.logs->Lines()[0].text;
     }
     const std::string err =
         h.Load(R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "x"}]}]})");

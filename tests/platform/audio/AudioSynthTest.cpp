@@ -97,8 +97,7 @@ TEST_F(ShippedClipsTest, TheGamesSoundsAreAllThere) {
 
 synth::ClipRecipe Recipe(const char* text, const char* name = "test") {
     synth::ClipRecipe r;
-    const std::string err = synth::ParseRecipe(name, nlohmann::json::parse(text), r);
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(synth::ReadRecipe(text, name, r).text(), "");
     return r;
 }
 
