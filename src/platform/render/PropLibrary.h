@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Codecs.h"
+#include "platform/core/Error.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -20,10 +22,20 @@ struct PropPart {
     std::optional<int> seed;
     std::optional<Vec3> emissive;
     float shade = 1;  // multiplies the colour: darker trims and shadowed insets
+
+    // As written; Check turns them into `local` and `color`.
+    Vec3 position{0}, rotation{0}, scale{1};
+    std::vector<float> colorGiven;
+
+    static void Describe(TypeInfo<PropPart>& t);
+    void Check(const nlohmann::json& data, LoadContext& c);
 };
 
 struct PropDef {
+    std::string about;  // what the prop is, for its author
     std::vector<PropPart> parts;
+    static void Describe(TypeInfo<PropDef>& t);
+    void Check(const nlohmann::json& data, LoadContext& c);
 };
 
 /// The composite props of assets/props, by file name without extension. Props are made at real size in
@@ -32,8 +44,8 @@ class PropLibrary {
 public:
     /// Reads every *.json of `dir`; a bad file is skipped with a warning in `log`.
     void LoadFolder(const std::string& dir, Log* log);
-    /// Parses one recipe; returns the error or "".
-    static std::string Parse(const std::string& text, PropDef& out);
+    /// Reads one recipe, the text of `file`.
+    static Error Parse(const std::string& text, const std::string& file, PropDef& out);
     const PropDef* Find(const std::string& name) const;
     std::vector<std::string> Names() const;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
+#include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
 namespace eng {
@@ -99,9 +99,9 @@ Vec3 ColorOr(const std::vector<Vec3>& c, size_t i, Vec3 fallback) {
     return i < c.size() ? c[i] : fallback;
 }
 
-float P(const nlohmann::json& p, const char* key, float fallback) {
+float P(const std::map<std::string, float>& p, const char* key, float fallback) {
     auto it = p.find(key);
-    return it != p.end() && it->is_number() ? it->get<float>() : fallback;
+    return it != p.end() ? it->second : fallback;
 }
 
 // Darkens along a wandering line: cracks in plaster, the pen of handwriting.
@@ -365,25 +365,25 @@ Pixels GenerateTexture(const TextureRecipe& recipe, int seed) {
     return px;
 }
 
+void TextureRecipe::Describe(TypeInfo<TextureRecipe>& t) {
+    t.Field<&TextureRecipe::pattern>("pattern")
+        .Field<&TextureRecipe::size>("size")
+        .Field<&TextureRecipe::colors>("colors")
+        .Field<&TextureRecipe::params>("params");
+}
+
 void TextureLibrary::LoadFolder(const std::string& dir, Log* log) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (entry.path().extension() != ".json") continue;
-        try {
-            std::ifstream in(entry.path());
-            const nlohmann::json j = nlohmann::json::parse(in);
-            TextureRecipe r;
-            r.pattern = j.value("pattern", "noise");
-            r.size = j.value("size", 128);
-            for (const auto& c : j.value("colors", nlohmann::json::array()))
-                r.colors.emplace_back(c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>());
-            r.params = j.value("params", nlohmann::json::object());
-            recipes_[entry.path().stem().string()] = std::move(r);
-        } catch (const std::exception& e) {
-            if (log) log->Warning("texture recipe " + entry.path().string() + " skipped: " + e.what());
+        TextureRecipe r;
+        if (const Error e = ReadDataFile(entry.path().string(), r); e.failed()) {
+            if (log) log->Warning("texture recipe skipped: " + e.text());
+            continue;
         }
+        recipes_[entry.path().stem().string()] = std::move(r);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/core/Codecs.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -24,8 +24,9 @@ struct Pixels {
 struct TextureRecipe {
     std::string pattern = "noise";
     int size = 128;
-    std::vector<Vec3> colors;  // the pattern's palette, light to dark
-    nlohmann::json params = nlohmann::json::object();
+    std::vector<Vec3> colors;             // the pattern's palette, light to dark
+    std::map<std::string, float> params;  // the pattern's numbers; those left out take its defaults
+    static void Describe(TypeInfo<TextureRecipe>& t);
 };
 
 /// Paints `recipe` with `seed`. The same recipe and seed give the same bytes; every picture tiles without

@@ -114,12 +114,13 @@ TEST(RenderFigure, StandsOnTheGroundAtAboutHumanHeight) {
     EXPECT_EQ(eyes, 2);
 }
 
-TEST(RenderProps, RecipesParseAndBadOnesSayWhy) {
+TEST(RenderProps, RecipesParseAndBadOnesSayWhereAndWhy) {
     PropDef def;
     ASSERT_EQ(PropLibrary::Parse(R"({"parts": [
         {"shape": "box", "position": [0, 1, 0], "scale": [1, 2, 0.05]},
         {"shape": "cylinder", "position": [0.4, 1, 0.05], "color": [0.8, 0.6, 0.2], "texture": "metal", "shade": 0.5}]})",
-                                 def),
+                                 "prop.json", def)
+                  .text(),
               "");
     ASSERT_EQ(def.parts.size(), 2u);
     EXPECT_FALSE(def.parts[0].color.has_value()) << "left to the renderer's material";
@@ -127,14 +128,24 @@ TEST(RenderProps, RecipesParseAndBadOnesSayWhy) {
     EXPECT_FLOAT_EQ(def.parts[1].shade, 0.5f);
     EXPECT_NEAR((def.parts[0].local * Vec4(0, 0.5f, 0, 1)).y, 2, 1e-5f);
 
+    // Each says the file, the line of the value at fault and its field.
     const std::pair<const char*, const char*> bad[] = {
-        {R"({"parts": []})", "at least one part"},
-        {R"({"parts": [{"shape": "teapot"}]})", "teapot"},
-        {R"({"parts": [{"position": [1, 2]}]})", "position"},
-        {R"({"parts": [)", "parse"},
+        {R"({"parts": []})", "prop.json:1: a prop needs at least one part"},
+        {"{\"parts\": [\n{\"shape\": \"teapot\"}]}",
+         "prop.json:2: field 'parts[0]': unknown part shape 'teapot'"},
+        {"{\"parts\": [\n{\"shape\": \"box\",\n\"position\": [1, 2]}]}",
+         "prop.json:3: field 'parts[0].position': expected a 3-component vector, got [1, 2]"},
+        {"{\"parts\": [{},\n{\"colour\": [1, 0, 0]}]}",
+         "prop.json:2: field 'parts[1]': unknown field 'colour'"},
+        {"{\"parts\": [\n{\"color\": [1, 0]}]}",
+         "prop.json:2: field 'parts[0]': 'color' needs 3 or 4 numbers"},
+        {"{\"parts\": [\n{\"seed\": 1.5}]}",
+         "prop.json:2: field 'parts[0].seed': expected an integer, got 1.5"},
+        {"{\"parts\":\n[", "prop.json:2: not valid JSON"},
     };
     for (auto& [text, why] : bad)
-        EXPECT_NE(PropLibrary::Parse(text, def).find(why), std::string::npos) << text;
+        EXPECT_EQ(PropLibrary::Parse(text, "prop.json", def).text().rfind(why, 0), 0u)
+            << PropLibrary::Parse(text, "prop.json", def).text();
 }
 
 TEST(RenderProps, ShippedPropsAllLoad) {

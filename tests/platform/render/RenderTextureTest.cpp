@@ -93,7 +93,7 @@ TEST(RenderTexture, BadRecipeFilesAreSkippedWithAWarning) {
     {
         std::ofstream(dir + "/good.json")
             << R"({"pattern": "stone", "size": 32, "colors": [[0.5, 0.5, 0.5]]})";
-        std::ofstream(dir + "/bad.json") << R"({"pattern": "stone", "colors": [[0.5]]})";
+        std::ofstream(dir + "/bad.json") << "{\"pattern\": \"stone\",\n\"colors\": [[0.5]]}";
     }
     Log log;
     LogCapture lines(log);
@@ -102,7 +102,8 @@ TEST(RenderTexture, BadRecipeFilesAreSkippedWithAWarning) {
     ASSERT_NE(lib.Find("good"), nullptr);
     EXPECT_EQ(GenerateTexture(*lib.Find("good"), 0).width, 32);
     EXPECT_EQ(lib.Find("bad"), nullptr);
-    EXPECT_TRUE(lines.Contains(LogLevel::Warning, "bad.json skipped"));
+    EXPECT_TRUE(lines.Contains(LogLevel::Warning,
+                               "bad.json:2: field 'colors[0]': expected a 3-component vector, got [0.5]"));
 }
 
 TEST(RenderTexture, ASceneFileNamesTheTexturesOfItsRenderersAndTheirProps) {
