@@ -50,5 +50,4 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody& rb, bool live) {
         if (c->isActiveAndEnabled()) impl_->Enqueue(c);
 }
 
-
 }  // namespace eng
