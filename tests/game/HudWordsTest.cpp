@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "GameplayFixture.h"
+#include "game/gameplay/GameManager.h"
+#include "game/interactables/Fireplace.h"
 #include "game/interactables/HidingSpot.h"
 #include "game/interactables/LockKeySlot.h"
+#include "game/interactables/LockSystemWithKey.h"
 #include "game/interactables/Paper.h"
 #include "game/interactables/Screw.h"
+#include "game/interactables/Valve.h"
+#include "game/interactables/WirelessDoorPanel.h"
 #include "game/player/PickableObjects.h"
+#include "game/player/PlayerHandler.h"
+#include "game/player/WaitingLock.h"
 #include "game/ui/GameSettingsHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/localization/Localization.h"
+#include "platform/localization/LocalizedText.h"
 
 namespace {
 
@@ -60,6 +69,49 @@ TEST_F(HudWords, TheTargetUnderTheCrosshairIsNamedInThePlayersLanguage) {
     get<Paper>("House/Hall/HallNote").Interact();
     h.Frames(2);
     EXPECT_EQ(target(), "");
+}
+
+TEST_F(HudWords, EachWayThatWaitsIsNamedAndRefusedUntilWhatOpensItHappens) {
+    struct Case {
+        const char* look;  // where the player stands and looks
+        const char* aim;
+        const char* name;
+        const char* tip;
+        std::function<void()> open;  // what elsewhere in the house opens it
+    } cases[] = {
+        {"place Player 2.6 0 0.5 40.5", "House/Study/StudyDoor", "Study door", "Tip_Normal_11",
+         [&] { get<WirelessDoorPanel>("House/Bedroom/WallPanel").Interact(); }},
+        {"place Player -9.3 0 -2.6 -153.4", "House/LivingRoom/KillerDoor", "Porch door", "Tip_Normal_13",
+         [&] { get<Fireplace>("House/LivingRoom/Fireplace").ObjectInteracted = true; }},
+        {"place Player 6.0 0 8.6\naim House/Bathroom/Water", "House/Bathroom/Water", "Water", "Tip_Normal_14",
+         [&] { get<Valve>("House/Bathroom/ValveWheel").Interact(); }},
+        {"place Player -3.3 -3.0 6.6\naim House/Basement/Chest", "House/Basement/Chest", "Chest",
+         "Tip_Normal_15", [&] { get<LockSystemWithKey>("House/Basement/Padlock").ObjectInteracted = true; }},
+        {"place Player -2.3 0 1.6\naim House/Dresser/DresserDrawer", "House/Dresser/DresserDrawer", "Drawer",
+         "Tip_Normal_12", [&] { get<GameManager>("Systems/GameManager").ReleaseKiller(); }},
+    };
+    auto& player = get<PlayerHandler>("Player");
+    auto& tip = get<eng::LocalizedText>("HUD/NormalTip");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aim);
+        const std::string look = std::string(c.look) + "\nframes 2";
+        Play(look);
+        EXPECT_EQ(target(), c.name);
+        ASSERT_NE(player.waitingLock.get(), nullptr) << "the way that waits is the target";
+        tip.entry = "";
+        player.InteractObject();
+        EXPECT_EQ(tip.entry, c.tip);
+
+        c.open();
+        h.Seconds(2.5f);
+        Play(look);
+        EXPECT_EQ(player.waitingLock.get(), nullptr) << "open, it no longer waits";
+        tip.entry = "";
+        player.InteractObject();
+        EXPECT_NE(tip.entry, c.tip);
+    }
+    EXPECT_EQ(target(), "Drawer") << "the dresser drawer is a drawer of its own now";
+    EXPECT_NE(player.interactableObject.get(), nullptr);
 }
 
 TEST_F(HudWords, ASwapSaysWhatWasPutDownAndEachScrewCountsWhatIsLeft) {

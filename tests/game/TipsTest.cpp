@@ -228,7 +228,7 @@ TEST_F(TipRoomLine, NamesTheRoomOfTheFirstStepInTheHousesOrderNotYetDone) {
 
 TEST(TipTexts, EveryTipHasItsTextInEachLanguage) {
     std::vector<std::string> keys;
-    for (int i = 0; i < 14; ++i) keys.push_back("Tip_Normal_" + std::to_string(i));
+    for (int i = 0; i < 16; ++i) keys.push_back("Tip_Normal_" + std::to_string(i));
     for (const char* k :
          {"Tip_Rewarded_Fireplace", "Tip_Rewarded_Vent", "Tip_Rewarded_Basement", "Tip_Rewarded_Exit"})
         keys.push_back(k);
