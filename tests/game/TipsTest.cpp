@@ -210,7 +210,7 @@ TEST_F(TipRoomLine, NamesTheRoomOfTheFirstStepInTheHousesOrderNotYetDone) {
     Play("aim House/Key\nkey E\nframes 5");
     get<BasicDoor>("House/StorageDoor").Interact();
     h.Seconds(2.5f);
-    EXPECT_EQ(line(1), "Tip_Room_Storage") << "the storage open: the crate";
+    EXPECT_EQ(line(1), "Tip_Step_Crate") << "the storage open: the crate, named with its room";
     get<MoveableObject>("House/Storage/Crate").ObjectInteracted = true;
     EXPECT_EQ(line(1), "Tip_Room_Hall") << "the crate moved: the screwdriver on the table";
     Play("aim House/Screwdriver\nkey E\nframes 5");
@@ -236,12 +236,13 @@ TEST(TipTexts, EveryTipHasItsTextInEachLanguage) {
     std::ifstream house(std::string(HE_SOURCE_DIR) + "/scenes/gameplay.json");
     std::function<void(const nlohmann::json&)> rooms = [&](const nlohmann::json& j) {
         if (j.is_object() && j.value("type", "") == "HouseRoom") keys.push_back(j.at("roomKeyName"));
+        if (j.is_object() && j.value("type", "") == "TipStepLine") keys.push_back(j.at("lineKeyName"));
         if (j.is_structured())
             for (const auto& v : j) rooms(v);
     };
     const size_t before = keys.size();
     rooms(nlohmann::json::parse(house));
-    EXPECT_EQ(keys.size() - before, 9u) << "nine rooms";
+    EXPECT_EQ(keys.size() - before, 14u) << "nine rooms and five steps named with their rooms";
     for (const char* lang : {"en", "es"}) {
         SCOPED_TRACE(lang);
         std::ifstream in(std::string(HE_SOURCE_DIR) + "/assets/localization/" + lang + ".json");

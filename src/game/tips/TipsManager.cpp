@@ -6,6 +6,7 @@
 #include "game/player/PlayerItemHandler.h"
 #include "game/tips/HouseRoom.h"
 #include "game/tips/LocalizationUpdateableText.h"
+#include "game/tips/TipStepLine.h"
 #include "game/tips/TipsDataHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Tween.h"
@@ -74,7 +75,11 @@ void TipsManager::GetRewardedTip() {
     if (tipText) tipText->SetRewardedTipText(entry.tipKeyName);
     const eng::GameObject* step = nullptr;
     const HouseRoom* room = NextStepRoom(entry, step);
-    if (tipText) tipText->SetRewardedTipRoom(room ? room->roomKeyName : "");
+    std::string line = room ? room->roomKeyName : "";
+    if (const auto* own = step ? step->GetComponent<TipStepLine>() : nullptr;
+        own && !own->lineKeyName.empty())
+        line = own->lineKeyName;
+    if (tipText) tipText->SetRewardedTipRoom(line);
     if (room)
         log().Info(fmt::format("Rewarded tip {}: next {} in {}", preparedTipID, step->Path(),
                                room->gameObject().name));

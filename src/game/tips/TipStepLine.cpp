@@ -1,0 +1,5 @@
+#include "game/tips/TipStepLine.h"
+
+void TipStepLine::Describe(eng::TypeInfo<TipStepLine>& t) {
+    t.Field<&TipStepLine::lineKeyName>("lineKeyName");
+}
