@@ -15,7 +15,7 @@ class Subsystem;
 enum class Stage {
     Camera,      // the virtual cameras settle the view before anything listens or draws from it
     Interface,   // UI presses are taken before anything else reads the frame's input
-    Simulation,  // held keys, texts, navigation, physics, devices, ads and the game's services
+    Simulation,  // physics, held keys, texts, navigation, devices, the ads and the game's services
     Audio,       // after the view moved: the listener hears from where the camera is
     Render,      // last, after animation and audio
 };
