@@ -345,7 +345,8 @@ def shell_room(room, earlier, log):
     if openings:
         shell["openings"] = openings
     # The shell must rebuild every box it replaces.
-    built = generate(dict(shell), earlier)
+    gen = dict(shell)
+    built = generate(gen, earlier)
     replaced = [(k, True) for k in solid] + [(k, False) for k in skins]
     if floor:
         replaced.append((floor, True))
@@ -382,9 +383,6 @@ def shell_room(room, earlier, log):
         unmatched.remove(hit)
     if unmatched:
         fail(f"{room['name']}: the shell builds boxes the room did not have: {unmatched}")
-    shell_obj = dict(shell)
-    gen = dict(shell)
-    generate(gen, earlier)
     earlier.append(gen)
     for h in hidden:
         log.append(f"{room['name']}/{h['name']}: an undrawn second collider on the wall of the room beside; left out")
@@ -580,8 +578,6 @@ def main():
     files = {}
     for name, base in groups.items():
         files[name] = w.write({"name": name, **{k: v for k, v in base.items() if k != "_tpl"}})
-        if "prefab" in files[name]:
-            fail(f"{name}: a group prefab built on a template is not written yet")
     w.prefabs = files
     out_objs = [w.write(o) for o in objs]
     for t in sorted(w.used):
