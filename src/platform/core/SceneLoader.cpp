@@ -86,7 +86,11 @@ private:
             String();
             const json* child = nullptr;
             if (node) {
-                const json key = json::parse(t_.substr(start, p_ - start), nullptr, false);
+                // Most keys hold no escapes and read as they stand.
+                const std::string raw = t_.substr(start + 1, p_ - start - 2);
+                const json key = raw.find('\\') == std::string::npos
+                                     ? json(raw)
+                                     : json::parse(t_.substr(start, p_ - start), nullptr, false);
                 const auto it = key.is_string() ? node->find(key.get<std::string>()) : node->end();
                 if (it != node->end()) child = &*it;
             }
@@ -119,29 +123,50 @@ private:
     int line_ = 1;
 };
 
+// One parsed file: the scene or a prefab. Documents are never changed once parsed, so their nodes can be
+// pointed at for the whole build.
+struct Doc {
+    std::string file;
+    json root;
+    std::string text;
+    // Built when an error first asks: a load that succeeds never needs it.
+    mutable std::unordered_map<const json*, int> lines;
+    mutable bool indexed = false;
+    bool Holds(const json* n) const {
+        Index();
+        return lines.count(n) > 0;
+    }
+    int LineOf(const json* n) const {
+        Index();
+        const auto it = lines.find(n);
+        return it == lines.end() ? 0 : it->second;
+    }
+    void Index() const {
+        if (!indexed) IndexJsonLines(text, root, lines);
+        indexed = true;
+    }
+};
+
 class SceneContext final : public LoadContext {
 public:
-    SceneContext(EngineCore& e, Scene& s, std::string file) : LoadContext(&e, std::move(file)), scene_(s) {}
+    SceneContext(EngineCore& e, Scene& s, std::string file, const std::vector<std::unique_ptr<Doc>>& docs)
+        : LoadContext(&e, std::move(file)), scene_(s), docs_(docs) {}
     GameObject* FindObject(const std::string& ref) override {
         const Found<GameObject> f = LookupObject(scene_, core()->persistentScene(), ref);
         if (!f) Fail(f.why);
         return f.value;
     }
 
+protected:
+    int LineOf(const void* node) const override {
+        for (const auto& d : docs_)
+            if (d->Holds(static_cast<const json*>(node))) return d->LineOf(static_cast<const json*>(node));
+        return 0;
+    }
+
 private:
     Scene& scene_;
-};
-
-// One parsed file: the scene or a prefab. Documents are never changed once parsed, so their nodes can be
-// pointed at for the whole build.
-struct Doc {
-    std::string file;
-    json root;
-    std::unordered_map<const json*, int> lines;
-    int LineOf(const json* n) const {
-        const auto it = lines.find(n);
-        return it == lines.end() ? 0 : it->second;
-    }
+    const std::vector<std::unique_ptr<Doc>>& docs_;
 };
 
 // One level of an object: the file's node, over the prefab levels under it.
@@ -155,6 +180,7 @@ struct Work {
     GameObject* parent;
     std::vector<std::string> prefabs;  // the prefabs this object and its parents are built from
     std::string path;                  // for errors found before the object is built
+    std::vector<Work> kids;            // found while the scene is counted, built after this object
 };
 
 // A field's value and the place that set it, for errors.
@@ -193,6 +219,7 @@ bool ValidPrefabName(const std::string& n) {
 }  // namespace
 
 void IndexJsonLines(const std::string& text, const json& root, std::unordered_map<const json*, int>& lines) {
+    lines.reserve(text.size() / 24);
     lines[&root] = 1;
     LineScan(text, lines).Value(&root);
 }
@@ -201,20 +228,20 @@ struct SceneBuild::Impl {
     EngineCore& engine;
     Scene& scene;
     std::string file;
-    SceneContext ctx;
     std::vector<std::unique_ptr<Doc>> docs;  // the scene first, then each prefab file as it is first used
+    SceneContext ctx;
     std::map<std::string, Layer> prefabs;
     std::vector<Work> stack;
     std::vector<std::unique_ptr<json>> keep;  // merged values the build points at
     size_t total = 0, built = 0;
     bool parsed = false;
 
-    Impl(EngineCore& e, Scene& s, std::string f) : engine(e), scene(s), file(f), ctx(e, s, f) {}
+    Impl(EngineCore& e, Scene& s, std::string f) : engine(e), scene(s), file(f), ctx(e, s, f, docs) {}
 
     const Doc& sceneDoc() const { return *docs.front(); }
 
     bool Fail(const Layer& at, const json* node, const std::string& field, const std::string& why) {
-        ctx.AtLine(at.doc->file, at.doc->LineOf(node ? node : at.node));
+        ctx.AtSource(&at.doc->file, node ? node : at.node);
         ctx.AtField(field);
         ctx.Fail(why);
         return false;
@@ -229,11 +256,11 @@ struct SceneBuild::Impl {
         } catch (const json::exception& e) {
             // The parser's text says where ("at line 3, column 7"); a number too large to hold also ends
             // here.
-            ctx.AtLine(d->file, 0);
+            ctx.AtSource(&d->file, nullptr);
             ctx.Fail(std::string("not valid JSON: ") + e.what());
             return nullptr;
         }
-        IndexJsonLines(text, d->root, d->lines);
+        d->text = text;
         docs.push_back(std::move(d));
         return docs.back().get();
     }
@@ -284,11 +311,13 @@ struct SceneBuild::Impl {
     }
 
     static const json* Top(const std::vector<Layer>& layers, const char* key, const Layer** from = nullptr) {
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-            if (it->node->is_object() && it->node->contains(key)) {
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            if (!it->node->is_object()) continue;
+            if (const auto v = it->node->find(key); v != it->node->end()) {
                 if (from) *from = &*it;
-                return &(*it->node)[key];
+                return &*v;
             }
+        }
         return nullptr;
     }
 
@@ -317,7 +346,7 @@ struct SceneBuild::Impl {
             if (!kids.empty())
                 for (size_t i = 0; i < lower; ++i) open[NameOf(out[i].layers)].push_back(i);
             for (const json& k : kids) {
-                Work child{{}, parent, w.prefabs, w.path + "/" + OwnName(k)};
+                Work child{{}, parent, w.prefabs, w.path + "/" + OwnName(k), {}};
                 ctx.At(child.path, "", "");
                 if (!k.is_object()) return Fail({&k, l.doc}, nullptr, "", "an object must be a JSON object");
                 std::vector<std::string> names;
@@ -345,13 +374,12 @@ struct SceneBuild::Impl {
     // A house is a few levels deep; a limit keeps the count's recursion and the paths short.
     static constexpr size_t kMaxObjects = 100000;
     static constexpr int kMaxDepth = 64;
-    bool CountObjects(const Work& w, size_t& n, int depth) {
+    bool CountObjects(Work& w, size_t& n, int depth) {
         if (++n > kMaxObjects) return false;
         if (depth > kMaxDepth)
             return ctx.Fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep"), false;
-        std::vector<Work> kids;
-        if (!ChildrenOf(w, nullptr, kids)) return false;
-        for (const Work& k : kids)
+        if (!ChildrenOf(w, nullptr, w.kids)) return false;
+        for (Work& k : w.kids)
             if (!CountObjects(k, n, depth + 1)) return false;
         return true;
     }
@@ -381,7 +409,7 @@ struct SceneBuild::Impl {
         }
         std::vector<Work> roots;
         if (!RootsOf(top, roots)) return false;
-        for (const Work& r : roots)
+        for (Work& r : roots)
             if (!CountObjects(r, total, 1)) {
                 if (!ctx.failed())
                     ctx.Fail("the scene expands to more than " + std::to_string(kMaxObjects) + " objects");
@@ -396,7 +424,7 @@ struct SceneBuild::Impl {
     bool RootsOf(const Layer& scene, std::vector<Work>& out) {
         for (const json& k : (*scene.node)["objects"]) {
             const Layer l{&k, scene.doc};
-            Work root{{}, nullptr, {}, OwnName(k)};
+            Work root{{}, nullptr, {}, OwnName(k), {}};
             ctx.At(root.path, "", "");
             if (!k.is_object()) return Fail(l, nullptr, "", "an object must be a JSON object");
             if (!Resolve(l, root.layers, &root.prefabs)) return false;
@@ -466,7 +494,7 @@ struct SceneBuild::Impl {
     bool BuildOne(Work& w) {
         ctx.At("", "", "");
         const Layer& self = w.layers.back();
-        ctx.AtLine(self.doc->file, self.doc->LineOf(self.node));
+        ctx.AtSource(&self.doc->file, self.node);
         const Layer* from = nullptr;
         const json* nameNode = Top(w.layers, "name", &from);
         const std::string rawName = nameNode && nameNode->is_string() ? nameNode->get<std::string>() : "";
@@ -482,7 +510,7 @@ struct SceneBuild::Impl {
             const json* vp = Top(w.layers, k, &from);
             if (!vp) continue;
             const json& v = *vp;
-            ctx.AtLine(from->doc->file, from->doc->LineOf(vp));
+            ctx.AtSource(&from->doc->file, vp);
             ctx.AtField(k);
             const std::string key = k;
             if (key == "tag") {
@@ -518,26 +546,27 @@ struct SceneBuild::Impl {
         for (auto& c : o->components())
             if (auto* g = dynamic_cast<SceneGenerator*>(c.get())) {
                 ctx.At(o->Path(), c->type().name, "");
-                ctx.AtLine(self.doc->file, self.doc->LineOf(self.node));
+                ctx.AtSource(&self.doc->file, self.node);
                 g->Generate(scene, ctx);
                 if (ctx.failed()) return false;
             }
-        std::vector<Work> kids;
-        if (!ChildrenOf(w, o, kids)) return false;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(std::move(*it));
+        for (auto it = w.kids.rbegin(); it != w.kids.rend(); ++it) {
+            it->parent = o;
+            stack.push_back(std::move(*it));
+        }
         ++built;
         return true;
     }
 
     bool BuildComponent(GameObject& o, const ComponentPlan& plan) {
         ctx.At(o.Path(), plan.type, "");
-        ctx.AtLine(plan.source.doc->file, plan.source.doc->LineOf(plan.source.node));
+        ctx.AtSource(&plan.source.doc->file, plan.source.node);
         const TypeDesc* d = TypeRegistry::Get().Find(plan.type);
         if (!d || !d->create) return ctx.Fail("unknown component type '" + plan.type + "'"), false;
         auto comp = TypeRegistry::Get().Create(*d);
         void* self = d->cast(comp.get());
         for (const auto& [name, v] : plan.fields) {
-            ctx.AtLine(v.doc->file, v.doc->LineOf(v.at));
+            ctx.AtSource(&v.doc->file, v.at);
             ctx.AtField(name);
             if (name == "enabled") {
                 bool en = true;

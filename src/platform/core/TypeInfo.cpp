@@ -16,10 +16,10 @@ Engine* LoadContext::engine() const {
 void LoadContext::Defer(std::function<void()> fix) {
     if (immediate_) return fix();
     // The fix runs later; errors still name the place that asked for it.
-    deferred_.push_back([this, fix = std::move(fix), o = object_, c = component_, f = field_, s = source_,
-                         l = line_, v = value_] {
+    deferred_.push_back([this, fix = std::move(fix), o = object_, c = component_, f = field_, s = sourceFile_,
+                         n = sourceNode_, v = value_] {
         At(o, c, f);
-        AtLine(s, l);
+        AtSource(s, n);
         value_ = v;
         fix();
     });
@@ -67,10 +67,18 @@ void LoadContext::Fail(const std::string& detail) {
     add("object", object_);
     add("component", component_);
     add("field", field_);
-    int line = line_;
-    if (lines_ && value_)
-        if (auto it = lines_->find(value_); it != lines_->end()) line = it->second;
-    failure_ = Error(source_.empty() ? file_ : source_, line, where, detail.empty() ? "failed" : detail);
+    // The value being read, else the one the place points at; a data file's lines are known, a scene's are
+    // looked for now.
+    const auto lineOf = [&](const void* node) {
+        if (!node) return 0;
+        if (lines_)
+            if (auto it = lines_->find(static_cast<const json*>(node)); it != lines_->end())
+                return it->second;
+        return LineOf(node);
+    };
+    int line = lineOf(value_);
+    if (line == 0) line = lineOf(sourceNode_);
+    failure_ = Error(sourceFile_ ? *sourceFile_ : file_, line, where, detail.empty() ? "failed" : detail);
     error_ = failure_.text();
 }
 

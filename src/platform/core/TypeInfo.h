@@ -53,11 +53,12 @@ public:
     /// The place errors name: file, object, component, field.
     void At(std::string object, std::string component, std::string field);
     void AtField(std::string field) { field_ = std::move(field); }
-    /// The file (a prefab's, say) and line the next errors name; an empty file names the context's own,
-    /// and line 0 none.
-    void AtLine(std::string file, int line) {
-        source_ = std::move(file);
-        line_ = line;
+    /// The file (a prefab's, say; null: the context's own) and the value in it that the next errors point
+    /// at; its line is looked for (LineOf) only when an error is reported. Both must outlive the context.
+    void AtSource(const std::string* file, const void* node) {
+        sourceFile_ = file;
+        sourceNode_ = node;
+        value_ = nullptr;
     }
     /// Where a record or list being read puts its part of the field's name ("layers[2].freq"): Into adds a
     /// part, Out takes it away again.
@@ -65,7 +66,7 @@ public:
     size_t IntoIndex(size_t index);
     void OutOf(size_t mark) { field_.resize(mark); }
     /// The lines of a data file's values (IndexJsonLines), so an error names the line of the value being
-    /// read (AtValue) rather than the one AtLine gave.
+    /// read (AtValue) rather than the one AtSource gave.
     void SetLines(const std::unordered_map<const json*, int>* lines) { lines_ = lines; }
     void AtValue(const json* value) { value_ = value; }
     EngineCore* core() const { return core_; }
@@ -73,6 +74,8 @@ public:
     const std::string& file() const { return file_; }
 
 protected:
+    /// The line (from 1) of a value AtSource pointed at, or 0 where the context does not know it.
+    virtual int LineOf(const void* /*node*/) const { return 0; }
     bool immediate_ = false;
 
 public:
@@ -81,8 +84,9 @@ public:
 
 private:
     EngineCore* core_;
-    std::string file_, source_, object_, component_, field_;
-    int line_ = 0;
+    std::string file_, object_, component_, field_;
+    const std::string* sourceFile_ = nullptr;
+    const void* sourceNode_ = nullptr;
     std::string error_;
     Error failure_;
     const std::unordered_map<const json*, int>* lines_ = nullptr;
