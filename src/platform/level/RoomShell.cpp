@@ -10,9 +10,12 @@
 
 namespace eng {
 
+// Physics and the navigation bake lose their precision far beyond a house, as for an object's position.
+constexpr float kFarthest = 1e5f;
+
 void RoomOpening::Describe(TypeInfo<RoomOpening>& t) {
     t.Field<&RoomOpening::wall>("wall")
-        .Field<&RoomOpening::at>("at")
+        .Field<&RoomOpening::at>("at", {-kFarthest, kFarthest})
         .Field<&RoomOpening::width>("width", {0, 100, true})
         .Field<&RoomOpening::height>("height", {0, 100, true})
         .Field<&RoomOpening::sill>("sill", {0, 100});
@@ -188,8 +191,8 @@ void RoomShell::Generate(Scene& scene, LoadContext& ctx) {
 }
 
 void RoomShell::Describe(TypeInfo<RoomShell>& t) {
-    t.Field<&RoomShell::min>("min")
-        .Field<&RoomShell::max>("max")
+    t.Field<&RoomShell::min>("min", {-kFarthest, kFarthest})
+        .Field<&RoomShell::max>("max", {-kFarthest, kFarthest})
         .Field<&RoomShell::wallThickness>("wallThickness", {0, 10, true})
         .Field<&RoomShell::floor>("floor")
         .Field<&RoomShell::ceiling>("ceiling")

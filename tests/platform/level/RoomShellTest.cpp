@@ -91,6 +91,8 @@ TEST_F(RoomShellTest, OpeningsThatCannotBeBuiltFailTheLoadNamingTheRoomAndTheFie
          {"object 'B'", "the West wall runs past the end of the East wall of 'A'"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "RoomShell", "min": [0, 0, 0], "max": [4, 0, 4]}]}]})",
          {"field 'max'", "max must lie beyond min"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "RoomShell", "max": [4, 3, 1e30]}]}]})",
+         {"field 'max'", "out of range"}},
         {R"({"objects": [{"name": "A", "components": [{"type": "RoomShell", "max": [4, 3, 4],
              "openings": [{"wall": "Up", "at": 1}]}]}]})",
          {"field 'openings[0].wall'", "expected one of North, South, East, West"}},
