@@ -2,10 +2,12 @@
 browser of its own, emulates a device, sends touches and keys, takes screenshots and keeps the page's console.
 """
 import base64
+import ctypes
 import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -22,6 +24,14 @@ FLAGS = ["--headless=new", "--no-sandbox", "--no-first-run", "--no-default-brows
          "--disable-background-timer-throttling", "--disable-renderer-backgrounding"]
 PHONE_AGENT = ("Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) "
                "Chrome/120.0.0.0 Mobile Safari/537.36")
+
+
+def _die_with_parent():
+    """A test killed on its timeout must not leave its browser running (and spinning a core) for good."""
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
 
 
 class ProtocolError(Exception):
@@ -47,7 +57,7 @@ class Browser:
         if os.path.exists(port_file):
             os.remove(port_file)
         self.stderr = open(os.path.join(self.profile, "stderr.log"), "w")
-        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=self.stderr, preexec_fn=_die_with_parent)
         self.console, self.errors, self.warnings = [], [], []
         self.t0 = time.monotonic()
         self._id = 0
