@@ -1,18 +1,14 @@
 #include "platform/device/Device.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
-
-extern char** environ;
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -91,10 +87,6 @@ std::string Printable(const std::string& s) {
 
 }  // namespace
 
-Device::~Device() {
-    ReapChildren();
-}
-
 const std::vector<QualitySettings>& Device::QualityLevels() {
     static const std::vector<QualitySettings> levels = {
         {"High", 1.0f, 1.0f, 1.0f},
@@ -131,29 +123,13 @@ void Device::SetNativeResolution(int width, int height) {
     s.nativeHeight = s.height = height;
 }
 
-int Device::MemoryMBFromMeminfo(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!StartsWith(line, "MemTotal:")) continue;
-        std::istringstream fields(line.substr(9));
-        long long kb = -1;
-        std::string unit;
-        if (!(fields >> kb) || kb < 0) return -1;
-        fields >> unit;
-        if (!unit.empty() && unit != "kB") return -1;
-        return static_cast<int>(std::min<long long>(kb / 1024, INT32_MAX));
-    }
-    return -1;
-}
-
 int Device::systemMemoryMB() const {
     if (memoryOverride_ > 0) return memoryOverride_;
     if (headless_) return kSimulatedMemoryMB;
 #ifdef __EMSCRIPTEN__
     if (memoryRead_ < 0) memoryRead_ = WebMemoryMB();
 #else
-    if (memoryRead_ < 0) memoryRead_ = std::max(0, MemoryMBFromMeminfo(ReadFile("/proc/meminfo")));
+    if (memoryRead_ < 0) memoryRead_ = std::max(0, SDL_GetSystemRAM());
 #endif
     return memoryRead_;
 }
@@ -220,10 +196,6 @@ std::string Device::CheckURL(const std::string& address) {
     return {};
 }
 
-std::vector<std::string> Device::OpenURLCommand(const std::string& address) {
-    return {"xdg-open", address};
-}
-
 std::string Device::ResolveURL(const std::string& base, const std::string& address) {
     const size_t scheme = address.find(':');
     const bool absolute = scheme != std::string::npos && address.find_first_of("/?#") > scheme;
@@ -252,35 +224,15 @@ bool Device::OpenURL(const std::string& requested) {
 #ifdef __EMSCRIPTEN__
     if (!headless_) WebOpenURL(address.c_str());
 #else
-    if (!headless_) {
-        const std::vector<std::string> cmd = OpenURLCommand(address);
-        std::vector<char*> argv;
-        for (const std::string& a : cmd) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int err = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-        if (err != 0) {
-            engine().log.Error(fmt::format("OpenURL: cannot start {}: {}", cmd[0], std::strerror(err)));
-            return false;
-        }
-        children_.push_back(pid);
+    // SDL hands the address to the system's opener as one argument, through no shell.
+    if (!headless_ && SDL_OpenURL(address.c_str()) != 0) {
+        engine().log.Error(fmt::format("OpenURL: cannot open {}: {}", address, SDL_GetError()));
+        return false;
     }
 #endif
     opened_.push_back(address);
     engine().log.Info("OpenURL: " + address);
     return true;
-}
-
-void Device::ReapChildren() {
-    std::erase_if(children_, [](pid_t pid) {
-        int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        return r == pid || (r < 0 && errno == ECHILD);
-    });
-}
-
-void Device::EndOfFrame() {
-    if (!children_.empty()) ReapChildren();
 }
 
 void Device::Quit() {

@@ -1,5 +1,4 @@
 #pragma once
-#include <sys/types.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,16 +25,14 @@ struct QualitySettings {
 ///
 /// Headless (the default; the windowed app calls SetHeadless(false)) the device is simulated, so a script
 /// plays the same on every machine: 4096 MB of memory, a local network, and web addresses are only
-/// logged. Windowed, memory comes from /proc/meminfo, reachability from /proc/net/route, and addresses
-/// are handed to xdg-open. Scripts and tests override memory and reachability in both modes.
+/// logged. Windowed, memory and opening addresses are SDL's (the browser's on the page), reachability
+/// comes from /proc/net/route. Scripts and tests override memory and reachability in both modes.
 class Device final : public Subsystem {
 public:
     /// sleepTimeout values.
     static constexpr int NeverSleep = -1;
     static constexpr int SystemSetting = -2;
     static constexpr int kSimulatedMemoryMB = 4096;
-
-    ~Device() override;
 
     bool headless() const { return headless_; }
     void SetHeadless(bool on) { headless_ = on; }
@@ -64,13 +61,11 @@ public:
     bool keepsScreenAwake() const { return sleepTimeout == NeverSleep; }
 
     // Memory -------------------------------------------------------------------------------------
-    /// The device's memory in megabytes: the override if set, else simulated or read from /proc/meminfo
-    /// (0 when that cannot be read).
+    /// The device's memory in megabytes: the override if set, else simulated or the system's (0 when it
+    /// cannot be told).
     int systemMemoryMB() const;
     /// Overrides the memory size; 0 or less drops the override.
     void SetSystemMemoryMB(int mb);
-    /// MemTotal of a /proc/meminfo text in megabytes, or -1 when the text has none.
-    static int MemoryMBFromMeminfo(const std::string& text);
 
     // Network ------------------------------------------------------------------------------------
     /// The override if set, else simulated (local network) or derived from /proc/net/route.
@@ -91,8 +86,6 @@ public:
     /// Why an address may not be opened, or the empty string: it must be http:// or https:// with a host,
     /// printable ASCII only, with no spaces, quotes, backslashes or angle brackets.
     static std::string CheckURL(const std::string& address);
-    /// The program and its arguments that open `address`: the address is one argument, never parsed.
-    static std::vector<std::string> OpenURLCommand(const std::string& address);
     /// Every address accepted so far, in order.
     const std::vector<std::string>& openedURLs() const { return opened_; }
 
@@ -102,18 +95,13 @@ public:
     /// Reseeds engine.rng, so a play's random choices repeat.
     void SetSeed(unsigned seed);
 
-    void EndOfFrame() override;
-
 private:
-    void ReapChildren();
-
     bool headless_ = true;
     int qualityLevel_ = 0;
     int memoryOverride_ = 0;
-    mutable int memoryRead_ = -1;  // /proc/meminfo does not change while the app runs
+    mutable int memoryRead_ = -1;  // the memory does not change while the app runs
     std::optional<NetworkReachability> reachability_;
     std::vector<std::string> opened_;
-    std::vector<pid_t> children_;
 };
 
 }  // namespace eng

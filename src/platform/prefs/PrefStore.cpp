@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefStore.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -417,12 +419,21 @@ std::string PrefStore::DefaultPath() {
 #ifdef __EMSCRIPTEN__
     return "/persist/prefs.json";  // the page mounts its IndexedDB store there
 #else
-    // A relative XDG_DATA_HOME is invalid by its convention and would follow the working directory.
+    // SDL's folder for the game's user data, made if missing. SDL would take a relative XDG_DATA_HOME as
+    // it is, a folder that follows the working directory, which that convention rules out: such a value
+    // is set aside while SDL looks. With no usable home either, the store is the working folder's.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "house-escape" / "prefs.json").string();
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return (fs::path(home) / ".local/share/house-escape/prefs.json").string();
-    return "house-escape-prefs.json";
+    const bool xdgUsable = xdg && xdg[0] == '/';
+    if (!xdgUsable && !(home && home[0] != '\0')) return "house-escape-prefs.json";
+    const std::optional<std::string> setAside =
+        xdg && !xdgUsable ? std::optional<std::string>(xdg) : std::nullopt;
+    if (setAside) ::unsetenv("XDG_DATA_HOME");
+    char* dir = SDL_GetPrefPath("", "house-escape");
+    if (setAside) ::setenv("XDG_DATA_HOME", setAside->c_str(), 1);
+    const std::string path = dir ? std::string(dir) + "prefs.json" : "house-escape-prefs.json";
+    SDL_free(dir);
+    return path;
 #endif
 }
 

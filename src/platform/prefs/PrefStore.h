@@ -66,8 +66,9 @@ public:
     /// {"key": {"type": "int"|"float"|"string", "value": ...}, ...} sorted by key.
     nlohmann::json ToJson() const;
 
-    /// $XDG_DATA_HOME/house-escape/prefs.json, else $HOME/.local/share/house-escape/prefs.json, else
-    /// "house-escape-prefs.json".
+    /// prefs.json in SDL's user data folder for the game, which it makes if missing (on a desktop
+    /// $XDG_DATA_HOME/house-escape/ when that is absolute, else $HOME/.local/share/house-escape/); with
+    /// neither, "house-escape-prefs.json".
     static std::string DefaultPath();
 
 private:

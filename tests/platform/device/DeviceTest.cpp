@@ -1,7 +1,10 @@
 #include "platform/device/Device.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,11 +108,6 @@ TEST(DeviceTest, ThePagesOwnLinksResolveAgainstWhereItIsServed) {
         EXPECT_EQ(Device::ResolveURL(c.base, c.link), c.want) << c.base << " + " << c.link;
 }
 
-TEST(DeviceTest, UrlCommandPassesTheAddressAsOneArgumentToTheOpener) {
-    const std::string url = "https://example.com/$(reboot);x&y|z";
-    EXPECT_EQ(Device::OpenURLCommand(url), (std::vector<std::string>{"xdg-open", url}));
-}
-
 struct DeviceHarness : ::testing::Test {
     test::Harness h;
     Device& dev = *h.engine->Get<Device>();
@@ -152,17 +150,16 @@ TEST_F(DeviceHarness, OpenUrlStartsTheOpenerWithoutAShell) {
     dev.SetHeadless(false);
     const std::string url = "https://example.com/a;touch$IFS/tmp/x&b=$(id)";
     const bool opened = dev.OpenURL(url);
-    int status = 0;
-    const pid_t child = opened ? waitpid(-1, &status, 0) : -1;
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(opened);
-    ASSERT_GT(child, 0);
-    h.Frames(1);  // the device forgets the child it can no longer reap
-
-    std::ifstream in(out);
-    std::stringstream got;
-    got << in.rdbuf();
-    EXPECT_EQ(got.str(), "1\n" + url + "\n");
+    // The opener runs on its own, detached from the game: its answer is waited for.
+    std::string got;
+    for (int i = 0; i < 500 && std::count(got.begin(), got.end(), '\n') < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(out);
+        got.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(got, "1\n" + url + "\n");
 }
 
 TEST_F(DeviceHarness, MemoryIsSimulatedReadOrOverridden) {
@@ -173,16 +170,6 @@ TEST_F(DeviceHarness, MemoryIsSimulatedReadOrOverridden) {
     EXPECT_EQ(dev.systemMemoryMB(), Device::kSimulatedMemoryMB);
     EXPECT_NE(Command("memory", {"-5"}), "");
     EXPECT_NE(Command("memory", {"lots"}), "");
-
-    struct Case {
-        std::string text;
-        int mb;
-    };
-    for (const Case& c :
-         {Case{"MemTotal:       24680648 kB\nMemFree:        23082104 kB\n", 24102},
-          Case{"MemFree: 1 kB\nMemTotal: 2097152 kB\n", 2048}, Case{"MemTotal: 2097151 kB\n", 2047},
-          Case{"MemFree: 1 kB\n", -1}, Case{"MemTotal: lots\n", -1}, Case{"", -1}})
-        EXPECT_EQ(Device::MemoryMBFromMeminfo(c.text), c.mb) << c.text;
 }
 
 TEST_F(DeviceHarness, ReachabilityIsSimulatedUntilOverridden) {

@@ -523,26 +523,35 @@ TEST_F(PrefStoreTest, DefaultPathPrefersXdgDataHomeThenHome) {
             ::unsetenv(name);
     };
 
+    // The folder is made where it is missing, so the homes are temporary folders.
+    const std::string data = PathIn("data"), home = PathIn("home");
     struct Case {
-        const char* xdg;
-        const char* home;
+        std::optional<std::string> xdg, home;
         std::string expected;
     };
     const Case cases[] = {
-        {"/data", "/home/p", "/data/house-escape/prefs.json"},
-        {"/data/", "/home/p", "/data/house-escape/prefs.json"},
-        {nullptr, "/home/p", "/home/p/.local/share/house-escape/prefs.json"},
-        {"", "/home/p", "/home/p/.local/share/house-escape/prefs.json"},
-        {"relative", "/home/p", "/home/p/.local/share/house-escape/prefs.json"},
-        {nullptr, nullptr, "house-escape-prefs.json"},
+        {data, home, data + "/house-escape/prefs.json"},
+        {data + "/", home, data + "/house-escape/prefs.json"},
+        {std::nullopt, home, home + "/.local/share/house-escape/prefs.json"},
+        {"", home, home + "/.local/share/house-escape/prefs.json"},
+        {"relative", home, home + "/.local/share/house-escape/prefs.json"},
+        {std::nullopt, std::nullopt, "house-escape-prefs.json"},
         {"", "", "house-escape-prefs.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(
-            fmt::format("XDG_DATA_HOME={} HOME={}", c.xdg ? c.xdg : "(unset)", c.home ? c.home : "(unset)"));
-        set("XDG_DATA_HOME", c.xdg);
-        set("HOME", c.home);
-        EXPECT_EQ(PrefStore::DefaultPath(), c.expected);
+            fmt::format("XDG_DATA_HOME={} HOME={}", c.xdg.value_or("(unset)"), c.home.value_or("(unset)")));
+        set("XDG_DATA_HOME", c.xdg ? c.xdg->c_str() : nullptr);
+        set("HOME", c.home ? c.home->c_str() : nullptr);
+        const std::string path = PrefStore::DefaultPath();
+        EXPECT_EQ(path, c.expected);
+        if (c.expected != "house-escape-prefs.json") {
+            EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path()));
+        }
+        // A relative value is left in place for whatever else reads it.
+        if (c.xdg) {
+            EXPECT_STREQ(std::getenv("XDG_DATA_HOME"), c.xdg->c_str());
+        }
     }
     for (const auto& s : saved) set(s.name, s.value ? s.value->c_str() : nullptr);
 }
