@@ -2,17 +2,19 @@
 
 #include <stdlib.h>
 
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "BuildSettings.h"
 
+#include "app/Session.h"
 #include "app/Window.h"
 #include "game/Modules.h"
 #include "platform/prefs/PrefStore.h"
@@ -21,32 +23,134 @@ namespace app {
 
 namespace {
 
-void Usage(std::FILE* to) {
-    std::fprintf(
-        to,
-        "usage: house-escape [--headless] [--script FILE] [--scene N|FILE] [--prefs FILE] [--fresh-prefs]\n"
-        "                    [--seconds S] [--dt SECONDS] [--dump-state FILE] [--quiet]\n"
-        "                    [--screenshot FILE.png] [--frames N] [--size WxH] [--fullscreen]\n"
-        "                    [--bench-frames N] [--draw-every N] [--dev-overlay]\n");
-}
-
-// The whole text must be the number: "0.5s" is a mistake, not 0.5.
-float Number(const std::string& v) {
-    size_t used = 0;
-    const float f = std::stof(v, &used);
-    if (used != v.size() || !std::isfinite(f)) throw std::invalid_argument(v);
-    return f;
+// The whole text must be a finite number: "0.5s", "nan" and "inf" are mistakes.
+CLI::Validator Finite(float lo, float hi, bool loIncluded) {
+    return CLI::Validator(
+        [=](std::string& v) -> std::string {
+            size_t used = 0;
+            float f = 0;
+            try {
+                f = std::stof(v, &used);
+            } catch (const std::exception&) {
+                return "not a number: " + v;
+            }
+            const bool above = loIncluded ? f >= lo : f > lo;
+            if (used != v.size() || !std::isfinite(f) || !above || f > hi)
+                return "not a number " + std::string(loIncluded ? "from " : "above ") +
+                       fmt::format("{}", lo) + " to " + fmt::format("{}", hi) + ": " + v;
+            return {};
+        },
+        "");
 }
 
 // A whole number from lo to hi, all of the text: "5x" and "1.9" are mistakes.
-int Whole(const std::string& v, int lo, int hi) {
+bool Whole(const std::string& v, int lo, int hi, int& out) {
     size_t used = 0;
-    const long n = std::stol(v, &used);
-    if (used != v.size() || n < lo || n > hi) throw std::invalid_argument(v);
-    return static_cast<int>(n);
+    long n = 0;
+    try {
+        n = std::stol(v, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (used != v.size() || n < lo || n > hi) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+CLI::Validator Count() {
+    return CLI::Validator(
+        [](std::string& v) -> std::string {
+            int n = 0;
+            return Whole(v, 1, 1000000, n) ? "" : "not a whole number from 1 to 1000000: " + v;
+        },
+        "");
 }
 
 }  // namespace
+
+int ParseCommandLine(int argc, char** argv, Config& c) {
+    CLI::App cli;
+    cli.name("house-escape");
+    cli.get_formatter()->label("Usage", "usage");
+    cli.get_formatter()->column_width(26);
+    // As before: an option given twice takes its last value.
+    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    cli.footer(
+        "Without --headless the game opens a window where a display exists and falls back to the headless\n"
+        "runner where none does. Exit codes: 0 it ran to its end, 1 a script line failed, 2 a bad argument,\n"
+        "script or scene.");
+    std::string scene, size;
+    cli.add_flag("--headless", c.headless, "play without a window, driven by the script, printing the log");
+    cli.add_option("--script", c.script, "the scenario script to play first")->type_name("FILE");
+    cli.add_option("--scene", scene, "the scene to start with: its number (0-1000) or a scene file")
+        ->type_name("N|FILE")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                int n = 0;
+                if (v.empty()) return "empty";
+                const bool number = std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-';
+                return !number || Whole(v, 0, 1000, n) ? "" : "not a scene number from 0 to 1000: " + v;
+            },
+            ""));
+    cli.add_option("--prefs", c.prefs, "the preference store (headless default: in memory)")
+        ->type_name("FILE");
+    cli.add_flag("--fresh-prefs", c.freshPrefs, "start from an empty preference store");
+    cli.add_option("--seconds", c.seconds, "headless: seconds more to play after the script")
+        ->type_name("S")
+        ->check(Finite(0, 86400, true));
+    cli.add_option("--dt", c.dt, "the headless frame step in seconds (default 1/60)")
+        ->type_name("SECONDS")
+        ->check(Finite(0, 1, false));
+    cli.add_option("--dump-state", c.dumpState, "write every object's state as JSON at the end")
+        ->type_name("FILE");
+    cli.add_flag("--quiet", c.quiet, "do not print the log");
+    cli.add_option("--screenshot", c.screenshot, "write the picture after the script and --frames frames")
+        ->type_name("FILE.png");
+    cli.add_option("--frames", c.frames, "frames to play before the screenshot (default 60)")
+        ->type_name("N")
+        ->check(Count());
+    cli.add_option("--size", size, "the window's size (default 1280x720)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                const auto x = v.find('x');
+                int n = 0;
+                if (x == std::string::npos || !Whole(v.substr(0, x), 16, 16384, n) ||
+                    !Whole(v.substr(x + 1), 16, 16384, n))
+                    return "not WIDTHxHEIGHT, each from 16 to 16384: " + v;
+                return {};
+            },
+            ""));
+    cli.add_flag("--fullscreen", c.fullScreen, "fill the screen");
+    cli.add_option("--bench-frames", c.benchFrames, "time N frames after the script and print percentiles")
+        ->type_name("N")
+        ->check(Count());
+    cli.add_option("--draw-every", c.drawEvery, "while the script plays, draw one frame in N")
+        ->type_name("N")
+        ->check(Count());
+    cli.add_flag("--dev-overlay", c.devOverlay, "start with the developer overlay (F3) open");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(cli.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "%s\nRun with --help for the options.\n", e.what());
+        return 2;
+    }
+    if (!scene.empty()) {
+        if (std::isdigit(static_cast<unsigned char>(scene[0])))
+            Whole(scene, 0, 1000, c.scene);
+        else
+            c.sceneFile = scene;
+    }
+    if (!size.empty()) {
+        const auto x = size.find('x');
+        Whole(size.substr(0, x), 16, 16384, c.width);
+        Whole(size.substr(x + 1), 16, 16384, c.height);
+    }
+    return -1;
+}
 
 int Main(int argc, char** argv, bool premium) {
     return Main(argc, argv, Build{premium, false, HE_STORE_URL});
@@ -54,77 +158,13 @@ int Main(int argc, char** argv, bool premium) {
 
 int Main(int argc, char** argv, const Build& build) {
     RegisterModules();
-    WindowOptions w;
-    runner::Options& o = w.run;
-    o.premium = build.premium;
-    o.webPage = build.webPage;
-    o.storeURL = build.storeURL;
-    bool headless = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        try {
-            if (a == "--help" || a == "-h") {
-                Usage(stdout);
-                return 0;
-            }
-            if (a == "--headless")
-                headless = true;
-            else if (a == "--fresh-prefs")
-                o.freshPrefs = true;
-            else if (a == "--quiet")
-                o.quiet = true;
-            else if (a == "--dev-overlay")
-                w.devOverlay = true;
-            else if (a == "--fullscreen")
-                w.fullScreen = true;
-            else if (a == "--screenshot" && value(w.screenshot)) {
-            } else if (a == "--frames" && value(v)) {
-                w.frames = Whole(v, 1, 1000000);
-            } else if (a == "--bench-frames" && value(v)) {
-                w.benchFrames = Whole(v, 1, 1000000);
-            } else if (a == "--draw-every" && value(v)) {
-                w.drawEvery = Whole(v, 1, 1000000);
-            } else if (a == "--size" && value(v)) {
-                const auto x = v.find('x');
-                if (x == std::string::npos) throw std::invalid_argument("size");
-                w.width = Whole(v.substr(0, x), 16, 16384);
-                w.height = Whole(v.substr(x + 1), 16, 16384);
-            } else if (a == "--script" && value(o.script)) {
-            } else if (a == "--prefs" && value(o.prefs)) {
-            } else if (a == "--dump-state" && value(o.dumpState)) {
-            } else if (a == "--scene" && value(v)) {
-                // A number names one of the game's scenes; anything else is a scene file.
-                if (v.empty()) throw std::invalid_argument("scene");
-                const bool number = std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-';
-                if (number) o.scene = Whole(v, 0, 1000);
-                if (!number) o.sceneFile = v;
-            } else if (a == "--seconds" && value(v)) {
-                o.seconds = Number(v);
-                // As long as a script's wait may be: more would overflow the frame count.
-                if (!(o.seconds >= 0 && o.seconds <= 86400)) throw std::invalid_argument("seconds");
-            } else if (a == "--dt" && value(v)) {
-                o.dt = Number(v);
-                if (!(o.dt > 0 && o.dt <= 1)) throw std::invalid_argument("dt");
-            } else {
-                std::fprintf(stderr, "unknown or incomplete argument: %s\n", a.c_str());
-                Usage(stderr);
-                return 2;
-            }
-        } catch (const std::exception&) {
-            std::fprintf(stderr, "bad value for %s: %s\n", a.c_str(), v.c_str());
-            return 2;
-        }
-    }
+    Config o;
+    o.build = build;
+    if (const int code = ParseCommandLine(argc, argv, o); code >= 0) return code;
     // The window is the player's game and keeps the player's settings. A headless run without --prefs
     // keeps them in memory: a script must neither depend on nor change (with --fresh-prefs, wipe) them.
     const bool ownPrefs = o.prefs.empty();
-    if (!headless) {
+    if (!o.headless) {
         // --fresh-prefs asks for a fresh start, not for the player's settings to be wiped: it plays on a
         // store of its own that is thrown away afterwards.
         std::string freshDir;
@@ -139,18 +179,18 @@ int Main(int argc, char** argv, const Build& build) {
         } else if (ownPrefs) {
             o.prefs = eng::PrefStore::DefaultPath();
         }
-        const int code = RunWindow(w);
+        const int code = RunWindow(o);
         if (!freshDir.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(freshDir, ec);
         }
         if (code != kNoWindow) return code;
         if (ownPrefs) o.prefs.clear();
-        if (!w.screenshot.empty() || w.benchFrames > 0)
+        if (!o.screenshot.empty() || o.benchFrames > 0)
             return 2;  // a picture was asked for and none can be made
         std::fprintf(stderr, "no display usable: running headless\n");
     }
-    return runner::RunHeadless(o);
+    return RunHeadless(o);
 }
 
 }  // namespace app

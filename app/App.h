@@ -1,18 +1,18 @@
 #pragma once
-#include <string>
+
+#include "app/Config.h"
 
 namespace app {
 
-/// What the program was built as.
-struct Build {
-    bool premium = false;
-    bool webPage = false;  // the browser's page (not the headless runner under node)
-    std::string storeURL;  // where "Get Premium" leads; empty: it is not offered
-};
-
-/// Parses the command line and runs the windowed game or the headless scenario runner.
+/// Reads the command line and runs the windowed game or the headless scenario runner. Exit codes: 0 the
+/// run ended well (or the usage was asked for, and printed), 1 a script line failed, 2 a bad argument,
+/// script or scene.
 int Main(int argc, char** argv, const Build& build);
 /// The desktop's own build of that edition.
 int Main(int argc, char** argv, bool premiumEdition);
+
+/// Reads the command line into `config` (whose build is kept). Returns -1 to run it, else the exit code
+/// to end with: 0 after printing the usage for --help, 2 after saying what is wrong.
+int ParseCommandLine(int argc, char** argv, Config& config);
 
 }  // namespace app

@@ -1,66 +1,24 @@
 #include "app/Window.h"
 
 #include <SDL.h>
-#include <malloc.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <optional>
-#include <sstream>
-#include <thread>
 
-#include "platform/audio/AudioSystem.h"
-#include "platform/device/Device.h"
-#include "platform/device/ScreenSaver.h"
+#include "app/WindowRun.h"
 #include "platform/engine/Engine.h"
-#include "platform/input/SdlInput.h"
-#include "platform/render/DevOverlay.h"
-#include "platform/render/GLRenderer.h"
-#include "runner/StateDump.h"
-
-#ifdef __EMSCRIPTEN__
-// clang-format off
-// The log by level: the info lines (and the developer aids') go where the console shows them only when
-// asked for its verbose lines, so a player's console holds the warnings and errors alone.
-EM_JS(void, WebConsole, (int level, const char* line), {
-    var text = UTF8ToString(line);
-    if (level == 2) console.error(text); else if (level == 1) console.warn(text); else console.debug(text);
-});
-// A browser lets sound start only once the player has touched, clicked or typed; an audio context made
-// before that starts silenced and earns a warning. Where the browser cannot say, it is opened at once.
-EM_JS(int, WebUserActivated, (), {
-    return !navigator.userActivation || navigator.userActivation.hasBeenActive ? 1 : 0;
-});
-// clang-format on
-#endif
+#include "platform/device/Device.h"
 
 namespace app {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Sdl {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    bool gles = false;
-    ~Sdl() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
-
 // Desktop GL 3.3 core first, GLES 3.0 where that is all there is.
-bool OpenWindow(Sdl& sdl, const WindowOptions& o, std::string& error) {
+bool OpenWindow(Sdl& sdl, const Config& o, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -75,11 +33,7 @@ bool OpenWindow(Sdl& sdl, const WindowOptions& o, std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-#ifdef __EMSCRIPTEN__
-    const int firstAttempt = 1;  // the browser's WebGL2 is GLES 3.0
-#else
-    const int firstAttempt = 0;
-#endif
+    const int firstAttempt = platform::GlesOnly() ? 1 : 0;
     for (int attempt = firstAttempt; attempt < 2 && !sdl.context; ++attempt) {
         const bool es = attempt == 1;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -160,65 +114,17 @@ void KeepNativeSize(eng::Engine& engine, int width, int height) {
     }
 }
 
-#ifdef __EMSCRIPTEN__
-// clang-format off
-EM_JS(void, WebShowError, (const char* text), {
-    if (Module['showError']) Module['showError']('This browser cannot draw the game: ' + UTF8ToString(text));
-});
-// clang-format on
-#endif
+}  // namespace
 
-// The exit code when the game cannot be drawn. A page has no headless play to fall back on: it tells
-// the player instead.
-int NoWindow([[maybe_unused]] const std::string& why) {
-#ifdef __EMSCRIPTEN__
-    WebShowError(why.c_str());
-    return 2;
-#else
-    return kNoWindow;
-#endif
+Sdl::~Sdl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
 }
 
-// One window's play: Open sets it up, Frame plays one frame and says whether the play goes on, Close ends
-// it. The desktop loops over Frame; in a browser the page calls it once per display refresh, so all of it
-// lives on the heap and outlives RunWindow's call.
-struct WindowRun {
-    explicit WindowRun(const WindowOptions& o) : o(o) {}
-    // False when the play cannot start; exitCode says why.
-    bool Open();
-    bool Frame();
-    int Close();
-    int exitCode = 0;
-
-    const WindowOptions o;
-    std::vector<runner::ScriptLine> lines;
-    Sdl sdl;
-    int outW = 0, outH = 0;
-    std::optional<eng::Engine> engine;
-    int printer = -1;
-    bool audioOpened = false;
-    std::optional<eng::GLRenderer> renderer;  // made once there is a context, which it needs to the end
-    eng::RenderSystem* renderSystem = nullptr;
-    eng::DevOverlay overlay;
-    eng::ScreenSaverSync screenSaver;
-    std::optional<eng::SdlInput> input;
-    std::optional<runner::Scenario> scenario;
-    bool bench = false, capture = false;
-    int framesLeft = 0;
-    std::vector<double> frameMs;
-    int swapInterval = -2;
-    int pacedTarget = -1;
-    Clock::time_point last;
-};
-
 bool WindowRun::Open() {
-    // llvmpipe maps and unmaps large buffers every frame; keeping them in the heap halves the frame time.
-#ifndef __EMSCRIPTEN__
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-#endif
-
-    if (std::string err; !o.run.script.empty() && !runner::LoadScript(o.run.script, lines, err)) {
+    platform::Prepare();
+    if (std::string err; !session.ReadScript(err)) {
         std::fprintf(stderr, "%s\n", err.c_str());
         exitCode = 2;
         return false;
@@ -227,26 +133,12 @@ bool WindowRun::Open() {
     std::string error;
     if (!OpenWindow(sdl, o, error)) {
         std::fprintf(stderr, "no window: %s\n", error.c_str());
-        exitCode = NoWindow(error);
+        exitCode = platform::NoWindow(error);
         return false;
     }
     DrawableSize(sdl.window, outW, outH);
 
-    eng::EngineOptions eo;
-    eo.prefsPath = o.run.prefs;
-    eo.premiumEdition = o.run.premium;
-    eo.webPage = o.run.webPage;
-    eo.storeURL = o.run.storeURL;
-    engine.emplace(eo);
-    if (o.run.freshPrefs) engine->prefs.Clear();
-#ifdef __EMSCRIPTEN__
-    if (!o.run.quiet)
-        printer = engine->log.AddSink([](const eng::LogLine& l) {
-            WebConsole(l.aid ? 0 : static_cast<int>(l.level), eng::Log::Format(l).c_str());
-        });
-#else
-    if (!o.run.quiet) printer = engine->log.AddStdoutSink();
-#endif
+    engine = &session.MakeEngine(platform::LogPrinter());
     if (auto* device = engine->Get<eng::Device>()) {
         device->SetHeadless(false);
         device->SetNativeResolution(outW, outH);
@@ -258,7 +150,7 @@ bool WindowRun::Open() {
     renderer.emplace();
     if (!renderer->Init(engine->options().assetsDir, sdl.gles, error)) {
         std::fprintf(stderr, "renderer: %s\n", error.c_str());
-        exitCode = NoWindow(error);
+        exitCode = platform::NoWindow(error);
         return false;
     }
     renderer->SetOutputSize(outW, outH);
@@ -268,19 +160,11 @@ bool WindowRun::Open() {
     renderer->SetOverlay(&overlay);
     input.emplace(*engine);
     input->SetWindowSize(outW, outH);
-#ifndef __EMSCRIPTEN__
-    if (auto* audio = engine->Get<eng::AudioSystem>()) audio->EnableOutput();
-#endif
+    bench = o.benchFrames > 0;
+    capture = !o.screenshot.empty() || bench;
+    platform::Started(*this);
 
-    scenario.emplace(*engine, o.run.dt, o.run.script);
-    std::string msg;
-    size_t i = 0;
-    // Preferences written before anything else act as a stored state from an earlier run.
-    for (; i < lines.size() && runner::RunsBeforeTheFirstScene(lines[i]); ++i) scenario->Run(lines[i], msg);
-    KeepNativeSize(*engine, outW, outH);
-    const int first = o.run.scene >= 0 ? o.run.scene : 0;
-    if (!(o.run.sceneFile.empty() ? engine->LoadScene(first, &error)
-                                  : engine->LoadSceneFile(o.run.sceneFile, -1, &error))) {
+    if (!session.LoadFirstScene(error, [&] { KeepNativeSize(*engine, outW, outH); })) {
         std::fprintf(stderr, "%s\n", error.c_str());
         renderSystem->Attach(nullptr);
         exitCode = 2;
@@ -289,44 +173,19 @@ bool WindowRun::Open() {
     // A script played for the picture at its end need not draw every frame on the way there.
     SparseDraw sparse(*renderer, o.drawEvery);
     if (o.drawEvery > 1) renderSystem->Attach(&sparse);
-    for (; i < lines.size() && exitCode == 0 && !engine->quitRequested(); ++i)
-        exitCode = scenario->Run(lines[i], msg);
-    // The player's own play reads no expectation: the log is not kept for the rest of the session.
-    scenario->StopKeepingLog();
+    std::string msg;
+    exitCode = session.PlayScript(msg);
     renderSystem->Attach(&*renderer);
     if (exitCode != 0) std::fprintf(stderr, "%s\n", msg.c_str());
 
-    bench = o.benchFrames > 0;
-    capture = !o.screenshot.empty() || bench;
     framesLeft = bench ? o.benchFrames : o.frames;
-#ifndef __EMSCRIPTEN__
-    if (bench) SDL_GL_SetSwapInterval(0);  // the bench times our frames, not the display's refresh
-#endif
     last = Clock::now();
     return true;
 }
 
 bool WindowRun::Frame() {
     if (exitCode != 0 || engine->quitRequested() || input->quitRequested()) return false;
-#ifdef __EMSCRIPTEN__
-    // The browser paces the frames and shows each when the call returns. A target rate takes every n-th
-    // display refresh (taken as 60 Hz): a timer would run frames the page never paints and then stall it.
-    // A screenshot or bench run takes its frames as fast as they come.
-    const int pace = capture ? 0 : engine->time.targetFrameRate;
-    if (pace != pacedTarget) {
-        pacedTarget = pace;
-        if (capture)
-            emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
-        else
-            emscripten_set_main_loop_timing(EM_TIMING_RAF, pace > 0 ? std::max(1, 60 / pace) : 1);
-    }
-#endif
-#ifdef __EMSCRIPTEN__
-    if (!audioOpened && WebUserActivated()) {
-        audioOpened = true;
-        if (auto* audio = engine->Get<eng::AudioSystem>()) audio->EnableOutput();
-    }
-#endif
+    platform::BeginFrame(*this);
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (!OverlayKey(e, overlay, *engine)) input->Handle(e);
@@ -377,62 +236,22 @@ bool WindowRun::Frame() {
         }
         return false;
     }
-#ifndef __EMSCRIPTEN__
-    const int target = engine->time.targetFrameRate;
-    // The frame limiter: a positive target caps the rate by sleeping; otherwise the display's vsync.
-    const int wantInterval = target > 0 || capture ? 0 : 1;
-    if (wantInterval != swapInterval) {
-        swapInterval = wantInterval;
-        SDL_GL_SetSwapInterval(swapInterval);
-    }
-    SDL_GL_SwapWindow(sdl.window);
-    if (!capture) {
-        const int cap = target > 0 ? target : 240;  // without vsync, still never spin flat out
-        const auto frameEnd = now + std::chrono::microseconds(1000000 / cap);
-        if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
-    }
-#endif
+    platform::Present(*this, now);
     return true;
 }
 
 int WindowRun::Close() {
     renderSystem->Attach(nullptr);
     // Written however the play ended, so a real player's run can be checked like a script's.
-    if (!o.run.dumpState.empty()) {
-        std::ofstream out(o.run.dumpState);
-        out << runner::DumpText(*engine) << "\n";
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", o.run.dumpState.c_str());
-            if (exitCode == 0) exitCode = 1;
-        }
-    }
-    std::fflush(stdout);
-    if (printer >= 0) engine->log.RemoveSink(printer);
+    if (!session.WriteDump() && exitCode == 0) exitCode = 1;
+    session.End();
     return exitCode;
 }
 
-}  // namespace
-
-int RunWindow(const WindowOptions& o) {
-    auto run = std::make_unique<WindowRun>(o);
+int RunWindow(const Config& config) {
+    auto run = std::make_unique<WindowRun>(config);
     if (!run->Open()) return run->exitCode;
-#ifdef __EMSCRIPTEN__
-    // The page's loop: the browser calls a frame per refresh until the play ends. This call does not
-    // return (the browser unwinds it), and the run stays alive with the page.
-    emscripten_set_main_loop_arg(
-        [](void* p) {
-            auto* r = static_cast<WindowRun*>(p);
-            if (r->Frame()) return;
-            r->Close();
-            emscripten_cancel_main_loop();
-        },
-        run.release(), 0, 1);
-    return 0;
-#else
-    while (run->Frame()) {
-    }
-    return run->Close();
-#endif
+    return platform::Loop(std::move(run));
 }
 
 }  // namespace app

@@ -1,20 +1,8 @@
 #pragma once
-#include <string>
 
-#include "runner/Runner.h"
+#include "app/Config.h"
 
 namespace app {
-
-struct WindowOptions {
-    runner::Options run;     // scene, script, preferences, edition
-    std::string screenshot;  // PNG written after `frames` frames, then the app exits
-    int frames = 60;
-    int benchFrames = 0;  // > 0: times this many frames after the script, prints percentiles, exits
-    int drawEvery = 1;    // > 1: while the script plays, one frame in this many is drawn (all are played)
-    int width = 1280, height = 720;
-    bool fullScreen = false;
-    bool devOverlay = false;  // start with the developer overlay (F3) open
-};
 
 /// Returned by RunWindow when no window or GL context can be made (the caller may go headless).
 inline constexpr int kNoWindow = -100;
@@ -24,8 +12,8 @@ inline constexpr int kNoWindow = -100;
 /// path the app renders `frames` more frames at a fixed 1/60 s step, writes the picture and exits.
 /// With benchFrames the app instead draws that many frames at a fixed 1/60 s step as fast as it can and
 /// prints their wall times' p50, p90 and p99 ("bench-frames: ...").
-/// With run.dumpState the state dump is written as the window closes (a quit, SIGTERM or a failed line).
+/// With dumpState the state dump is written as the window closes (a quit, SIGTERM or a failed line).
 /// Exit codes as RunHeadless; kNoWindow when there is no display to use.
-int RunWindow(const WindowOptions& options);
+int RunWindow(const Config& config);
 
 }  // namespace app

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "app/Session.h"
 #include "game/gameplay/GameManager.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshWorld.h"
-#include "runner/Runner.h"
 
 extern char** environ;
 
@@ -30,12 +30,17 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kSource = HE_SOURCE_DIR;
 
-std::unique_ptr<eng::Engine> Gameplay() {
-    auto e = std::make_unique<eng::Engine>();
-    e->prefs.Clear();
+// The house started as the game starts it, straight into the gameplay scene on fresh preferences.
+std::unique_ptr<app::Session> Gameplay() {
+    app::Config c;
+    c.scene = 2;
+    c.freshPrefs = true;
+    c.quiet = true;
+    auto s = std::make_unique<app::Session>(c);
+    s->MakeEngine();
     std::string err;
-    if (!e->LoadScene(2, &err)) return nullptr;
-    return e;
+    if (!s->LoadFirstScene(err)) return nullptr;
+    return s;
 }
 
 void RunSeconds(eng::Engine& e, float seconds) {
@@ -44,8 +49,9 @@ void RunSeconds(eng::Engine& e, float seconds) {
 
 // One frame once the opening fade has handed the player control and nothing moves.
 void BM_GameplayIdleFrame(benchmark::State& state) {
-    auto e = Gameplay();
-    if (!e) return state.SkipWithError("the gameplay scene did not load");
+    auto session = Gameplay();
+    if (!session) return state.SkipWithError("the gameplay scene did not load");
+    eng::Engine* e = &session->engine();
     RunSeconds(*e, 8);
     for (auto _ : state) e->Frame(kFrame);
 }
@@ -53,8 +59,9 @@ BENCHMARK(BM_GameplayIdleFrame)->Unit(benchmark::kMicrosecond);
 
 // One frame with the killer out and chasing a player who walks in circles and takes no harm.
 void BM_GameplayChaseFrame(benchmark::State& state) {
-    auto e = Gameplay();
-    if (!e) return state.SkipWithError("the gameplay scene did not load");
+    auto session = Gameplay();
+    if (!session) return state.SkipWithError("the gameplay scene did not load");
+    eng::Engine* e = &session->engine();
     RunSeconds(*e, 8);
     auto* gm = e->FindObject("Systems/GameManager")->GetComponent<GameManager>();
     {
@@ -98,26 +105,19 @@ BENCHMARK(BM_GameplayLoad)->Unit(benchmark::kMillisecond);
 // The way out of the house by a player's own inputs, from launch through the menu, played as the runner
 // plays it; "x_realtime" is the simulated time over the time it took.
 void BM_WalkthroughPlay(benchmark::State& state) {
-    const std::string file = kSource + "/tests/scripts/house_escape.txt";
-    std::vector<runner::ScriptLine> lines;
-    std::string err;
-    if (!runner::LoadScript(file, lines, err)) return state.SkipWithError(err.c_str());
+    app::Config c;
+    c.script = kSource + "/tests/scripts/house_escape.txt";
+    c.freshPrefs = true;
+    c.quiet = true;
     double simulated = 0;
     for (auto _ : state) {
-        eng::Engine e;
-        e.prefs.Clear();
-        runner::Scenario play(e, kFrame, file);
-        size_t i = 0;
-        std::string msg;
-        for (; i < lines.size() && runner::RunsBeforeTheFirstScene(lines[i]); ++i) play.Run(lines[i], msg);
-        if (!e.LoadScene(0, &err)) return state.SkipWithError(err.c_str());
-        for (; i < lines.size(); ++i) {
-            // As in the runner: once the game quits no frame runs, but the log is still read.
-            const std::string& verb = lines[i].verb;
-            if (e.quitRequested() && verb != "expect" && verb != "expect-not") continue;
-            if (play.Run(lines[i], msg) != 0) return state.SkipWithError(msg.c_str());
-        }
-        simulated += e.time.unscaledTime;
+        app::Session play(c);
+        std::string err;
+        if (!play.ReadScript(err)) return state.SkipWithError(err.c_str());
+        play.MakeEngine();
+        if (!play.LoadFirstScene(err)) return state.SkipWithError(err.c_str());
+        if (play.PlayScript(err) != 0) return state.SkipWithError(err.c_str());
+        simulated += play.engine().time.unscaledTime;
     }
     state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["play_s"] = simulated / static_cast<double>(state.iterations());

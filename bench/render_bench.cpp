@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "app/Session.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/SceneLoader.h"
@@ -60,15 +61,18 @@ struct GLWindow {
 };
 
 // The engine set up as the window sets it up: a real device at the window's size, sound output on.
-std::unique_ptr<eng::Engine> WindowEngine(int width = kWidth, int height = kHeight) {
-    auto e = std::make_unique<eng::Engine>();
-    e->prefs.Clear();
+std::unique_ptr<app::Session> WindowEngine(int width = kWidth, int height = kHeight) {
+    app::Config c;
+    c.freshPrefs = true;
+    c.quiet = true;
+    auto session = std::make_unique<app::Session>(c);
+    eng::Engine* e = &session->MakeEngine();
     if (auto* d = e->Get<eng::Device>()) {
         d->SetHeadless(false);
         d->SetNativeResolution(width, height);
     }
     if (auto* a = e->Get<eng::AudioSystem>()) a->EnableOutput();
-    return e;
+    return session;
 }
 
 int RunLines(runner::Scenario& s, const std::string& text) {
@@ -147,7 +151,8 @@ void BM_ChaseWindow(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     GLWindow gl(width, height);
     if (!gl.context) return state.SkipWithError("no GL context");
-    auto e = WindowEngine(width, height);
+    auto session = WindowEngine(width, height);
+    eng::Engine* e = &session->engine();
     eng::GLRenderer renderer;
     std::string err;
     if (!renderer.Init(e->options().assetsDir, false, err)) return state.SkipWithError(err.c_str());
@@ -211,7 +216,8 @@ void BM_GameplayLoadWindow(benchmark::State& state) {
     double firstFrameMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto e = WindowEngine();
+        auto session = WindowEngine();
+        eng::Engine* e = &session->engine();
         auto renderer = std::make_unique<eng::GLRenderer>();
         std::string err;
         if (!renderer->Init(e->options().assetsDir, false, err)) return state.SkipWithError(err.c_str());
@@ -240,7 +246,7 @@ void BM_GameplayLoadWindow(benchmark::State& state) {
         state.PauseTiming();
         e->Get<eng::RenderSystem>()->Attach(nullptr);
         renderer.reset();
-        e.reset();
+        session.reset();
         state.ResumeTiming();
     }
     // The game's own first frame, of the time above.

@@ -15,7 +15,7 @@ set(HE_WEB_LINK ${HE_WEB_FLAGS} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -s
 
 add_executable(house-escape-headless app/main.cpp)
 target_link_libraries(house-escape-headless PRIVATE he_app he_runner he_game he_platform)
-# Node reads the scripts, scenes and assets where they lie, like the desktop binary.
+# Node reads the scripts where they lie and the scenes and assets beside itself, like the desktop binary.
 # Only tests run it: the link's lighter optimisation saves most of its time.
 target_link_options(house-escape-headless PRIVATE ${HE_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
   -sEXIT_RUNTIME=1 -O1)
@@ -42,14 +42,14 @@ foreach(edition house-escape house-escape-premium)
   add_executable(${edition} app/main.cpp)
   target_link_libraries(${edition} PRIVATE he_app he_runner he_game he_platform idbfs.js)
   target_compile_definitions(${edition} PRIVATE HE_WEB_PAGE=1)
-  # The game looks for its files under the source folder's path, so the package puts them there.
+  # The page's program lies at the root of its file system, so its data is packaged there.
   target_link_options(${edition} PRIVATE ${HE_WEB_LINK} -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['callMain']"
     --pre-js ${_web}/pre.js
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     # The models' Blender sources stay home: the game reads only their .glb.
     "--exclude-file=*.py" "--exclude-file=*__pycache__*"
-    "--preload-file=${CMAKE_SOURCE_DIR}/scenes@${CMAKE_SOURCE_DIR}/scenes"
+    "--preload-file=${CMAKE_SOURCE_DIR}/scenes@/scenes"
     "--preload-file=${_web_font}@${HE_WEB_FONT}")
   add_dependencies(${edition} he_web_font)
   set_target_properties(${edition} PROPERTIES LINK_DEPENDS "${_web}/pre.js;${_web_font};${_web_data}")

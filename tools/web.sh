@@ -56,7 +56,7 @@ SUDO=""
 # Debian's packages: the toolchain, the header-only libraries, the font the page packages and the tools
 # that cut it down and compress the release folder, and the browser and DevTools client the browser tests
 # drive.
-PKGS=(emscripten cmake ninja-build python3 nlohmann-json3-dev libfmt-dev libglm-dev libstb-dev
+PKGS=(emscripten cmake ninja-build python3 nlohmann-json3-dev libfmt-dev libcli11-dev libglm-dev libstb-dev
       fonts-dejavu-core python3-fonttools brotli chromium python3-websocket ca-certificates)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -2,14 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "platform/adsdk/Ads.h"
 #include "platform/core/TextFile.h"
 #include "platform/engine/Engine.h"
 #include "runner/Play.h"
-#include "runner/StateDump.h"
 
 namespace runner {
 
@@ -173,67 +171,6 @@ int Scenario::RunText(const std::string& text, std::string& message) {
     for (const ScriptLine& line : lines)
         if (const int code = Run(line, message)) return code;
     return 0;
-}
-
-int RunHeadless(const Options& o) {
-    std::vector<ScriptLine> lines;
-    std::string err;
-    if (!o.script.empty() && !LoadScript(o.script, lines, err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
-        return 2;
-    }
-    eng::EngineOptions eo;
-    eo.prefsPath = o.prefs;
-    eo.premiumEdition = o.premium;
-    eo.webPage = o.webPage;
-    eo.storeURL = o.storeURL;
-    eng::Engine engine(eo);
-    if (o.freshPrefs) engine.prefs.Clear();
-    int printer = -1;
-    if (!o.quiet) printer = engine.log.AddStdoutSink();
-    Scenario scenario(engine, o.dt, o.script);
-    std::string msg;
-    size_t i = 0;
-    for (; i < lines.size() && RunsBeforeTheFirstScene(lines[i]); ++i) scenario.Run(lines[i], msg);
-    const int first = o.scene >= 0 ? o.scene : 0;
-    if (!(o.sceneFile.empty() ? engine.LoadScene(first, &err)
-                              : engine.LoadSceneFile(o.sceneFile, -1, &err))) {
-        std::fprintf(stderr, "%s\n", err.c_str());
-        return 2;
-    }
-    int code = 0;
-    const size_t lastExpect = LastExpect(lines);
-    if (lastExpect < i || lastExpect == lines.size()) scenario.StopKeepingLog();
-    for (; i < lines.size() && code == 0; ++i) {
-        // Once the game quits no frame runs, but what the script expects of the log still counts.
-        const std::string& verb = lines[i].verb;
-        if (engine.quitRequested() && verb != "expect" && verb != "expect-not" && verb != "dump") continue;
-        code = scenario.Run(lines[i], msg);
-        if (code == 0 && !engine.haltReason().empty()) {
-            code = 1;
-            msg = o.script + ":" + std::to_string(lines[i].number) +
-                  ": the game cannot go on: " + engine.haltReason();
-        }
-        if (i == lastExpect) scenario.StopKeepingLog();
-    }
-    if (code == 0 && o.seconds > 0) scenario.RunSeconds(o.seconds);
-    if (code == 0 && !engine.haltReason().empty()) {
-        code = 1;
-        msg = "the game cannot go on: " + engine.haltReason();
-    }
-    if (!o.dumpState.empty()) {
-        std::ofstream out(o.dumpState);
-        out << DumpText(engine) << "\n";
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "cannot write the state dump to %s\n", o.dumpState.c_str());
-            if (code == 0) code = 1;
-        }
-    }
-    if (code != 0) std::fprintf(stderr, "%s\n", msg.c_str());
-    std::fflush(stdout);
-    if (printer >= 0) engine.log.RemoveSink(printer);
-    return code;
 }
 
 }  // namespace runner

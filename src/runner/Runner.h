@@ -11,21 +11,6 @@ class Engine;
 
 namespace runner {
 
-struct Options {
-    std::string script;     // empty: no script
-    int scene = -1;         // -1: start at scene 0 as the app does
-    std::string sceneFile;  // a scene file to start with instead (tools and tests); wins over `scene`
-    std::string prefs;      // empty: in memory
-    bool freshPrefs = false;
-    float seconds = -1;  // extra seconds to run after the script
-    float dt = 1.0f / 60.0f;
-    std::string dumpState;
-    bool premium = false;
-    bool webPage = false;
-    std::string storeURL;
-    bool quiet = false;  // do not print the log
-};
-
 struct ScriptLine {
     int number = 0;
     std::string verb;
@@ -45,12 +30,6 @@ bool LoadScript(const std::string& path, std::vector<ScriptLine>& out, std::stri
 /// act as a stored state from an earlier run.
 bool RunsBeforeTheFirstScene(const ScriptLine& line);
 
-/// Plays a scenario headless. Exit codes: 0 it ran to its end and every expectation held; 1 a script line
-/// failed (named on stderr); 2 a bad script, scene or argument.
-/// `expect TEXT` looks for a line written after the line the previous expect matched, and moves past the one
-/// it finds; `expect-not TEXT` looks at the same lines and moves nothing. `scene` takes a number or a file.
-int RunHeadless(const Options& options);
-
 /// Runs parsed lines on a running engine (the headless runner, the window, tests).
 /// The index of the script's last `expect` or `expect-not` line, or lines.size() when it has none.
 size_t LastExpect(const std::vector<ScriptLine>& lines);
@@ -59,7 +38,8 @@ class Scenario {
 public:
     Scenario(eng::Engine& engine, float dt, std::string file);
     ~Scenario();
-    /// Returns 0, 1 or 2 as RunHeadless, with "FILE:LINE: message" in `message` when not 0.
+    /// Returns 0 (ran), 1 (a line failed) or 2 (a bad line), with "FILE:LINE: message" in `message` when not
+    /// 0.
     int Run(const ScriptLine& line, std::string& message);
     /// Checks and runs one line of script text, as line 1 of the file.
     int RunText(const std::string& text, std::string& message);

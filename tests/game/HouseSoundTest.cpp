@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "WavMeasure.h"
+#include "app/Session.h"
 #include "game/gameplay/AISoundEventManager.h"
 #include "platform/ai/KillerAgent.h"
 #include "platform/audio/AudioSource.h"
@@ -24,12 +25,11 @@ namespace {
 // No sound card here: OpenAL's silent driver stands in for the device (recording needs none).
 const bool kNullDriver = (setenv("ALSOFT_DRIVERS", "null", 0), true);
 
-// A new player's first moments, from the main menu's play button once the launch's ad has gone, with nothing
-// but a player's inputs. The recording starts as the house loads; the comments give its clock. Each walk
-// leaves the hall's length free.
+// A new player's first moments, from the main menu's play button, with nothing but a player's inputs. The
+// recording starts as the house loads; the comments give its clock. Each walk leaves the hall's length free.
 constexpr const char* kWalk = R"(pref int PlaySettings_TipSystem 1
 player-only
-wait 3
+wait 1
 click PlayButton
 frames 1
 click StartButton
@@ -72,10 +72,10 @@ std::string RecordWalk(const std::string& name) {
     std::string script = kWalk;
     script.replace(script.find("{wav}"), 5, wavPath);
     std::ofstream(scriptPath) << script;
-    runner::Options o;
+    app::Config o;
     o.script = scriptPath;
     o.quiet = true;
-    EXPECT_EQ(runner::RunHeadless(o), 0);
+    EXPECT_EQ(app::RunHeadless(o), 0);
     return wavPath;
 }
 

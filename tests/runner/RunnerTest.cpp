@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Session.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Registry.h"
 #include "platform/prefs/PrefStore.h"
@@ -81,8 +82,8 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    runner::Options Options(const std::string& script) const {
-        runner::Options o;
+    app::Config Options(const std::string& script) const {
+        app::Config o;
         o.script = script;
         o.sceneFile = "tests/fixtures/core_runner.json";
         o.prefs = Temp("prefs.json");
@@ -90,9 +91,9 @@ protected:
         o.quiet = true;
         return o;
     }
-    static Outcome Run(const runner::Options& o) {
+    static Outcome Run(const app::Config& o) {
         ::testing::internal::CaptureStderr();
-        const int code = runner::RunHeadless(o);
+        const int code = app::RunHeadless(o);
         return {code, ::testing::internal::GetCapturedStderr()};
     }
     static json ReadJson(const std::string& path) {
@@ -156,7 +157,7 @@ dump )" + dump + "\n";
 }
 
 TEST_F(Runner, TheStateDumpStaysValidJsonWhateverTheTextItHolds) {
-    runner::Options o = Options(Script("pref string odd caf\xc3\xa9 \xff\xfe\nframes 2\n"));
+    app::Config o = Options(Script("pref string odd caf\xc3\xa9 \xff\xfe\nframes 2\n"));
     o.dumpState = Temp("end.json");
     ASSERT_EQ(Run(o).code, 0);
     const json state = ReadJson(o.dumpState);
@@ -220,7 +221,7 @@ TEST_F(Runner, FailingLinesExitWithOneAndBadScriptsOrScenesWithTwoNamingTheLine)
     runner::Verbs().erase("probe-check");
 
     // The first scene itself, and a script that is not there.
-    runner::Options o = Options("");
+    app::Config o = Options("");
     o.sceneFile = "tests/fixtures/core_runner_broken.json";
     EXPECT_EQ(Run(o).code, 2);
     EXPECT_EQ(Run(Options(Temp("absent.txt"))).code, 2);

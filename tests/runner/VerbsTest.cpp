@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Session.h"
 #include "runner/Runner.h"
 
 namespace {
@@ -53,14 +54,14 @@ TEST(RunnerVerbs, AWrongLineOfAnyVerbStopsTheScriptBeforeItsFirstFrame) {
         const fs::path script = dir / "s.txt", dump = dir / "state.json";
         std::ofstream(script) << "frames 1\nexpect-not nothing\n" << c.line << "\n";
         fs::remove(dump);
-        runner::Options o;
+        app::Config o;
         o.script = script.string();
         o.sceneFile = HE_SOURCE_DIR "/tests/fixtures/core_runner.json";
         o.freshPrefs = true;
         o.quiet = true;
         o.dumpState = dump.string();
         ::testing::internal::CaptureStderr();
-        const int code = runner::RunHeadless(o);
+        const int code = app::RunHeadless(o);
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, 2);
         EXPECT_NE(err.find("s.txt:3: " + std::string(c.says)), std::string::npos) << err;

@@ -20,8 +20,8 @@ Engine::Engine(EngineOptions options) : EngineCore(*this), rng(options.seed), op
         prefs.SetPath(options_.prefsPath);
         prefs.Load(&log);
     }
-    if (options_.scenesDir.empty()) options_.scenesDir = std::string(HE_SOURCE_DIR) + "/scenes";
-    if (options_.assetsDir.empty()) options_.assetsDir = std::string(HE_SOURCE_DIR) + "/assets";
+    if (options_.scenesDir.empty()) options_.scenesDir = DataFolder() + "/scenes";
+    if (options_.assetsDir.empty()) options_.assetsDir = DataFolder() + "/assets";
     scenesDir_ = options_.scenesDir;
     if (std::string err; !input.bindings.Load(options_.assetsDir + "/input/bindings.json", err))
         log.Warning("input bindings " + err + "; keys and buttons are bound to nothing");

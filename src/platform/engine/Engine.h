@@ -48,8 +48,8 @@ inline WaitUntil operator co_await(std::shared_ptr<AsyncOperation> op) {
 
 struct EngineOptions {
     std::string prefsPath;        // empty: in memory
-    std::string scenesDir;        // folder of the scene files
-    std::string assetsDir;        // folder of tables and recipes
+    std::string scenesDir;        // folder of the scene files; empty: DataFolder()/scenes
+    std::string assetsDir;        // folder of tables and recipes; empty: DataFolder()/assets
     bool premiumEdition = false;  // a build setting, fixed for the life of the app
     bool webPage = false;         // played in a browser's page, whose tab the browser closes
     std::string storeURL;         // the premium edition's page; empty: nothing offers it
