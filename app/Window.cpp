@@ -73,21 +73,6 @@ struct SparseDraw final : eng::FrameRenderer {
     long frame = 0;
 };
 
-// Keys of the developer overlay; the game never sees them. True when the event was the overlay's.
-bool OverlayKey(const SDL_Event& e, eng::DevOverlay& overlay, eng::Engine& engine) {
-    if (e.type != SDL_KEYDOWN) return false;
-    const SDL_Scancode sc = e.key.keysym.scancode;
-    if (sc == SDL_SCANCODE_F3) {
-        overlay.Toggle();
-        return true;
-    }
-    if (!overlay.visible()) return false;
-    const int step = sc == SDL_SCANCODE_PAGEDOWN ? 1 : sc == SDL_SCANCODE_PAGEUP ? -1 : 0;
-    if (step == 0) return false;
-    overlay.Select(engine, step * ((e.key.keysym.mod & KMOD_SHIFT) ? 10 : 1));
-    return true;
-}
-
 void PrintPercentiles(std::vector<double> ms, int w, int h) {
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) {
@@ -115,6 +100,20 @@ void KeepNativeSize(eng::Engine& engine, int width, int height) {
 }
 
 }  // namespace
+
+bool TextOverlayKey(WindowRun& run, const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN) return false;
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    if (sc == SDL_SCANCODE_F3) {
+        run.overlay.Toggle();
+        return true;
+    }
+    if (!run.overlay.visible()) return false;
+    const int step = sc == SDL_SCANCODE_PAGEDOWN ? 1 : sc == SDL_SCANCODE_PAGEUP ? -1 : 0;
+    if (step == 0) return false;
+    run.overlay.Select(*run.engine, step * ((e.key.keysym.mod & KMOD_SHIFT) ? 10 : 1));
+    return true;
+}
 
 Sdl::~Sdl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -156,8 +155,7 @@ bool WindowRun::Open() {
     renderer->SetOutputSize(outW, outH);
     renderSystem = engine->Get<eng::RenderSystem>();
     renderSystem->Attach(&*renderer);
-    if (o.devOverlay) overlay.Toggle();
-    renderer->SetOverlay(&overlay);
+    platform::StartOverlay(*this);
     input.emplace(*engine);
     input->SetWindowSize(outW, outH);
     bench = o.benchFrames > 0;
@@ -188,7 +186,7 @@ bool WindowRun::Frame() {
     platform::BeginFrame(*this);
     SDL_Event e;
     while (SDL_PollEvent(&e))
-        if (!OverlayKey(e, overlay, *engine)) input->Handle(e);
+        if (!platform::OverlayEvent(*this, e)) input->Handle(e);
     int w, h;
     if (input->TakeResize(w, h)) {
         DrawableSize(sdl.window, w, h);
@@ -210,6 +208,7 @@ bool WindowRun::Frame() {
     input->BeginFrame(dt);
     renderer->SetFocused(input->focused());
     engine->Frame(dt);  // draws through the render system
+    platform::DrawOverlay(*this);
     if (!engine->haltReason().empty()) {
         // Never a half-built house left on screen: say what broke, then close.
         const std::string text = "The game cannot go on: " + engine->haltReason();

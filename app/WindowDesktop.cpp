@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "app/WindowRun.h"
@@ -31,6 +32,26 @@ Session::Printer LogPrinter() {
 void Started(WindowRun& run) {
     if (auto* audio = run.engine->Get<eng::AudioSystem>()) audio->EnableOutput();
     if (run.bench) SDL_GL_SetSwapInterval(0);  // the bench times our frames, not the display's refresh
+}
+
+void StartOverlay(WindowRun& run) {
+    auto inspector = std::make_shared<Inspector>();
+    if (inspector->Init(run.sdl.window, run.sdl.context, run.sdl.gles)) {
+        run.inspector = std::move(inspector);
+        if (run.o.devOverlay) run.inspector->Toggle();
+        return;
+    }
+    std::fprintf(stderr, "inspector: cannot draw on this GL context, the text overlay stands in\n");
+    if (run.o.devOverlay) run.overlay.Toggle();
+    run.renderer->SetOverlay(&run.overlay);
+}
+
+bool OverlayEvent(WindowRun& run, const SDL_Event& e) {
+    return run.inspector ? run.inspector->Handle(e) : TextOverlayKey(run, e);
+}
+
+void DrawOverlay(WindowRun& run) {
+    if (run.inspector) run.inspector->Draw(*run.engine);
 }
 
 void BeginFrame(WindowRun&) {}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Inspector.h"
 #include "app/Session.h"
 #include "app/Window.h"
 #include "platform/device/ScreenSaver.h"
@@ -45,7 +46,8 @@ struct WindowRun {
     int outW = 0, outH = 0;
     std::optional<eng::GLRenderer> renderer;  // made once there is a context, which it needs to the end
     eng::RenderSystem* renderSystem = nullptr;
-    eng::DevOverlay overlay;
+    eng::DevOverlay overlay;               // the text overlay: the page's, and the desktop's without ImGui
+    std::shared_ptr<Inspector> inspector;  // the desktop's
     eng::ScreenSaverSync screenSaver;
     std::optional<eng::SdlInput> input;
     bool bench = false, capture = false;
@@ -57,6 +59,10 @@ struct WindowRun {
     int swapInterval = -2;
     int pacedTarget = -1;
 };
+
+/// The text overlay's keys (F3 shows it, Page Up and Down pick the object, Shift ten at a time); true when
+/// the event was the overlay's, which the game never sees.
+bool TextOverlayKey(WindowRun& run, const SDL_Event& e);
 
 // What the desktop and the page each do their own way.
 namespace platform {
@@ -70,6 +76,12 @@ int NoWindow(const std::string& why);
 Session::Printer LogPrinter();
 /// Once the window and engine are made: sound, and the swap for a bench.
 void Started(WindowRun& run);
+/// Sets up the developer overlay (F3), open at once with devOverlay.
+void StartOverlay(WindowRun& run);
+/// True when the event was the developer overlay's.
+bool OverlayEvent(WindowRun& run, const SDL_Event& e);
+/// Draws the developer overlay over the frame just drawn.
+void DrawOverlay(WindowRun& run);
 /// At the start of each frame, before the events.
 void BeginFrame(WindowRun& run);
 /// At the end of a played frame that is not a screenshot's or a bench's last: shows it and keeps the rate.

@@ -53,6 +53,17 @@ Session::Printer LogPrinter() {
 
 void Started(WindowRun&) {}
 
+void StartOverlay(WindowRun& run) {
+    if (run.o.devOverlay) run.overlay.Toggle();
+    run.renderer->SetOverlay(&run.overlay);
+}
+
+bool OverlayEvent(WindowRun& run, const SDL_Event& e) {
+    return TextOverlayKey(run, e);
+}
+
+void DrawOverlay(WindowRun&) {}  // the renderer draws the text overlay with the UI
+
 void BeginFrame(WindowRun& run) {
     // A target rate takes every n-th display refresh (taken as 60 Hz): a timer would run frames the page
     // never paints and then stall it. A screenshot or bench run takes its frames as fast as they come.

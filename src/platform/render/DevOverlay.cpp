@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Codecs.h"
+#include "platform/core/Lookup.h"
 #include "platform/engine/Engine.h"
 
 namespace eng {
@@ -36,7 +37,34 @@ int IndexOf(const std::vector<const GameObject*>& objs, const std::string& path)
     return 0;
 }
 
+// An edit reads its value at once, against the live scenes.
+class EditContext final : public LoadContext {
+public:
+    explicit EditContext(Engine& e) : LoadContext(&e, "inspector") { immediate_ = true; }
+    GameObject* FindObject(const std::string& ref) override {
+        const Found<GameObject> f = LookupObject(*engine(), ref);
+        if (!f) Fail(f.why);
+        return f.value;
+    }
+};
+
 }  // namespace
+
+std::string DevOverlay::SetField(Engine& engine, Component& component, const std::string& field,
+                                 const json& value) {
+    if (!component.described()) return "the component is not described";
+    const FieldDesc* f = component.type().FindField(field);
+    if (!f) return "no field '" + field + "'";
+    EditContext ctx(engine);
+    ctx.At(component.gameObject().Path(), component.type().name, field);
+    // A refused value is put back as it was.
+    const json before = f->write(component.type().cast(&component));
+    f->read(component.type().cast(&component), value, ctx);
+    if (!ctx.failed()) return {};
+    EditContext undo(engine);
+    f->read(component.type().cast(&component), before, undo);
+    return ctx.detail();
+}
 
 void DevOverlay::Select(const Engine& engine, int delta) {
     const auto objs = LiveObjects(engine);

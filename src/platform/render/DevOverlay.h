@@ -25,6 +25,11 @@ public:
     /// What to draw this frame in screen pixels; empty while hidden.
     std::vector<UIDrawCmd> Build(const Engine& engine) const;
 
+    /// Sets described field `field` of `component` from `value` as a scene file would (its kind, its
+    /// limits, references by path); returns why it was refused, or the empty string.
+    static std::string SetField(Engine& engine, Component& component, const std::string& field,
+                                const json& value);
+
 private:
     const GameObject* Selected(const Engine& engine) const;
     bool visible_ = false;

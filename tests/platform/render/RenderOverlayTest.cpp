@@ -52,5 +52,32 @@ TEST(RenderOverlay, ListsLiveObjectsAndTheSelectedOnesDescribedFields) {
     EXPECT_FALSE(overlay.Build(*h.engine).empty());
 }
 
+// The inspector edits a number as a scene file sets it: in its limits, of its kind, or not at all.
+TEST(RenderOverlay, AnEditedFieldTakesAValueTheSceneFileWouldAndKeepsItsOwnOtherwise) {
+    test::Harness h;
+    ASSERT_EQ(h.Load(kScene), "");
+    Component& light = *h.Find("Room/Lamp")->components().front();
+    const struct {
+        const char* field;
+        json value;
+        bool taken;
+    } cases[] = {
+        {"range", 2.5, true},    {"range", -1, false},   {"spotAngle", 200, false},
+        {"range", "far", false}, {"nonsense", 1, false}, {"flicker", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+        const json before = light.type().Dump(light.type().cast(&light));
+        const std::string why = DevOverlay::SetField(*h.engine, light, c.field, c.value);
+        const json after = light.type().Dump(light.type().cast(&light));
+        EXPECT_EQ(why.empty(), c.taken) << why;
+        if (c.taken) {
+            EXPECT_EQ(after[c.field], c.value);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace eng
