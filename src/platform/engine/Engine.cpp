@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
+#include "platform/engine/DataFolder.h"
 #include "platform/engine/Registry.h"
 
 namespace eng {
