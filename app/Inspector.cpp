@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Codecs.h"
@@ -141,7 +142,9 @@ void Inspector::Fields(eng::Engine& engine) {
                         why = eng::DevOverlay::SetField(engine, *c, name, n);
                 } else if (v.is_number()) {
                     float f = v.get<float>();
-                    if (ImGui::DragFloat(name.c_str(), &f, 0.01f, 0, 0, "%.3f"))
+                    // A pixel of drag moves a hundredth of the value, so large and small numbers both move.
+                    const float speed = std::max(0.001f, std::abs(f) * 0.01f);
+                    if (ImGui::DragFloat(name.c_str(), &f, speed, 0, 0, "%.3f"))
                         why = eng::DevOverlay::SetField(engine, *c, name, f);
                 } else if (v.is_boolean()) {
                     bool b = v.get<bool>();

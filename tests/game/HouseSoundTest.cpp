@@ -25,11 +25,12 @@ namespace {
 // No sound card here: OpenAL's silent driver stands in for the device (recording needs none).
 const bool kNullDriver = (setenv("ALSOFT_DRIVERS", "null", 0), true);
 
-// A new player's first moments, from the main menu's play button, with nothing but a player's inputs. The
-// recording starts as the house loads; the comments give its clock. Each walk leaves the hall's length free.
+// A new player's first moments, from the main menu's play button once the launch's ad has gone, with nothing
+// but a player's inputs. The recording starts as the house loads; the comments give its clock. Each walk
+// leaves the hall's length free.
 constexpr const char* kWalk = R"(pref int PlaySettings_TipSystem 1
 player-only
-wait 1
+wait 3
 click PlayButton
 frames 1
 click StartButton
