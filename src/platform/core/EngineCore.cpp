@@ -104,10 +104,9 @@ void EngineCore::ActivateLoaded(std::unique_ptr<Scene> scene) {
 
 bool EngineCore::LoadSceneFile(const std::string& path, int index, std::string* error) {
     auto scene = std::make_unique<Scene>(*this, std::filesystem::path(path).stem().string(), index);
-    const std::string err = BuildScene(*this, *scene, path);
-    if (!err.empty()) {
-        log.Error("scene load failed: " + err);
-        if (error) *error = err;
+    if (const Error e = BuildScene(*this, *scene, path); e.failed()) {
+        log.Error("scene load failed: " + e.text());
+        if (error) *error = e.text();
         scene->Unload();
         return false;
     }
@@ -165,9 +164,9 @@ void EngineCore::AdvanceLoads() {
             pl.build->Step(kObjectsPerFrame);
             pl.op->progress = 0.1f + 0.8f * pl.build->progress();
             if (pl.build->done()) {
-                if (!pl.build->error().empty()) {
-                    log.Error("scene load failed: " + pl.build->error());
-                    Halt("scene load failed: " + pl.build->error());
+                if (const Error& e = pl.build->error(); e.failed()) {
+                    log.Error("scene load failed: " + e.text());
+                    Halt("scene load failed: " + e.text());
                     pl.scene->Unload();
                     pl.op->failed = true;
                     pl.op->isDone = true;

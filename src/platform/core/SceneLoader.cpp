@@ -648,17 +648,17 @@ float SceneBuild::progress() const {
     return impl_->total ? static_cast<float>(impl_->built) / static_cast<float>(impl_->total) : 0.0f;
 }
 
-const std::string& SceneBuild::error() const {
-    return impl_->ctx.error();
+const Error& SceneBuild::error() const {
+    return impl_->ctx.failure();
 }
 
-std::string BuildScene(EngineCore& engine, Scene& scene, const std::string& file) {
+Error BuildScene(EngineCore& engine, Scene& scene, const std::string& file) {
     SceneBuild b(engine, scene, file);
     if (b.Parse()) b.Step(SIZE_MAX);
     return b.error();
 }
 
-std::string BuildSceneFromText(EngineCore& engine, Scene& scene, const std::string& text,
+Error BuildSceneFromText(EngineCore& engine, Scene& scene, const std::string& text,
                                const std::string& name) {
     SceneBuild b(engine, scene, name);
     if (b.ParseText(text)) b.Step(SIZE_MAX);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Error.h"
 #include "platform/core/TypeInfo.h"
 
 namespace eng {
@@ -35,7 +36,7 @@ public:
     /// 0..1: how much of the scene is built.
     float progress() const;
     bool done() const { return done_; }
-    const std::string& error() const;
+    const Error& error() const;
 
 private:
     struct Impl;
@@ -54,8 +55,8 @@ public:
 };
 
 /// Parses and builds a whole scene at once. Returns the error, or an empty string.
-std::string BuildScene(EngineCore& engine, Scene& scene, const std::string& file);
-std::string BuildSceneFromText(EngineCore& engine, Scene& scene, const std::string& text,
+Error BuildScene(EngineCore& engine, Scene& scene, const std::string& file);
+Error BuildSceneFromText(EngineCore& engine, Scene& scene, const std::string& text,
                                const std::string& name);
 
 /// The line (from 1) of each object member's key and each list element in `text`, which `root` was parsed
