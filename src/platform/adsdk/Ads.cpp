@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Random.h"
 #include "platform/device/AppEvents.h"
 
@@ -97,13 +98,12 @@ void AdsSdk::OnSceneActivated(Scene&) {
     // later.
     if (settingsLoaded_) return;
     settingsLoaded_ = true;
-    std::string err;
     const std::string path = engine().options().assetsDir + "/ads/network.json";
     if (!std::ifstream(path).good())
         engine().log.Warning("ad network settings " + path +
                              " cannot be read; the network keeps its defaults");
-    else if (!LoadSettingsFile(path, err))
-        engine().log.Warning(err);
+    else if (const Error e = LoadSettingsFile(path); e.failed())
+        engine().log.Warning("ad network settings: " + e.text());
 }
 
 void AdsSdk::Post(const Ref<const Component>& owner, double delay, std::function<void()> f, bool hasOwner) {
@@ -288,28 +288,21 @@ void AdsSdk::PreUpdate() {
     std::erase_if(ads_, [](auto& w) { return w.expired(); });
 }
 
-bool AdsSdk::LoadSettingsFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + ": not a JSON object";
-        return false;
-    }
+Error AdsSdk::LoadSettingsFile(const std::string& path) {
     NetworkSettings s = settings;
-    try {
-        s.fillRate = j.value("fillRate", s.fillRate);
-        s.loadLatency = j.value("loadLatency", s.loadLatency);
-        s.failLoad = j.value("failLoad", s.failLoad);
-        s.failShow = j.value("failShow", s.failShow);
-        s.watchFull = j.value("watchFull", s.watchFull);
-        s.showSeconds = j.value("showSeconds", s.showSeconds);
-        s.rewardSeconds = j.value("rewardSeconds", s.rewardSeconds);
-    } catch (const nlohmann::json::exception& e) {
-        error = path + ": " + e.what();
-        return false;
-    }
+    if (Error e = ReadDataFile(path, s); e.failed()) return e;
     settings = s;
-    return true;
+    return {};
+}
+
+void NetworkSettings::Describe(TypeInfo<NetworkSettings>& t) {
+    t.Field<&NetworkSettings::fillRate>("fillRate")
+        .Field<&NetworkSettings::loadLatency>("loadLatency")
+        .Field<&NetworkSettings::failLoad>("failLoad")
+        .Field<&NetworkSettings::failShow>("failShow")
+        .Field<&NetworkSettings::watchFull>("watchFull")
+        .Field<&NetworkSettings::showSeconds>("showSeconds")
+        .Field<&NetworkSettings::rewardSeconds>("rewardSeconds");
 }
 
 }  // namespace eng::ads

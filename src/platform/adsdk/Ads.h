@@ -23,6 +23,8 @@ struct NetworkSettings {
     float showSeconds = 2.0f;    // how long a shown interstitial or app-open ad stays before it closes
     float rewardSeconds = 5.0f;  // the countdown of a rewarded ad before its reward
     bool autoClose = true;       // headless: shown ads close by themselves
+    /// The keys of assets/ads/network.json; autoClose is the runner's, never the file's.
+    static void Describe(TypeInfo<NetworkSettings>& t);
 };
 
 struct AdError {
@@ -166,7 +168,8 @@ public:
     const std::vector<RequestRecord>& requests() const { return requests_; }
 
     NetworkSettings settings;
-    bool LoadSettingsFile(const std::string& path, std::string& error);
+    /// Applies the network settings file at `path`; the keys it leaves out keep their values.
+    Error LoadSettingsFile(const std::string& path);
 
     void PreUpdate() override;
     void OnSceneActivated(Scene&) override;
