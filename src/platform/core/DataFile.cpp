@@ -14,11 +14,30 @@ namespace {
 // A data file holds values, never references to objects.
 class DataContext final : public LoadContext {
 public:
-    using LoadContext::LoadContext;
+    DataContext(EngineCore* engine, const std::string& file, const std::string& text,
+                const nlohmann::json& doc)
+        : LoadContext(engine, file), text_(text), doc_(doc) {
+        AtSource(nullptr, &doc);
+    }
     GameObject* FindObject(const std::string& ref) override {
         Fail("a data file cannot name object '" + ref + "'");
         return nullptr;
     }
+
+protected:
+    // Only an error asks, so a file that reads well is never scanned for lines.
+    int LineOf(const void* node) const override {
+        if (!indexed_) IndexJsonLines(text_, doc_, lines_);
+        indexed_ = true;
+        const auto it = lines_.find(static_cast<const nlohmann::json*>(node));
+        return it == lines_.end() ? 0 : it->second;
+    }
+
+private:
+    const std::string& text_;
+    const nlohmann::json& doc_;
+    mutable std::unordered_map<const nlohmann::json*, int> lines_;
+    mutable bool indexed_ = false;
 };
 
 }  // namespace
@@ -47,10 +66,7 @@ Error ReadData(const std::string& text, const std::string& file, const ValueType
                EngineCore* engine) {
     nlohmann::json doc;
     if (Error e = ParseJson(text, file, doc); e.failed()) return e;
-    std::unordered_map<const nlohmann::json*, int> lines;
-    IndexJsonLines(text, doc, lines);
-    DataContext c(engine, file);
-    c.SetLines(&lines);
+    DataContext c(engine, file, text, doc);
     try {
         ReadValue(type, doc, out, c);
         if (!c.failed()) c.RunDeferred();

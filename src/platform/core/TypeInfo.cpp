@@ -67,17 +67,9 @@ void LoadContext::Fail(const std::string& detail) {
     add("object", object_);
     add("component", component_);
     add("field", field_);
-    // The value being read, else the one the place points at; a data file's lines are known, a scene's are
-    // looked for now.
-    const auto lineOf = [&](const void* node) {
-        if (!node) return 0;
-        if (lines_)
-            if (auto it = lines_->find(static_cast<const json*>(node)); it != lines_->end())
-                return it->second;
-        return LineOf(node);
-    };
-    int line = lineOf(value_);
-    if (line == 0) line = lineOf(sourceNode_);
+    // The value being read, else the one the place points at; lines are looked for only now.
+    int line = value_ ? LineOf(value_) : 0;
+    if (line == 0 && sourceNode_) line = LineOf(sourceNode_);
     failure_ = Error(sourceFile_ ? *sourceFile_ : file_, line, where, detail.empty() ? "failed" : detail);
     error_ = failure_.text();
 }

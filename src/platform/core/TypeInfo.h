@@ -65,9 +65,7 @@ public:
     size_t IntoField(const std::string& key);
     size_t IntoIndex(size_t index);
     void OutOf(size_t mark) { field_.resize(mark); }
-    /// The lines of a data file's values (IndexJsonLines), so an error names the line of the value being
-    /// read (AtValue) rather than the one AtSource gave.
-    void SetLines(const std::unordered_map<const json*, int>* lines) { lines_ = lines; }
+    /// The value being read: an error names its line (LineOf) rather than the one AtSource gave.
     void AtValue(const json* value) { value_ = value; }
     EngineCore* core() const { return core_; }
     Engine* engine() const;
@@ -89,7 +87,6 @@ private:
     const void* sourceNode_ = nullptr;
     std::string error_;
     Error failure_;
-    const std::unordered_map<const json*, int>* lines_ = nullptr;
     const json* value_ = nullptr;  // compared, never read: it may be a copy that is gone
     std::vector<std::function<void()>> deferred_;
 };
