@@ -25,22 +25,27 @@ void AdScreen::EdgeCovers(float sw, float sh, std::vector<EdgeCover>& out) const
 }
 
 void AdScreen::TakeInput(Input& in) {
+    // A taken finger's lifting is taken too; then its id is free for a new touch.
+    std::vector<int> lifted;
     for (const Touch& t : in.touches())
-        if (t.phase == Touch::Phase::Ended) takenTouches_.erase(t.id);
+        if (t.phase == Touch::Phase::Ended && takenTouches_.count(t.id)) lifted.push_back(t.id);
     for (int id : takenTouches_) in.TakeTouch(id);
+    for (int id : lifted) takenTouches_.erase(id);
     AdsSdk* sdk = engine().Get<AdsSdk>();
     if (!sdk || !sdk->showing()) return;
     bool pressed = in.TakePresses();
+    std::vector<int> began;
     for (const Touch& t : in.touches())
-        if (t.phase == Touch::Phase::Began) {
-            pressed = true;
-            // Ended in the same frame (a tap), it has nothing more to take.
-            const bool ends = std::any_of(in.touches().begin(), in.touches().end(), [&](const Touch& u) {
-                return u.id == t.id && u.phase == Touch::Phase::Ended;
-            });
-            if (!ends) takenTouches_.insert(t.id);
-        }
-    for (int id : takenTouches_) in.TakeTouch(id);
+        if (t.phase == Touch::Phase::Began) began.push_back(t.id);
+    for (int id : began) {
+        pressed = true;
+        // A finger lifted within the same frame (a tap) has nothing more to take.
+        const bool lifts = std::any_of(in.touches().begin(), in.touches().end(), [&](const Touch& u) {
+            return u.id == id && u.phase == Touch::Phase::Ended;
+        });
+        in.TakeTouch(id);
+        if (!lifts) takenTouches_.insert(id);
+    }
     if (pressed) sdk->Close();
 }
 

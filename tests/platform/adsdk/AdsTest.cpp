@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/adsdk/AdScreen.h"
 #include "platform/adsdk/Ads.h"
 #include "platform/engine/Registry.h"
 #include "support/TestSupport.h"
@@ -182,6 +183,34 @@ TEST_F(AdsFixture, RunnerCommandsSetTheNetworkAndTheAppState) {
     EXPECT_NE(RunCommand(*h.engine, "app", {"sideways"}), "");
     h.Frames(1);
     EXPECT_EQ(states, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+}
+
+// A finger that closes the ad is the ad's to its end: its drag turns nothing once the ad has gone, while a
+// finger put down after it plays as usual.
+TEST_F(AdsFixture, AFingerOnTheAdClosesItAndIsTakenUntilItLifts) {
+    sdk->settings.autoClose = false;
+    AdHandle ad = LoadOne(AdFormat::Interstitial);
+    ad->Show();
+    h.Frames(1);
+    ASSERT_TRUE(sdk->showing());
+    Input& in = h.engine->input;
+    in.QueuePress({100, 100});
+    in.QueueTouch({7, {100, 100}, Touch::Phase::Began});
+    h.Frames(1);
+    EXPECT_FALSE(sdk->showing());
+    EXPECT_TRUE(in.presses().empty());
+    EXPECT_TRUE(in.touches().empty());
+    in.QueueTouch({7, {300, 100}, Touch::Phase::Moved});
+    in.QueueTouch({8, {500, 100}, Touch::Phase::Began});
+    h.Frames(1);
+    ASSERT_EQ(in.touches().size(), 1u);
+    EXPECT_EQ(in.touches()[0].id, 8);
+    in.QueueTouch({7, {300, 100}, Touch::Phase::Ended});
+    h.Frames(1);
+    EXPECT_TRUE(in.touches().empty());
+    in.QueueTouch({7, {100, 100}, Touch::Phase::Began});
+    h.Frames(1);
+    EXPECT_EQ(in.touches().size(), 1u) << "the id is free again once it lifted";
 }
 
 }  // namespace
