@@ -114,6 +114,16 @@ TEST_F(HudWords, EachWayThatWaitsIsNamedAndRefusedUntilWhatOpensItHappens) {
     EXPECT_NE(player.interactableObject.get(), nullptr);
 }
 
+TEST_F(HudWords, AStepWhoseEffectIsOutOfSightSaysWhatItDid) {
+    get<WirelessDoorPanel>("House/Bedroom/WallPanel").Interact();
+    h.Frames(1);
+    EXPECT_EQ(notice(), "A door opened somewhere in the house") << "the study door, across the house";
+    Language("es");
+    get<Valve>("House/Bathroom/ValveWheel").Interact();
+    h.Frames(1);
+    EXPECT_EQ(notice(), "El agua se va de la bañera");
+}
+
 TEST_F(HudWords, ASwapSaysWhatWasPutDownAndEachScrewCountsWhatIsLeft) {
     EXPECT_EQ(held(), "");
     Carry("House/Key");

@@ -7,6 +7,7 @@ void Valve::Interact() {
     if (!ObjectInteracted) {
         interaction::CountFirstUse(ObjectInteracted);
         if (nextObject) nextObject->SetLayer(eng::layers::kInteractable);
+        interaction::ShowNotice("Notice_WaterDrains");
     }
     if (valveSource) valveSource->PlayOneShot(valveSound);
     if (waterSource) waterSource->PlayOneShot(waterSound);

@@ -19,8 +19,9 @@ public:
     eng::Ref<eng::GameObject> nextObject;
     bool ObjectInteracted = false;
 
-    /// The first turn counts and wakes `nextObject`; every turn plays both sounds, sinks the water over 2 s
-    /// (its collider goes once sunk) and turns the wheel over 2 s, taking it off the target layers.
+    /// The first turn counts, wakes `nextObject` and says the water drains; every turn plays both sounds,
+    /// sinks the water over 2 s (its collider goes once sunk) and turns the wheel over 2 s, taking it off the
+    /// target layers.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<Valve>& t);

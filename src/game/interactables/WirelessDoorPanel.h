@@ -9,7 +9,7 @@ class WirelessDoorPanel final : public eng::Component, public IInteractable {
 public:
     eng::Ref<BasicDoor> doorToOpenWirelessly;
 
-    /// Uses its door as the player would, then goes inert.
+    /// Uses its door as the player would, goes inert and tells the player a door opened elsewhere.
     void Interact() override;
 
     static void Describe(eng::TypeInfo<WirelessDoorPanel>& t);
