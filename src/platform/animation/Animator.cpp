@@ -59,6 +59,13 @@ int Animator::FindClip(const std::string& name) const {
 }
 
 void Animator::Start(int clipIndex) {
+    fading_ = -1;
+    if (crossFade > 0 && current_ >= 0 && active_) {
+        fading_ = current_;
+        fadeTime_ = time_;
+        fadeElapsed_ = 0;
+        fadeLength_ = crossFade;
+    }
     current_ = clipIndex;
     time_ = 0;
     nextEvent_ = 0;
@@ -89,6 +96,16 @@ float Animator::normalizedTime() const {
     return std::clamp(time_ / c->length, 0.0f, 1.0f);
 }
 
+const AnimationClip* Animator::fadingClip() const {
+    if (fading_ < 0 || static_cast<size_t>(fading_) >= clips.size()) return nullptr;
+    return &clips[static_cast<size_t>(fading_)];
+}
+
+float Animator::blendWeight() const {
+    if (!fadingClip() || !(fadeLength_ > 0)) return 1;
+    return std::clamp(fadeElapsed_ / fadeLength_, 0.0f, 1.0f);
+}
+
 bool Animator::finished() const {
     const AnimationClip* c = currentClip();
     if (!c) return false;
@@ -97,11 +114,13 @@ bool Animator::finished() const {
 }
 
 void Animator::OnEnable() {
-    active_ = true;
+    // Back from being away, the default clip starts at once: active_ is raised after it, so it cuts.
+    fading_ = -1;
     if (!defaultClip.empty())
         Play(defaultClip);
     else
         current_ = -1;
+    active_ = true;
     if (!pendingTrigger_.empty()) {
         const std::string name = std::exchange(pendingTrigger_, {});
         SetTrigger(name);
@@ -133,6 +152,13 @@ bool Animator::FireUpTo(float t) {
 void Animator::Advance(float dt) {
     const AnimationClip* clip = currentClip();
     if (!clip || !(dt > 0)) return;
+    if (const AnimationClip* old = fadingClip()) {
+        fadeElapsed_ += dt;
+        const float length = std::max(old->length, 0.0f);
+        fadeTime_ = old->loop && length >= kMinLoopLength ? std::fmod(fadeTime_ + dt, length)
+                                                          : std::min(fadeTime_ + dt, length);
+        if (fadeElapsed_ >= fadeLength_) fading_ = -1;
+    }
     const float length = std::max(clip->length, 0.0f);
     if (!clip->loop || length < kMinLoopLength) {
         time_ = std::min(time_ + dt, length);
@@ -156,6 +182,7 @@ void Animator::Describe(TypeInfo<Animator>& t) {
         .Field<&Animator::triggers>("triggers")
         .Field<&Animator::defaultClip>("defaultClip")
         .Field<&Animator::speed>("speed")
+        .Field<&Animator::crossFade>("crossFade")
         .Op<&Animator::SetTrigger>("SetTrigger")
         .Op<&Animator::Play>("Play");
 }

@@ -32,7 +32,8 @@ struct AnimatorTrigger {
 };
 
 /// Plays one clip at a time on game time and runs its events as playback passes them. It holds no pose:
-/// the renderer reads currentClipName() and clipTime() (or normalizedTime()) to pose the figure.
+/// the renderer reads currentClipName() and clipTime() (or normalizedTime()) to pose the figure or model,
+/// and while a cross-fade lasts also the clip it leaves (fadingClip(), fadingClipTime(), blendWeight()).
 /// Playback advances after the frame's updates; a clip started during a frame advances from the next one,
 /// so a clip of length L triggered in frame F reaches its end L seconds of game time later, whatever
 /// component set the trigger. Time scale 0 freezes playback.
@@ -44,6 +45,9 @@ public:
     std::string defaultClip;
     /// Multiplies the game time that playback takes; negative counts as 0.
     float speed = 1;
+    /// Seconds over which a newly started clip takes over from the one playing (only what is shown: the
+    /// new clip's time and events start at once); 0 cuts.
+    float crossFade = 0;
 
     /// Starts the trigger's clip from its beginning (restarting it if it already plays). An unknown
     /// trigger logs a warning and changes nothing. Set while the object is inactive, the trigger waits
@@ -62,6 +66,12 @@ public:
     float normalizedTime() const;
     /// True once a non-looping clip has reached its end.
     bool finished() const;
+    /// The clip being faded out, or null when none is.
+    const AnimationClip* fadingClip() const;
+    /// Seconds into the faded-out clip, which plays on (its events no longer run).
+    float fadingClipTime() const { return fadeTime_; }
+    /// How much of the shown pose is the current clip's: 0 when a cross-fade starts, 1 once it ends.
+    float blendWeight() const;
 
     static void Describe(TypeInfo<Animator>& t);
 
@@ -85,6 +95,8 @@ private:
     long startFrame_ = -1;
     unsigned generation_ = 0;  // grows at every clip start, so an event that switches clips stops the old one
     std::string pendingTrigger_;
+    int fading_ = -1;  // the clip being faded out
+    float fadeTime_ = 0, fadeElapsed_ = 0, fadeLength_ = 0;
 };
 
 }  // namespace eng

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/animation/Skeleton.h"
 #include "platform/engine/Registry.h"
 #include "support/TestSupport.h"
 
@@ -164,6 +167,62 @@ TEST_F(AnimatorTest, EventThatSwitchesClipStopsTheOldClipsLaterEvents) {
     EXPECT_EQ(probe->marks, std::vector<int>{1});
     h.Seconds(1);
     EXPECT_EQ(probe->marks, std::vector<int>{1});
+}
+
+// An arm whose animator cross-fades over half a second, its Bend clip looping with an event each cycle.
+const char* kFadeScene = R"({"name": "fade", "objects": [
+  {"name": "Probe", "components": [{"type": "AnimEventProbe"}]},
+  {"name": "Arm", "components": [{"type": "Animator", "defaultClip": "Bend", "crossFade": 0.5,
+    "triggers": [{"name": "Kill", "clip": "Lift"}],
+    "clips": [
+      {"name": "Bend", "length": 1, "loop": true, "events": [
+        {"time": 0.5, "invoke": [{"target": "Probe", "component": "AnimEventProbe", "call": "Mark", "args": [1]}]}]},
+      {"name": "Lift", "length": 2, "events": [
+        {"time": 2, "invoke": [{"target": "Probe", "component": "AnimEventProbe", "call": "Mark", "args": [2]}]}]}
+    ]}]}
+]})";
+
+TEST(AnimatorCrossFade, ACrossFadeWeighsTheOldClipOutWhileTheNewClipsEventsKeepTheirTimes) {
+    std::string error;
+    const auto m = LoadModel(test::FixturePath("models/arm.glb"), error);
+    ASSERT_TRUE(m) << error;
+    test::Harness h;
+    ASSERT_EQ(h.Load(kFadeScene), "");
+    auto* anim = h.Get<Animator>("Arm");
+    ASSERT_TRUE(anim);
+    h.Seconds(0.75f);
+    EXPECT_EQ(anim->fadingClip(), nullptr) << "the first clip cuts in";
+    EXPECT_FLOAT_EQ(anim->blendWeight(), 1);
+
+    const float bendTime = anim->clipTime();
+    anim->SetTrigger("Kill");
+    const double killAt = h.engine->time.time;
+    EXPECT_EQ(anim->currentClipName(), "Lift");
+    ASSERT_NE(anim->fadingClip(), nullptr);
+    EXPECT_FLOAT_EQ(anim->blendWeight(), 0);
+    // Half-way through the fade the pose is half the old clip's and half the new one's.
+    h.Frames(15);  // set between frames, the new clip plays from the next: 0.25 s
+    EXPECT_NEAR(anim->blendWeight(), 0.5f, 1e-3f);
+    EXPECT_NEAR(anim->fadingClipTime(), std::fmod(bendTime + 0.25f, 1.0f), 1e-3f) << "the old clip plays on";
+    ModelPose bend = RestPose(*m), lift = RestPose(*m);
+    SampleClip(*m->FindClip("Bend"), anim->fadingClipTime(), bend);
+    SampleClip(*m->FindClip("Lift"), anim->clipTime(), lift);
+    BlendPose(bend, lift, anim->blendWeight());
+    const ModelPose shown = PoseFor(*m, anim);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_NEAR(glm::distance(shown[i].translation, bend[i].translation), 0, 1e-5f);
+        EXPECT_NEAR(std::abs(glm::dot(shown[i].rotation, bend[i].rotation)), 1, 1e-5f);
+    }
+    h.Seconds(0.3f);
+    EXPECT_EQ(anim->fadingClip(), nullptr);
+    EXPECT_FLOAT_EQ(anim->blendWeight(), 1);
+
+    // The faded-out loop ran no more events; the new clip's end event came 2 s after the trigger, once.
+    h.Seconds(2);
+    const auto* p = h.Get<AnimEventProbe>("Probe");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->marks, (std::vector<int>{1, 2}));
+    EXPECT_NEAR(p->times.back() - killAt, 2.0, 1.5 / 60);
 }
 
 }  // namespace
