@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/animation/Animator.h"
+#include "platform/animation/Skeleton.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
@@ -18,6 +20,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshGen.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
@@ -56,6 +60,19 @@ struct GLRenderer::Draw {
     GLuint texture;
     float tiling;
     bool unlit;
+    int joints = -1;           // this frame's joint list of a skinned part; -1: not skinned
+    glm::mat4 lightBox{0.0f};  // the unit cube through it holds the part, for its lights; zero: `model`
+};
+
+struct GLRenderer::GpuModel {
+    struct Part {
+        GpuMesh mesh;
+        int material = -1;
+        Vec3 boundsMin{0}, boundsMax{0};
+    };
+    std::vector<std::vector<Part>> meshes;
+    std::vector<GLuint> textures;  // one per image; 0 where it did not decode
+    std::shared_ptr<const Model> model;
 };
 
 struct GLRenderer::LightData {
@@ -158,6 +175,16 @@ GLRenderer::GLRenderer() = default;
 
 GLRenderer::~GLRenderer() {
     prefetch_.reset();
+    for (auto& [k, g] : gpuModels_) {
+        for (auto& mesh : g->meshes)
+            for (auto& part : mesh) {
+                glDeleteVertexArrays(1, &part.mesh.vao);
+                glDeleteBuffers(1, &part.mesh.vbo);
+                glDeleteBuffers(1, &part.mesh.ebo);
+            }
+        for (GLuint t : g->textures)
+            if (t) glDeleteTextures(1, &t);
+    }
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(1, &m->vbo);
@@ -183,6 +210,7 @@ bool GLRenderer::Init(const std::string& assetsDir, bool gles, std::string& erro
         const char* name;
     } passes[] = {
         {scene_, SceneVertexShader(gles), SceneFragmentShader(gles), "scene"},
+        {skinned_, SceneVertexShader(gles, true), SceneFragmentShader(gles), "skinned"},
         {particle_, ParticleVertexShader(gles), ParticleFragmentShader(gles), "particle"},
         {post_, PostVertexShader(gles), PostFragmentShader(gles), "post"},
         {ui_, UIVertexShader(gles), UIFragmentShader(gles), "ui"},
@@ -204,6 +232,7 @@ bool GLRenderer::Init(const std::string& assetsDir, bool gles, std::string& erro
     white_ = Upload(white, true, false);
     recipes_.LoadFolder(assetsDir + "/textures", nullptr);
     props_.LoadFolder(assetsDir + "/props", nullptr);
+    models_ = std::make_unique<ModelCache>(assetsDir);
     // The UI atlas: the glyphs on top as white with their coverage for alpha (what the text colour
     // multiplies), then rows of icon slots, the first of them white for plain rectangles.
     Pixels atlas;
@@ -462,6 +491,103 @@ void GLRenderer::CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>
     add("box", glm::mat4(1), mat.color, mat.texture, mat.seed, mat.emissive);
 }
 
+const GLRenderer::GpuModel& GLRenderer::UploadModel(const std::shared_ptr<const Model>& model) {
+    auto& slot = gpuModels_[model.get()];
+    if (slot) return *slot;
+    slot = std::make_unique<GpuModel>();
+    GpuModel& g = *slot;
+    g.model = model;
+    for (const Pixels& px : model->images) g.textures.push_back(px.width > 0 ? Upload(px, true, true) : 0);
+    for (const auto& mesh : model->meshes) {
+        auto& parts = g.meshes.emplace_back();
+        for (const ModelPrimitive& prim : mesh) {
+            GpuModel::Part& part = parts.emplace_back();
+            part.material = prim.material;
+            part.boundsMin = prim.boundsMin;
+            part.boundsMax = prim.boundsMax;
+            GpuMesh& m = part.mesh;
+            m.count = static_cast<GLsizei>(prim.indices.size());
+            m.twoSided =
+                prim.material >= 0 && model->materials[static_cast<size_t>(prim.material)].doubleSided;
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vbo);
+            glGenBuffers(1, &m.ebo);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(prim.vertices.size() * sizeof(ModelVertex)),
+                         prim.vertices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(prim.indices.size() * sizeof(uint32_t)), prim.indices.data(),
+                         GL_STATIC_DRAW);
+            const struct {
+                GLuint location;
+                GLint size;
+                size_t offset;
+            } attrs[] = {{0, 3, offsetof(ModelVertex, position)},
+                         {1, 3, offsetof(ModelVertex, normal)},
+                         {2, 2, offsetof(ModelVertex, uv)},
+                         {3, 4, offsetof(ModelVertex, joints)},
+                         {4, 4, offsetof(ModelVertex, weights)}};
+            for (const auto& a : attrs) {
+                glEnableVertexAttribArray(a.location);
+                glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                                      reinterpret_cast<void*>(a.offset));
+            }
+        }
+    }
+    glBindVertexArray(0);
+    return g;
+}
+
+void GLRenderer::CollectModelDraws(Engine& engine, ModelRenderer& r, std::vector<Draw>& out) {
+    std::string error;
+    const std::shared_ptr<const Model> model = models_ ? models_->Get(r.model, error) : nullptr;
+    if (!model) {
+        if (!warned_["model:" + r.model])
+            engine.log.Warning("ModelRenderer: cannot draw '" + r.gameObject().Path() + "' in scene '" +
+                               r.gameObject().scene().name() + "': " + error);
+        warned_["model:" + r.model] = true;
+        return;
+    }
+    const GpuModel& g = UploadModel(model);
+    const glm::mat4 world = r.transform().WorldMatrix();
+    const Animator* anim = r.gameObject().GetComponent<Animator>();
+    if (anim && !anim->isActiveAndEnabled()) anim = nullptr;
+    const std::vector<glm::mat4> nodes = NodeMatrices(*model, PoseFor(*model, anim));
+    const bool unlit = !r.receiveLight;
+    for (size_t n = 0; n < model->nodes.size(); ++n) {
+        const ModelNode& node = model->nodes[n];
+        if (node.mesh < 0 || nodes.empty()) continue;
+        // A skinned mesh goes where its joints take it; its own node's placement does not count.
+        int palette = -1;
+        if (node.skin >= 0) {
+            palette = static_cast<int>(palettes_.size());
+            palettes_.push_back(JointMatrices(*model, node.skin, nodes));
+        }
+        const glm::mat4 m = palette >= 0 ? world : world * nodes[n];
+        for (const GpuModel::Part& part : g.meshes[static_cast<size_t>(node.mesh)]) {
+            Vec4 color = r.color;
+            Vec3 emissive(0);
+            GLuint tex = white_;
+            if (part.material >= 0) {
+                const ModelMaterial& mat = model->materials[static_cast<size_t>(part.material)];
+                color *= mat.baseColor;
+                emissive = mat.emissive;
+                if (mat.image >= 0 && g.textures[static_cast<size_t>(mat.image)])
+                    tex = g.textures[static_cast<size_t>(mat.image)];
+            }
+            // A posed skin reaches beyond its bind pose: a raised arm, a lunge.
+            const float margin = palette >= 0 ? 0.35f : 0.0f;
+            const Vec3 lo = part.boundsMin - margin, hi = part.boundsMax + margin;
+            const glm::mat4 box = m * glm::translate(glm::mat4(1), (lo + hi) * 0.5f) *
+                                  glm::scale(glm::mat4(1), glm::max(hi - lo, 1e-3f));
+            out.push_back({&part.mesh, m, Bounds::OfUnitCube(box), Vec3(1), color, emissive, tex, 1.0f, unlit,
+                           palette, box});
+        }
+    }
+}
+
 void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     EnsureTarget(size);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -506,10 +632,14 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     if (lights.size() > static_cast<size_t>(kMaxLights)) lights.resize(kMaxLights);
 
     std::vector<Draw> draws;
+    palettes_.clear();
     for (Scene* s : engine.scenes())
-        for (GameObject* o : s->Objects())
+        for (GameObject* o : s->Objects()) {
             if (auto* r = o->GetComponent<MeshRenderer>(); r && r->isActiveAndEnabled())
                 CollectDraws(engine, *r, draws);
+            if (auto* m = o->GetComponent<ModelRenderer>(); m && m->isActiveAndEnabled())
+                CollectModelDraws(engine, *m, draws);
+        }
     figures_.ForgetUnposed(engine.time.frameCount);
     // The software rasteriser pays for every part sent and every pixel shaded: parts out of view stay
     // home, and near ones go first so that the depth test spares the lighting of what they hide.
@@ -523,24 +653,39 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     for (const LightData& l : lights)
         reach.push_back({Vec3(l.position), l.position.w, std::max({l.color.x, l.color.y, l.color.z})});
 
-    Program& p = *scene_;
-    glUseProgram(p.id);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
-    glUniformMatrix4fv(p["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform2f(p["u_snapGrid"], size.width * 0.5f, size.height * 0.5f);
-    glUniform3f(p["u_ambient"], 0.045f, 0.045f, 0.055f);
-    glUniform3fv(p["u_cameraPos"], 1, glm::value_ptr(eye));
-    glUniform4f(p["u_fog"], clear.x, clear.y, clear.z, fog ? std::max(settings->fogDensity, 0.0f) : 0.0f);
-    glUniform1i(p["u_texture"], 0);
     glActiveTexture(GL_TEXTURE0);
-    const GLint uModel = p["u_model"], uNormal = p["u_normalMatrix"], uUvScale = p["u_uvScale"],
-                uWorldUV = p["u_worldUV"], uTiling = p["u_tiling"], uColor = p["u_color"],
-                uEmissive = p["u_emissive"], uUnlit = p["u_unlit"], uLightCount = p["u_lightCount"],
-                uLightPos = p["u_lightPos[0]"], uLightDir = p["u_lightDir[0]"],
-                uLightColor = p["u_lightColor[0]"];
+    // The skinned parts use the scene's program with the joints added; each gets the frame's uniforms the
+    // first time it is bound.
+    bool frameSet[2] = {false, false};
+    GLint uModel = -1, uNormal = -1, uUvScale = -1, uWorldUV = -1, uTiling = -1, uColor = -1, uEmissive = -1,
+          uUnlit = -1, uLightCount = -1, uLightPos = -1, uLightDir = -1, uLightColor = -1, uJoints = -1;
+    int bound = -1;
+    auto bind = [&](int skinned) {
+        if (bound == skinned) return;
+        bound = skinned;
+        Program& p = skinned ? *skinned_ : *scene_;
+        glUseProgram(p.id);
+        if (!frameSet[skinned]) {
+            frameSet[skinned] = true;
+            glUniformMatrix4fv(p["u_viewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform2f(p["u_snapGrid"], size.width * 0.5f, size.height * 0.5f);
+            glUniform3f(p["u_ambient"], 0.045f, 0.045f, 0.055f);
+            glUniform3fv(p["u_cameraPos"], 1, glm::value_ptr(eye));
+            glUniform4f(p["u_fog"], clear.x, clear.y, clear.z,
+                        fog ? std::max(settings->fogDensity, 0.0f) : 0.0f);
+            glUniform1i(p["u_texture"], 0);
+        }
+        uModel = p["u_model"], uNormal = p["u_normalMatrix"], uUvScale = p["u_uvScale"],
+        uWorldUV = p["u_worldUV"], uTiling = p["u_tiling"], uColor = p["u_color"],
+        uEmissive = p["u_emissive"], uUnlit = p["u_unlit"], uLightCount = p["u_lightCount"],
+        uLightPos = p["u_lightPos[0]"], uLightDir = p["u_lightDir[0]"], uLightColor = p["u_lightColor[0]"],
+        uJoints = skinned ? p["u_joints[0]"] : -1;
+    };
+    bind(0);
     // Each part gets only the brightest few of the lights that reach it, packed at the front of the arrays:
     // the shader then walks a short list with plain indices.
     Vec4 partPos[kLightsPerPart], partDir[kLightsPerPart];
@@ -548,6 +693,12 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
     // State changes cost the software rasteriser a revalidation: made only when a part needs another.
     int culling = -1;
     for (const Draw& d : draws) {
+        bind(d.joints >= 0 ? 1 : 0);
+        if (d.joints >= 0 && !palettes_[static_cast<size_t>(d.joints)].empty()) {
+            const auto& joints = palettes_[static_cast<size_t>(d.joints)];
+            glUniformMatrix4fv(uJoints, static_cast<GLsizei>(joints.size()), GL_FALSE,
+                               glm::value_ptr(joints[0]));
+        }
         if (culling != (d.mesh->twoSided ? 0 : 1)) {
             culling = d.mesh->twoSided ? 0 : 1;
             if (culling)
@@ -565,7 +716,8 @@ void GLRenderer::DrawScene(Engine& engine, Size2 size) {
         glUniform3fv(uEmissive, 1, glm::value_ptr(d.emissive));
         glUniform1f(uUnlit, d.unlit ? 1.0f : 0.0f);
         if (!d.unlit) {
-            const std::vector<int> reaching = LightsForPart(reach, d.model, kLightsPerPart);
+            const std::vector<int> reaching =
+                LightsForPart(reach, d.lightBox[3][3] != 0 ? d.lightBox : d.model, kLightsPerPart);
             const GLsizei n = static_cast<GLsizei>(reaching.size());
             for (GLsizei i = 0; i < n; ++i) {
                 const LightData& l = lights[static_cast<size_t>(reaching[static_cast<size_t>(i)])];

@@ -18,6 +18,9 @@ namespace eng {
 class DevOverlay;
 class TexturePrefetch;
 class MeshRenderer;
+class ModelRenderer;
+class ModelCache;
+struct Model;
 struct Material;
 struct MeshData;
 
@@ -58,6 +61,7 @@ private:
     struct Program;
     struct Draw;
     struct LightData;
+    struct GpuModel;
 
     const GpuMesh& Mesh(const std::string& primitive);
     unsigned Texture(const std::string& recipe, int seed, Log& log, const MeshRenderer* asker = nullptr);
@@ -67,6 +71,9 @@ private:
     void EnsureTarget(Size2 size);
     void DrawScene(Engine& engine, Size2 size);
     void CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>& out);
+    /// A model's parts, posed by the object's animator; its file read and uploaded on first sight.
+    void CollectModelDraws(Engine& engine, ModelRenderer& r, std::vector<Draw>& out);
+    const GpuModel& UploadModel(const std::shared_ptr<const Model>& model);
     void DrawParticles(Engine& engine, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
     /// The post effect at the internal size, then scaled up over `shown` (screen pixels) only.
     void DrawPost(Engine& engine, const Rect& viewport, Size2 size, const std::vector<Rect>& shown);
@@ -77,7 +84,10 @@ private:
     int outW_ = 1280, outH_ = 720;
     const GameObject* focused_ = nullptr;
     const DevOverlay* overlay_ = nullptr;
-    std::unique_ptr<Program> scene_, particle_, post_, ui_, copy_;
+    std::unique_ptr<Program> scene_, skinned_, particle_, post_, ui_, copy_;
+    std::unique_ptr<ModelCache> models_;
+    std::map<const Model*, std::unique_ptr<GpuModel>> gpuModels_;
+    std::vector<std::vector<glm::mat4>> palettes_;  // this frame's joint matrices, one list per skinned part
     std::map<std::string, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, unsigned> textures_;
     std::map<std::string, Vec4> icons_;

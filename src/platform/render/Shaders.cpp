@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/render/Model.h"
+
 namespace eng {
 
 namespace {
@@ -12,11 +14,18 @@ std::string Header(bool es) {
 
 }  // namespace
 
-std::string SceneVertexShader(bool es) {
-    return Header(es) + R"(
+std::string SceneVertexShader(bool es, bool skinned) {
+    const std::string skin =
+        skinned ? fmt::format("#define SKINNED\n#define MAX_JOINTS {}\n", kMaxModelJoints) : "";
+    return Header(es) + skin + R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+#ifdef SKINNED
+layout(location = 3) in vec4 a_joints;
+layout(location = 4) in vec4 a_weights;
+uniform mat4 u_joints[MAX_JOINTS];
+#endif
 uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
@@ -28,11 +37,20 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec3 position = a_position;
+    vec3 normal = a_normal;
+#ifdef SKINNED
+    // At most four joints a vertex, their weights summing to one.
+    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+    position = (skin * vec4(a_position, 1.0)).xyz;
+    normal = mat3(skin) * a_normal;
+#endif
+    vec4 world = u_model * vec4(position, 1.0);
     v_world = world.xyz;
-    v_normal = normalize(u_normalMatrix * a_normal);
-    vec3 p = a_position * u_uvScale;
-    vec3 n = abs(a_normal);
+    v_normal = normalize(u_normalMatrix * normal);
+    vec3 p = position * u_uvScale;
+    vec3 n = abs(normal);
     vec2 laid = n.x > n.y && n.x > n.z ? p.zy : (n.y > n.z ? p.xz : p.xy);
     v_uv = mix(a_uv, laid, u_worldUV) * u_tiling;
     vec4 clip = u_viewProj * world;

@@ -10,7 +10,8 @@ inline constexpr int kLightsPerPart = 3;
 
 /// The GLSL of each pass, written to the subset shared by desktop GL 3.3 and GLES 3.0; `es` picks the
 /// version line and precision header.
-std::string SceneVertexShader(bool es);
+/// `skinned`: the variant for skinned models, which moves each vertex by up to four joint matrices.
+std::string SceneVertexShader(bool es, bool skinned = false);
 std::string SceneFragmentShader(bool es);
 std::string ParticleVertexShader(bool es);
 std::string ParticleFragmentShader(bool es);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/animation/Animator.h"
 #include "platform/camera/RetroEffect.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -271,6 +272,71 @@ TEST(RenderSmoke, TheGLES3ShadersCompileAndDraw) {
     const Measure m = Of(d.renderer.ReadPixels());
     EXPECT_GT(m.mean, 3);
     EXPECT_GT(m.max, 60);
+}
+
+// The textured crate full-bright on the left, the skinned arm on the right posed by its animator, a bad
+// model between them; the camera 4 m back looking ahead.
+std::string ModelScene() {
+    const std::string crate = test::FixturePath("models/crate.glb"),
+                      arm = test::FixturePath("models/arm.glb");
+    return R"({"name": "models", "objects": [
+  {"name": "Eye", "tag": "MainCamera", "position": [0, 1.2, -4], "components": [{"type": "Camera", "fieldOfView": 60}]},
+  {"name": "Crate", "position": [-1, -1, 0], "rotation": [0, 0, 0], "components": [
+    {"type": "ModelRenderer", "model": ")" +
+           crate + R"(", "color": [1.2, 1.2, 1.2, 1], "receiveLight": false}]},
+  {"name": "Broken", "components": [{"type": "ModelRenderer", "model": "assets/models/not_there.glb"}]},
+  {"name": "Arm", "position": [0.8, 0, 0], "components": [
+    {"type": "ModelRenderer", "model": ")" +
+           arm + R"(", "receiveLight": false},
+    {"type": "Animator", "clips": [{"name": "Bend", "length": 1}], "triggers": [{"name": "Bend", "clip": "Bend"}]}]}
+]})";
+}
+
+// Bright pixels in a share of the picture (x0..x1, y0..y1 from the top left) and the rightmost column
+// holding one.
+struct Lit {
+    int count = 0, red = 0, blue = 0, rightmost = -1;
+};
+Lit LitIn(const Pixels& px, float x0, float x1, float y0, float y1) {
+    Lit l;
+    for (int y = static_cast<int>(y0 * px.height); y < static_cast<int>(y1 * px.height); ++y)
+        for (int x = static_cast<int>(x0 * px.width); x < static_cast<int>(x1 * px.width); ++x) {
+            const uint8_t* c = &px.rgba[(static_cast<size_t>(y) * px.width + x) * 4];
+            if (c[0] + c[1] + c[2] < 90) continue;
+            ++l.count;
+            l.red += c[0] > 100 && c[1] < 60 && c[2] < 60;
+            l.blue += c[2] > 100 && c[0] < 60 && c[1] < 60;
+            l.rightmost = std::max(l.rightmost, x);
+        }
+    return l;
+}
+
+void ModelsAreDrawnAndPosed(bool es) {
+    Drawn d(es);
+    if (!d.gl.ok()) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+    const std::string scene = ModelScene();
+    ASSERT_EQ(d.Open(scene.c_str()), "");
+    d.h.Frames(2);
+    const Pixels rest = d.renderer.ReadPixels();
+    const Lit crate = LitIn(rest, 0, 0.5f, 0, 1);
+    EXPECT_GT(crate.red, 100) << "the crate's texture shows its red texel";
+    EXPECT_GT(crate.blue, 100) << "and its blue one";
+    const Lit armRest = LitIn(rest, 0.5f, 1, 0, 1);
+    EXPECT_GT(armRest.count, 30) << "the arm stands upright";
+    EXPECT_TRUE(d.h.logs->Contains("ModelRenderer: cannot draw 'Broken'"));
+    EXPECT_TRUE(d.h.logs->Contains("not_there.glb"));
+
+    d.h.Get<Animator>("Arm")->SetTrigger("Bend");
+    d.h.Seconds(1.2f);
+    const Lit armBent = LitIn(d.renderer.ReadPixels(), 0.5f, 1, 0, 1);
+    EXPECT_GT(armBent.rightmost, armRest.rightmost + 20) << "bent, the forearm reaches out to the right";
+}
+
+TEST(RenderSmoke, ModelsDrawTheirTexturesAndSkinnedMeshesFollowTheirClips) {
+    ModelsAreDrawnAndPosed(false);
+}
+TEST(RenderSmoke, ModelsDrawTheirTexturesAndSkinnedMeshesFollowTheirClipsOnGLES3) {
+    ModelsAreDrawnAndPosed(true);
 }
 
 }  // namespace
