@@ -88,7 +88,7 @@ he_screenshot(cinematic
 he_screenshot(chase
   not-black
   detail 0.44 0.38 0.12 0.4 6        # the killer in the middle of the hall
-  brighter-than house 0.46 0.42 0.08 0.3)
+  brighter-than house 0.47 0.42 0.06 0.12)  # its head and chest
 he_screenshot(gameover
   not-black
   detail 0.33 0.26 0.34 0.14 12      # "Game over"

@@ -411,15 +411,16 @@ void KillerAgent::Animate() {
     anim->speed = currentAnimSpeed();
     if (playingClip_ == attackAnimation && !anim->finished()) return;
     const bool moving = agent_ && glm::length(Flat(agent_->velocity())) > 0.1f;
-    const std::string& want =
-        !moving ? idleAnimation : (state_ == KillerState::Chasing ? runAnimation : walkAnimation);
-    if (want == playingClip_) return;
-    for (auto& c : anim->clips)
-        if (c.name == want) {
-            anim->Play(want);
-            playingClip_ = want;
-            return;
-        }
+    const auto has = [&](const std::string& clip) {
+        return std::any_of(anim->clips.begin(), anim->clips.end(), [&](auto& c) { return c.name == clip; });
+    };
+    // Standing while it searches it looks about, where the animator has a clip for that.
+    const std::string& want = moving ? (state_ == KillerState::Chasing ? runAnimation : walkAnimation)
+                              : state_ == KillerState::Searching && has(searchAnimation) ? searchAnimation
+                                                                                         : idleAnimation;
+    if (want == playingClip_ || !has(want)) return;
+    anim->Play(want);
+    playingClip_ = want;
 }
 
 void KillerAgent::OnUpdate() {
@@ -484,6 +485,7 @@ void KillerAgent::Describe(TypeInfo<KillerAgent>& t) {
         .Field<&KillerAgent::walkAnimation>("walkAnimation")
         .Field<&KillerAgent::runAnimation>("runAnimation")
         .Field<&KillerAgent::attackAnimation>("attackAnimation")
+        .Field<&KillerAgent::searchAnimation>("searchAnimation")
         .Field<&KillerAgent::onTargetDetected>("onTargetDetected")
         .Field<&KillerAgent::onChaseStarted>("onChaseStarted")
         .Field<&KillerAgent::onHit>("onHit")

@@ -87,6 +87,8 @@ public:
     std::string walkAnimation = "Walk";
     std::string runAnimation = "Run";
     std::string attackAnimation = "Attack";
+    /// Played standing still while it searches where it lost the target (idle elsewhere).
+    std::string searchAnimation = "Search";
 
     Binding onTargetDetected;
     Binding onChaseStarted;
