@@ -369,21 +369,32 @@ void KillerAgent::TryAttack(double now, float dt) {
         glm::length(Flat(to)) <= attackRange && std::abs(to.y) <= kAttackHeight && LineOfSight(*t);
     if (inRange && !inRange_) attackReadyAt_ = std::max(attackReadyAt_, now + attackWindup);
     inRange_ = inRange;
-    if (!inRange) return;
+    if (!inRange) {
+        swinging_ = false;
+        return;
+    }
     FaceToward(t->transform.position(), dt);
     auto* health = t->GetComponent<PlayerHealth>();
-    if (now < attackReadyAt_ || (health && health->isDead())) return;
-
-    attackReadyAt_ = now + attackCooldown;
-    ++hits_;
-    if (attackClip && attackSource) attackSource->PlayOneShot(attackClip);
-    if (auto* anim = gameObject().GetComponent<Animator>()) {
+    if (health && health->isDead()) return;
+    // The swing starts so that the clip's blow meets the damage.
+    auto swing = [&] {
+        swinging_ = true;
+        auto* anim = gameObject().GetComponent<Animator>();
+        if (!anim) return;
         for (auto& c : anim->clips)
             if (c.name == attackAnimation) {
                 anim->Play(attackAnimation);
                 playingClip_ = attackAnimation;
             }
-    }
+    };
+    if (!swinging_ && now >= attackReadyAt_ - std::max(attackBlowTime, 0.0f)) swing();
+    if (now < attackReadyAt_) return;
+
+    attackReadyAt_ = now + attackCooldown;
+    ++hits_;
+    if (attackClip && attackSource) attackSource->PlayOneShot(attackClip);
+    if (!swinging_) swing();
+    swinging_ = false;
     // The blow has landed whatever the hit notification does (it may end the chase or take the killer away);
     // only a target that is gone takes no damage.
     const Ref<GameObject> struck(t);
@@ -486,6 +497,7 @@ void KillerAgent::Describe(TypeInfo<KillerAgent>& t) {
         .Field<&KillerAgent::runAnimation>("runAnimation")
         .Field<&KillerAgent::attackAnimation>("attackAnimation")
         .Field<&KillerAgent::searchAnimation>("searchAnimation")
+        .Field<&KillerAgent::attackBlowTime>("attackBlowTime")
         .Field<&KillerAgent::onTargetDetected>("onTargetDetected")
         .Field<&KillerAgent::onChaseStarted>("onChaseStarted")
         .Field<&KillerAgent::onHit>("onHit")

@@ -87,6 +87,8 @@ public:
     std::string walkAnimation = "Walk";
     std::string runAnimation = "Run";
     std::string attackAnimation = "Attack";
+    /// Seconds into the attack clip at which its blow lands: the clip starts that long before the damage.
+    float attackBlowTime = 0;
     /// Played standing still while it searches where it lost the target (idle elsewhere).
     std::string searchAnimation = "Search";
 
@@ -160,6 +162,7 @@ private:
     bool inSight_ = false;
     bool huntPending_ = false;
     bool inRange_ = false;
+    bool swinging_ = false;  // the attack clip started for the coming blow
     bool wanderGoing_ = false;
     float stride_ = 0;
     int hits_ = 0;

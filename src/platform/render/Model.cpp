@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>  // its writer names std::ofstream even without file access
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
