@@ -8,6 +8,4 @@ void ModelRenderer::Describe(TypeInfo<ModelRenderer>& t) {
         .Field<&ModelRenderer::receiveLight>("receiveLight");
 }
 
-HE_REGISTER_COMPONENT(ModelRenderer)
-
 }  // namespace eng

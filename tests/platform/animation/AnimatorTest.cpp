@@ -183,6 +183,7 @@ const char* kFadeScene = R"({"name": "fade", "objects": [
 ]})";
 
 TEST(AnimatorCrossFade, ACrossFadeWeighsTheOldClipOutWhileTheNewClipsEventsKeepTheirTimes) {
+    Registry::Get().AddComponent<AnimEventProbe>("AnimEventProbe");
     std::string error;
     const auto m = LoadModel(test::FixturePath("models/arm.glb"), error);
     ASSERT_TRUE(m) << error;
