@@ -4,6 +4,7 @@
 # Exits non-zero when a target crashed, hung, ran out of memory or failed a check; prints the reproducer.
 #   ./fuzz.sh [SECONDS]            (default 20)
 #   FUZZ_JOBS=4 ./fuzz.sh 60       build jobs; FUZZ_TARGETS="scene prefs" runs only those
+#   FUZZ_BUILD_ONLY=1 ./fuzz.sh     builds the targets and runs none
 # A reproducer replays with: build/fuzz/fuzz_<target> <file>. Inputs a run finds stay in build/fuzz/runs.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,6 +29,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$CXX_COMPILER" -DCMAKE_BUI
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 built=$(date +%s)
 echo "fuzz: build took $((built - start)) s"
+# FUZZ_BUILD_ONLY=1 builds the targets and stops (./test.sh builds them beside its other builds).
+[ -n "${FUZZ_BUILD_ONLY:-}" ] && exit 0
 
 runs="$build/runs"
 pids=()

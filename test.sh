@@ -16,13 +16,32 @@ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHE_UNITY=
 cmake --build build/debug -j "$jobs"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHE_SANITIZE=ON -DHE_UNITY=ON \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1" >/dev/null
-cmake --build build/asan -j "$jobs"
-# The web build, its toolchain installed where missing: the browser tests and the node runner's script
-# comparisons in the ctest runs below load it.
-JOBS=$jobs tools/web.sh || status=1
+# The web build (its toolchain installed where missing), whose browser tests and node runner's script
+# comparisons the ctest runs below load, and the fuzzers' build (clang's libFuzzer) go alongside the
+# sanitizer build: each ends in long single-threaded steps (its last units, its links, the page's optimiser
+# and compression) whose idle cores the others fill. Their logs follow once all three are done.
+JOBS=$jobs tools/web.sh >build/web.log 2>&1 &
+web=$!
+fuzzbuild=""
+if [ -x ./fuzz.sh ]; then
+    FUZZ_BUILD_ONLY=1 ./fuzz.sh >build/fuzz-build.log 2>&1 &
+    fuzzbuild=$!
+fi
+asan=0
+cmake --build build/asan -j "$jobs" || asan=1
+wait $web || status=1
+cat build/web.log
+fuzz=1
+if [ -n "$fuzzbuild" ]; then
+    wait "$fuzzbuild" || fuzz=0
+    cat build/fuzz-build.log
+fi
+[ $asan = 0 ] || exit 1
 (cd build/debug && ctest --output-on-failure -j "$jobs") || status=1
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs") || status=1
-# The fuzzers get a short run of their own (their build uses clang's libFuzzer).
-if [ -x ./fuzz.sh ]; then ./fuzz.sh "${FUZZ_SECONDS:-20}" || status=1; fi
+# The fuzzers get a short run of their own, on a quiet machine.
+if [ -n "$fuzzbuild" ]; then
+    if [ $fuzz = 1 ]; then ./fuzz.sh "${FUZZ_SECONDS:-20}" || status=1; else status=1; fi
+fi
 exit $status
