@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/WindowRun.h"
-#include "platform/engine/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 
 namespace app {
 
