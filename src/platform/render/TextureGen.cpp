@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <glm/gtc/noise.hpp>
+
 #include "platform/core/DataFile.h"
 #include "platform/core/Log.h"
 
@@ -34,19 +36,12 @@ int Wrap(int i, int n) {
     return ((i % n) + n) % n;
 }
 
-float Smooth(float t) {
-    return t * t * (3 - 2 * t);
-}
-
-// Value noise on a px-by-py lattice that wraps at the unit square.
+// Gradient noise (glm's periodic Perlin) on a px-by-py lattice that wraps at the unit square, in [0, 1];
+// each seed reads its own slice of the field.
 float Noise2(float u, float v, int px, int py, uint32_t seed) {
-    const float x = u * px, y = v * py;
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = Smooth(x - x0), fy = Smooth(y - y0);
-    auto at = [&](int i, int j) { return Hash01(Wrap(i, px), Wrap(j, py), seed); };
-    const float a = Lerp(at(x0, y0), at(x0 + 1, y0), fx);
-    const float b = Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx);
-    return Lerp(a, b, fy);
+    const float slice = static_cast<float>(seed % 4096u) * 0.618f + 0.31f;
+    const float n = glm::perlin(Vec3(u * px, v * py, slice), Vec3(px, py, 8192));
+    return std::clamp(0.5f + 0.5f * n, 0.0f, 1.0f);
 }
 
 float Fbm2(float u, float v, int px, int py, int octaves, uint32_t seed) {
