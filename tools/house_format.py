@@ -24,6 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_format import dumps  # noqa: E402
+from scene_tree import expand_new  # noqa: E402
 
 # Hand copies that become prefabs: name -> a pattern for the paths of the copies.
 GROUPS = {
@@ -67,62 +68,6 @@ def expand_old(obj, templates):
     if "children" in o:
         o["children"] = [expand_old(c, templates) for c in o["children"]]
     return o
-
-
-# ---- the new format, expanded (the loader's rules) ---------------------------------------------------
-
-def merged(base, patch):
-    if not isinstance(base, dict) or not isinstance(patch, dict):
-        return copy.deepcopy(patch)
-    out = copy.deepcopy(base)
-    for k, v in patch.items():
-        out[k] = merged(out[k], v) if k in out else copy.deepcopy(v)
-    return out
-
-
-def resolve(node, prefabs):
-    """The levels an object is built from: its prefab's, deepest first, then its own."""
-    chain = [node]
-    while "prefab" in chain[0]:
-        chain.insert(0, prefabs[chain[0]["prefab"]])
-    return chain
-
-
-def build(layers, prefabs):
-    out, comps, kids = {}, [], []
-    for layer in layers:
-        for k in ("name", "tag", "layer", "active", "position", "rotation", "scale"):
-            if k in layer:
-                out[k] = copy.deepcopy(layer[k])
-        for ctype, fields in layer.get("override", {}).items():
-            hit = [c for c in comps if c["type"] == ctype]
-            if not hit:
-                fail(f"the override of {ctype} on {out.get('name')} has nothing to patch")
-            for c in hit:
-                for f, v in fields.items():
-                    c[f] = merged(c[f], v) if f in c else copy.deepcopy(v)
-        comps += [copy.deepcopy(c) for c in layer.get("components", [])]
-        lower = len(kids)
-        used = [False] * lower
-        for ch in layer.get("children", []):
-            chain = resolve(ch, prefabs)
-            name = next((lv["name"] for lv in reversed(chain) if "name" in lv), "")
-            for i in range(lower):
-                if not used[i] and kids[i][0] == name:
-                    used[i] = True
-                    kids[i][1].extend(chain)
-                    break
-            else:
-                kids.append((name, chain))
-    if comps:
-        out["components"] = comps
-    if kids:
-        out["children"] = [build(chain, prefabs) for _, chain in kids]
-    return out
-
-
-def expand_new(obj, prefabs):
-    return build(resolve(obj, prefabs), prefabs)
 
 
 def strip(o):

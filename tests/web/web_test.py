@@ -47,6 +47,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from picture import Picture, changed_share  # noqa: E402
 import web_serve  # noqa: E402
+from scene_tree import load_scene  # noqa: E402
 
 
 class Failure(Exception):
@@ -67,8 +68,7 @@ class Layout:
     def __init__(self):
         self.scenes = {}
         for name in ("loading", "mainmenu", "gameplay"):
-            with open(os.path.join(ROOT, "scenes", name + ".json")) as f:
-                self.scenes[name] = json.load(f)
+            self.scenes[name] = load_scene(os.path.join(ROOT, "scenes", name + ".json"))
 
     def rect(self, scene, path):
         objects = self.scenes[scene]["objects"]

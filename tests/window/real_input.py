@@ -22,6 +22,8 @@ import zlib
 W, H = 1280, 720
 SKIP = 77
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from scene_tree import load_scene  # noqa: E402
 
 # How far a drag turns the view: CameraLook's sensitivity (2) times TouchLookArea's dragScale (0.1) degrees
 # per look pixel, a 540th of the screen's shorter side (the 720 of this window, whatever the quality).
@@ -294,8 +296,7 @@ def check(ok, what):
 
 
 def play(s):
-    with open(os.path.join(ROOT, "scenes", "gameplay.json")) as f:
-        scene = json.load(f)
+    scene = load_scene(os.path.join(ROOT, "scenes", "gameplay.json"))
     start = scene_position(scene, "Player")
     eye = scene_position(scene, "Player/PlayerCamera")
     key = scene_position(scene, "House/Key")
