@@ -26,7 +26,8 @@ struct MeshData;
 
 /// The OpenGL renderer: the scene at a low internal resolution with lamp, candle, fire and flashlight
 /// lighting and fog, particles, then the retro post effect scaled up to the window, then the UI. Needs a
-/// current GL 3.3 core (or GLES 3) context for its whole life.
+/// current GL 3.3 core (or GLES 3) context for its whole life. One file per concern: GLRenderer (life and
+/// frame), GLResources, GLScenePass, GLParticles, GLPost, GLUIPass; GLRendererParts.h holds what they share.
 class GLRenderer final : public FrameRenderer {
 public:
     GLRenderer();
