@@ -242,7 +242,7 @@ TEST(TipTexts, EveryTipHasItsTextInEachLanguage) {
     };
     const size_t before = keys.size();
     rooms(nlohmann::json::parse(house));
-    EXPECT_EQ(keys.size() - before, 14u) << "nine rooms and five steps named with their rooms";
+    EXPECT_EQ(keys.size() - before, 18u) << "nine rooms and nine steps named with their rooms";
     for (const char* lang : {"en", "es"}) {
         SCOPED_TRACE(lang);
         std::ifstream in(std::string(HE_SOURCE_DIR) + "/assets/localization/" + lang + ".json");
