@@ -387,7 +387,10 @@ void KillerAgent::TryAttack(double now, float dt) {
                 playingClip_ = attackAnimation;
             }
     };
-    if (!swinging_ && now >= attackReadyAt_ - std::max(attackBlowTime, 0.0f)) swing();
+    // The clip reaches its blow after attackBlowTime of its own time, at the rate the animator plays it.
+    const float rate = currentAnimSpeed();
+    const double lead = rate > 0 ? std::max(attackBlowTime, 0.0f) / rate : 0.0;
+    if (!swinging_ && now >= attackReadyAt_ - lead) swing();
     if (now < attackReadyAt_) return;
 
     attackReadyAt_ = now + attackCooldown;

@@ -87,7 +87,8 @@ public:
     std::string walkAnimation = "Walk";
     std::string runAnimation = "Run";
     std::string attackAnimation = "Attack";
-    /// Seconds into the attack clip at which its blow lands: the clip starts that long before the damage.
+    /// Seconds into the attack clip at which its blow lands: the clip starts so that, at the animator's rate,
+    /// the blow meets the damage (or as soon as the killer closes in, if that is later).
     float attackBlowTime = 0;
     /// Played standing still while it searches where it lost the target (idle elsewhere).
     std::string searchAnimation = "Search";

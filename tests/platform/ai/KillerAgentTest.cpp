@@ -521,6 +521,30 @@ TEST(KillerAgentTest, AnAnimatorOnItsObjectPlaysItsPaceAtItsRate) {
     EXPECT_FLOAT_EQ(anim->speed, house.killer->nonCombatWalkAnimSpeed);
 }
 
+// The attack clip's blow, 0.4 s into it, is shown as the damage lands, at the rate the chase plays clips.
+TEST(KillerAgentTest, TheAttackClipStartsSoThatItsBlowMeetsTheDamage) {
+    House house(5, [](json& k) {
+        k["components"].push_back(json::parse(R"({"type": "Animator", "clips": [
+            {"name": "Idle", "length": 2, "loop": true}, {"name": "Run", "length": 0.6, "loop": true},
+            {"name": "Attack", "length": 0.9}]})"));
+        Fields(k)["attackBlowTime"] = 0.4;
+        Fields(k)["attackWindup"] = 1.0;
+        Fields(k)["combatRunAnimSpeed"] = 1.6;
+    });
+    auto* anim = house.killer->gameObject().GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+    house.Hunt();
+    std::vector<float> atHit;
+    ASSERT_TRUE(house.RunUntil(
+        [&] {
+            if (house.probe->hits.size() > atHit.size())
+                atHit.push_back(anim->currentClipName() == "Attack" ? anim->clipTime() : -1);
+            return atHit.size() == 2;
+        },
+        8));
+    for (float t : atHit) EXPECT_NEAR(t, 0.4f, 2.5f / 60 * 1.6f) << "the clip's time as the blow lands";
+}
+
 TEST(PlayerHealthTest, DamageClampsAtZeroAndNotifiesOncePerHit) {
     House house;
     auto* hp = house.health;
