@@ -21,9 +21,16 @@ set(HE_SIM_PYTHON python3)
 if(Python3_Interpreter_FOUND)
   set(HE_SIM_PYTHON ${Python3_EXECUTABLE})
 endif()
+# The sanitizer build, where a play costs twenty times as much, plays one seed a level and leaves the
+# curve's checks (a seed played twice alike, seeds that differ, a hide, an escape) to the normal build: what
+# it looks for is a fault in the simulated player or the game it plays, which every level's play reaches.
+set(_sim_args --seeds 3 --jobs 3 --check)
+if(HE_SANITIZE)
+  set(_sim_args --seeds 1 --jobs 3)
+endif()
 add_test(NAME sim.curve_short
   COMMAND ${HE_SIM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/difficulty_curve.py --bin $<TARGET_FILE:house-escape>
-          --seeds 3 --jobs 3 --check
+          ${_sim_args}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 add_custom_target(difficulty_curve
   COMMAND ${HE_SIM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/difficulty_curve.py --bin $<TARGET_FILE:house-escape>

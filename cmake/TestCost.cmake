@@ -4,7 +4,7 @@
 # figures are seconds on two cores, the sanitizer build's where it runs the test.
 set(_costs
   web.browser.store 100 web.browser.landscape 45 web.browser.portrait 40 web.browser.install 36
-  web.browser.reload 30 sim.curve_short 105 window.real_input 20 soak.monkey_1 14 soak.monkey_2 12
+  web.browser.reload 30 sim.curve_short 40 window.real_input 20 soak.monkey_1 14 soak.monkey_2 12
   soak.monkey_3 14 soak.monkey_premium 11 screen.house_caught.shot 15 screen.house_walkthrough.shot 12
   screen.death.shot 12 screen.house_escape.shot 10)
 while(_costs)

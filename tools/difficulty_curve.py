@@ -31,7 +31,8 @@ def play(binary, root, route, seed, level, tmp):
         f.write(f"sim-play {seed} {level} {route}\n")
     r = subprocess.run([binary, "--headless", "--quiet", "--script", script, "--fresh-prefs", "--prefs",
                         os.path.join(tmp, f"{level}-{seed}.prefs")], cwd=root, capture_output=True, text=True)
-    for line in r.stderr.splitlines():
+    # A play ends with exit code 0 whichever way it went: another code is a fault (the sanitizers' too).
+    for line in r.stderr.splitlines() if r.returncode == 0 else []:
         m = SUMMARY.search(line)
         if m:
             return m
