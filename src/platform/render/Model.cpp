@@ -35,6 +35,8 @@ namespace {
 
 constexpr long kMaxModelBytes = 16L << 20;
 constexpr int kMaxImageSide = 2048;
+constexpr size_t kMaxElements = size_t{1} << 22;  // far beyond a low-poly model, far below overflow
+constexpr size_t kMaxStride = 256;
 
 bool DecodeImage(tinygltf::Image* image, const int, std::string* err, std::string*, int, int,
                  const unsigned char* bytes, int size, void*) {
@@ -77,6 +79,9 @@ struct Reader {
         const int csize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
         if (comps <= 0 || csize <= 0 || comps < wantComponents || comps > 16)
             return Fail("accessor " + std::to_string(index) + " has the wrong type");
+        // Checked before anything is allocated for it: a file may claim any count.
+        if (a.count > kMaxElements)
+            return Fail("accessor " + std::to_string(index) + " has too many elements");
         out.resize(a.count, Vec4(0));
         if (a.bufferView < 0) return true;  // all zeros
         if (static_cast<size_t>(a.bufferView) >= m.bufferViews.size())
@@ -90,7 +95,8 @@ struct Reader {
         const size_t start = v.byteOffset + a.byteOffset;
         if (a.count > 0) {
             const size_t last = start + stride * (a.count - 1) + elem;
-            if (stride < elem || last > v.byteOffset + v.byteLength || last > data.size() || last < start)
+            if (stride < elem || stride > kMaxStride || last > v.byteOffset + v.byteLength ||
+                last > data.size() || last < start)
                 return Fail("accessor " + std::to_string(index) + " runs past its buffer");
         }
         const int take = std::min(comps, 4);
@@ -116,9 +122,12 @@ struct Reader {
         const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
         const size_t stride = v.byteStride ? v.byteStride : 64;
         const size_t start = v.byteOffset + a.byteOffset;
+        if (a.count > kMaxElements)
+            return Fail("accessor " + std::to_string(index) + " has too many elements");
         if (a.count > 0) {
             const size_t last = start + stride * (a.count - 1) + 64;
-            if (stride < 64 || last > v.byteOffset + v.byteLength || last > data.size())
+            if (stride < 64 || stride > kMaxStride || last > v.byteOffset + v.byteLength ||
+                last > data.size())
                 return Fail("accessor " + std::to_string(index) + " runs past its buffer");
         }
         out.resize(a.count);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "support/TestSupport.h"
@@ -85,6 +86,29 @@ TEST(RenderModel, AFileThatCannotBeReadIsNamedInItsError) {
     EXPECT_EQ(ParseModel("arm-one-joint.glb", bytes, error), nullptr);
     EXPECT_NE(error.find("arm-one-joint.glb"), std::string::npos) << error;
     EXPECT_NE(error.find("joint"), std::string::npos) << error;
+
+    // An accessor claiming billions of elements is refused before anything is allocated for it.
+    std::ifstream again(Fixture("arm.glb"), std::ios::binary);
+    const std::vector<unsigned char> glb((std::istreambuf_iterator<char>(again)), {});
+    uint32_t jsonLength = 0;
+    std::memcpy(&jsonLength, &glb[12], 4);
+    std::string doc(glb.begin() + 20, glb.begin() + 20 + jsonLength);
+    const size_t count = doc.find(R"("count":12)");
+    ASSERT_NE(count, std::string::npos);
+    doc.replace(count, 10, R"("count":4000000000)");
+    while (doc.size() % 4) doc += ' ';
+    std::vector<unsigned char> huge(glb.begin(), glb.begin() + 12);
+    const uint32_t length = static_cast<uint32_t>(doc.size()), json = 0x4E4F534A;
+    huge.insert(huge.end(), reinterpret_cast<const unsigned char*>(&length),
+                reinterpret_cast<const unsigned char*>(&length) + 4);
+    huge.insert(huge.end(), reinterpret_cast<const unsigned char*>(&json),
+                reinterpret_cast<const unsigned char*>(&json) + 4);
+    huge.insert(huge.end(), doc.begin(), doc.end());
+    huge.insert(huge.end(), glb.begin() + 20 + jsonLength, glb.end());
+    const uint32_t total = static_cast<uint32_t>(huge.size());
+    std::memcpy(&huge[8], &total, 4);
+    EXPECT_EQ(ParseModel("arm-huge.glb", huge, error), nullptr);
+    EXPECT_NE(error.find("arm-huge.glb"), std::string::npos) << error;
 }
 
 TEST(RenderModel, TheCacheReadsEachFileOnceAndResolvesSceneAssetPaths) {
