@@ -12,8 +12,9 @@ Session::Session(Config config) : config_(std::move(config)) {}
 
 Session::~Session() = default;
 
-bool Session::ReadScript(std::string& error) {
-    return config_.script.empty() || runner::LoadScript(config_.script, lines_, error);
+eng::Error Session::ReadScript() {
+    if (config_.script.empty()) return {};
+    return runner::LoadScript(config_.script, lines_);
 }
 
 eng::Engine& Session::MakeEngine(const Printer& printer) {
@@ -28,34 +29,35 @@ eng::Engine& Session::MakeEngine(const Printer& printer) {
     return *engine_;
 }
 
-bool Session::LoadFirstScene(std::string& error, const std::function<void()>& beforeScene) {
+eng::Error Session::LoadFirstScene(const std::function<void()>& beforeScene) {
     scenario_.emplace(*engine_, config_.dt, config_.script);
-    std::string ignored;
     for (; next_ < lines_.size() && runner::RunsBeforeTheFirstScene(lines_[next_]); ++next_)
-        scenario_->Run(lines_[next_], ignored);
+        (void)scenario_->Run(lines_[next_]);
     if (beforeScene) beforeScene();
     const int first = config_.scene >= 0 ? config_.scene : 0;
-    return config_.sceneFile.empty() ? engine_->LoadScene(first, &error)
-                                     : engine_->LoadSceneFile(config_.sceneFile, -1, &error);
+    eng::Error error;
+    if (config_.sceneFile.empty() ? engine_->LoadScene(first, &error)
+                                  : engine_->LoadSceneFile(config_.sceneFile, -1, &error))
+        return {};
+    return error;
 }
 
-int Session::PlayScript(std::string& message) {
-    int code = 0;
+runner::Result Session::PlayScript() {
+    runner::Result result;
     const size_t lastExpect = runner::LastExpect(lines_);
     if (lastExpect < next_ || lastExpect == lines_.size()) scenario_->StopKeepingLog();
-    for (; next_ < lines_.size() && code == 0; ++next_) {
+    for (; next_ < lines_.size() && result.code() == 0; ++next_) {
         const std::string& verb = lines_[next_].verb;
         if (engine_->quitRequested() && verb != "expect" && verb != "expect-not" && verb != "dump") continue;
-        code = scenario_->Run(lines_[next_], message);
-        if (code == 0 && !engine_->haltReason().empty()) {
-            code = 1;
-            message = config_.script + ":" + std::to_string(lines_[next_].number) +
-                      ": the game cannot go on: " + engine_->haltReason();
-        }
+        result = scenario_->Run(lines_[next_]);
+        if (result.code() == 0 && !engine_->haltReason().empty())
+            result = {runner::Result::Kind::Failed,
+                      eng::Error(config_.script, lines_[next_].number, "",
+                                 "the game cannot go on: " + engine_->haltReason())};
         if (next_ == lastExpect) scenario_->StopKeepingLog();
     }
     scenario_->StopKeepingLog();
-    return code;
+    return result;
 }
 
 bool Session::WriteDump() const {
@@ -76,26 +78,23 @@ void Session::End() {
 
 int RunHeadless(const Config& config) {
     Session s(config);
-    std::string err;
-    if (!s.ReadScript(err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
+    if (const eng::Error e = s.ReadScript(); e.failed()) {
+        std::fprintf(stderr, "%s\n", e.text().c_str());
         return 2;
     }
     eng::Engine& engine = s.MakeEngine();
-    if (!s.LoadFirstScene(err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
+    if (const eng::Error e = s.LoadFirstScene(); e.failed()) {
+        std::fprintf(stderr, "%s\n", e.text().c_str());
         s.End();
         return 2;
     }
-    std::string msg;
-    int code = s.PlayScript(msg);
-    if (code == 0 && config.seconds > 0) s.scenario().RunSeconds(config.seconds);
-    if (code == 0 && !engine.haltReason().empty()) {
-        code = 1;
-        msg = "the game cannot go on: " + engine.haltReason();
-    }
+    runner::Result r = s.PlayScript();
+    if (r.code() == 0 && config.seconds > 0) s.scenario().RunSeconds(config.seconds);
+    if (r.code() == 0 && !engine.haltReason().empty())
+        r = {runner::Result::Kind::Failed, eng::Error("the game cannot go on: " + engine.haltReason())};
+    int code = r.code();
     if (!s.WriteDump() && code == 0) code = 1;
-    if (code != 0) std::fprintf(stderr, "%s\n", msg.c_str());
+    if (r.code() != 0) std::fprintf(stderr, "%s\n", r.error.text().c_str());
     s.End();
     return code;
 }

@@ -27,18 +27,18 @@ public:
     explicit Session(Config config);
     ~Session();
 
-    /// Reads and checks the script (none: nothing to read); false with the message for stderr in `error`.
-    bool ReadScript(std::string& error);
+    /// Reads and checks the script (none: nothing to read).
+    eng::Error ReadScript();
     /// Builds the engine (its store wiped with freshPrefs) and, unless quiet, the printer: `printer`, or
     /// the standard output.
     eng::Engine& MakeEngine(const Printer& printer = {});
     /// Runs the leading preference lines, then `beforeScene`, then loads the first scene (a file, else
-    /// the configured number, else 0); false with the loader's message in `error`.
-    bool LoadFirstScene(std::string& error, const std::function<void()>& beforeScene = {});
+    /// the configured number, else 0).
+    eng::Error LoadFirstScene(const std::function<void()>& beforeScene = {});
     /// Plays the rest of the script. Once the game quits no frame runs, but what the script expects of the
     /// log still counts; a game that halts fails the line it halted on. The log is no longer kept once
-    /// nothing is left to read it. Returns 0, 1 or 2 as a line does, with "FILE:LINE: message".
-    int PlayScript(std::string& message);
+    /// nothing is left to read it. Ends as the first line that did not run, naming its file and line.
+    runner::Result PlayScript();
     /// Writes the state dump where one was asked for: false when it cannot be written.
     bool WriteDump() const;
     /// Removes the printer and flushes the standard output.

@@ -123,8 +123,8 @@ Sdl::~Sdl() {
 
 bool WindowRun::Open() {
     platform::Prepare();
-    if (std::string err; !session.ReadScript(err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
+    if (const eng::Error e = session.ReadScript(); e.failed()) {
+        std::fprintf(stderr, "%s\n", e.text().c_str());
         exitCode = 2;
         return false;
     }
@@ -162,8 +162,9 @@ bool WindowRun::Open() {
     capture = !o.screenshot.empty() || bench;
     platform::Started(*this);
 
-    if (!session.LoadFirstScene(error, [&] { KeepNativeSize(*engine, outW, outH); })) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (const eng::Error e = session.LoadFirstScene([&] { KeepNativeSize(*engine, outW, outH); });
+        e.failed()) {
+        std::fprintf(stderr, "%s\n", e.text().c_str());
         renderSystem->Attach(nullptr);
         exitCode = 2;
         return false;
@@ -171,10 +172,10 @@ bool WindowRun::Open() {
     // A script played for the picture at its end need not draw every frame on the way there.
     SparseDraw sparse(*renderer, o.drawEvery);
     if (o.drawEvery > 1) renderSystem->Attach(&sparse);
-    std::string msg;
-    exitCode = session.PlayScript(msg);
+    const runner::Result played = session.PlayScript();
+    exitCode = played.code();
     renderSystem->Attach(&*renderer);
-    if (exitCode != 0) std::fprintf(stderr, "%s\n", msg.c_str());
+    if (exitCode != 0) std::fprintf(stderr, "%s\n", played.error.text().c_str());
 
     framesLeft = bench ? o.benchFrames : o.frames;
     last = Clock::now();

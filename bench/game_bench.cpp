@@ -38,8 +38,7 @@ std::unique_ptr<app::Session> Gameplay() {
     c.quiet = true;
     auto s = std::make_unique<app::Session>(c);
     s->MakeEngine();
-    std::string err;
-    if (!s->LoadFirstScene(err)) return nullptr;
+    if (s->LoadFirstScene().failed()) return nullptr;
     return s;
 }
 
@@ -93,8 +92,8 @@ void BM_GameplayLoad(benchmark::State& state) {
     eng::Engine e;
     auto* nav = e.Get<eng::NavMeshWorld>();
     for (auto _ : state) {
-        std::string err;
-        if (!e.LoadScene(2, &err)) return state.SkipWithError(err.c_str());
+        eng::Error err;
+        if (!e.LoadScene(2, &err)) return state.SkipWithError(err.text().c_str());
         nav->EnsureBaked();
         e.Frame(kFrame);
     }
@@ -112,11 +111,12 @@ void BM_WalkthroughPlay(benchmark::State& state) {
     double simulated = 0;
     for (auto _ : state) {
         app::Session play(c);
-        std::string err;
-        if (!play.ReadScript(err)) return state.SkipWithError(err.c_str());
+        if (const eng::Error e = play.ReadScript(); e.failed()) return state.SkipWithError(e.text().c_str());
         play.MakeEngine();
-        if (!play.LoadFirstScene(err)) return state.SkipWithError(err.c_str());
-        if (play.PlayScript(err) != 0) return state.SkipWithError(err.c_str());
+        if (const eng::Error e = play.LoadFirstScene(); e.failed())
+            return state.SkipWithError(e.text().c_str());
+        if (const runner::Result r = play.PlayScript(); r.code() != 0)
+            return state.SkipWithError(r.error.text().c_str());
         simulated += play.engine().time.unscaledTime;
     }
     state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);

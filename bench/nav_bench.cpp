@@ -43,8 +43,7 @@ std::string HouseFile() {
 
 std::unique_ptr<eng::Engine> HouseEngine() {
     auto e = std::make_unique<eng::Engine>();
-    std::string err;
-    if (!e->LoadSceneFile(HouseFile(), 2, &err)) return nullptr;
+    if (!e->LoadSceneFile(HouseFile(), 2)) return nullptr;
     e->Frame(kFrame);
     return e;
 }
@@ -93,8 +92,9 @@ void BakeScene(benchmark::State& state, eng::Engine& e) {
 // The largest shipped scene, whatever it holds today.
 void BM_NavBakeGameplay(benchmark::State& state) {
     eng::Engine e;
-    std::string err;
-    if (!e.LoadScene(2, &err)) return state.SkipWithError(("gameplay scene did not load: " + err).c_str());
+    eng::Error err;
+    if (!e.LoadScene(2, &err))
+        return state.SkipWithError(("gameplay scene did not load: " + err.text()).c_str());
     BakeScene(state, e);
 }
 BENCHMARK(BM_NavBakeGameplay)->Unit(benchmark::kMillisecond);
@@ -155,8 +155,9 @@ void BM_NavOpeningGameplay(benchmark::State& state) {
     const Opening& o = kOpenings[state.range(0)];
     state.SetLabel(o.object);
     eng::Engine e;
-    std::string err;
-    if (!e.LoadScene(2, &err)) return state.SkipWithError(("gameplay scene did not load: " + err).c_str());
+    eng::Error err;
+    if (!e.LoadScene(2, &err))
+        return state.SkipWithError(("gameplay scene did not load: " + err.text()).c_str());
     auto* nav = e.Get<eng::NavMeshWorld>();
     if (!nav->EnsureBaked()) return state.SkipWithError("gameplay scene did not bake");
     eng::GameObject* obj = e.FindObject(o.object);

@@ -14,9 +14,9 @@ namespace {
 // The small test house: 15 colliders (one a dynamic crate) and the player's character collider.
 struct House {
     House() : engine(std::make_unique<eng::Engine>()) {
-        std::string err;
+        eng::Error err;
         if (!engine->LoadSceneFile(std::string(HE_SOURCE_DIR) + "/tests/fixtures/small_house.json", 2, &err))
-            throw std::runtime_error(err);
+            throw std::runtime_error(err.text());
         world = engine->Get<eng::PhysicsWorld>();
         for (int i = 0; i < 120; ++i) engine->Frame(1.0f / 60);  // the crate settles and sleeps
     }

@@ -77,10 +77,9 @@ std::unique_ptr<app::Session> WindowEngine(int width = kWidth, int height = kHei
 
 int RunLines(runner::Scenario& s, const std::string& text) {
     std::vector<runner::ScriptLine> lines;
-    std::string err;
-    if (!runner::ParseScript(text, "bench", lines, err)) return 2;
+    if (runner::ParseScript(text, "bench", lines).failed()) return 2;
     for (const runner::ScriptLine& l : lines)
-        if (const int code = s.Run(l, err); code != 0) return code;
+        if (const int code = s.Run(l).code(); code != 0) return code;
     return 0;
 }
 
@@ -126,8 +125,8 @@ void BM_FrameOfLitBoxes(benchmark::State& state) {
     const std::string text = BoxScene(static_cast<int>(state.range(0)));
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
+    engine.LoadSceneFile(path, 2);
     std::string err;
-    engine.LoadSceneFile(path, 2, &err);
     eng::GLRenderer renderer;
     if (!renderer.Init(engine.options().assetsDir, false, err)) return state.SkipWithError(err.c_str());
     renderer.SetOutputSize(kWidth, kHeight);
@@ -170,12 +169,12 @@ void BM_ChaseWindow(benchmark::State& state) {
     const eng::Vec3 from = killer->transform().position();
     const eng::Vec3 centre{from.x, player->transform.position().y, from.z + 2.0f};
     std::vector<runner::ScriptLine> aim;
-    runner::ParseScript("aim Killer/IdleSound\n", "bench", aim, err);
+    (void)runner::ParseScript("aim Killer/IdleSound\n", "bench", aim);
     float t = 0;
     auto step = [&] {
         t += kFrame;
         player->transform.SetPosition(centre + eng::Vec3(std::sin(t) * 1.5f, 0, std::cos(t) * 1.5f - 1.5f));
-        s.Run(aim[0], err);
+        (void)s.Run(aim[0]);
         e->Frame(kFrame);
         SDL_GL_SwapWindow(gl.window);
         renderer.Finish();
@@ -224,7 +223,7 @@ void BM_GameplayLoadWindow(benchmark::State& state) {
         renderer->SetOutputSize(kWidth, kHeight);
         e->Get<eng::RenderSystem>()->Attach(renderer.get());
         runner::Scenario s(*e, kFrame, "bench");
-        if (!e->LoadScene(0, &err) || RunLines(s, "wait 4\nclick PlayButton\nframes 1\n") != 0)
+        if (!e->LoadScene(0) || RunLines(s, "wait 4\nclick PlayButton\nframes 1\n") != 0)
             return state.SkipWithError("the menu did not come up");
         renderer->Finish();
         state.ResumeTiming();

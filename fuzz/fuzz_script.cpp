@@ -58,9 +58,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<runner::ScriptLine> lines;
-    std::string error;
-    if (!runner::ParseScript(text, "fuzz.txt", lines, error)) {
-        if (error.rfind("fuzz.txt:", 0) != 0) std::abort();  // a refusal names the line
+    if (const eng::Error error = runner::ParseScript(text, "fuzz.txt", lines); error.failed()) {
+        if (error.file() != "fuzz.txt" || error.line() < 1) std::abort();  // a refusal names the line
         return 0;
     }
     const float dt = 1.0f / 60.0f;
@@ -81,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             played.args = {std::to_string(n)};
             played.rest = played.args[0];
         }
-        std::string message;
-        if (scenario.Run(played, message) == 2) break;  // the runner stops there too
+        if (scenario.Run(played).code() == 2) break;  // the runner stops there too
     }
     return 0;
 }

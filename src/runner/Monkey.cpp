@@ -129,7 +129,7 @@ private:
         const bool menu = Active() && Active()->buildIndex() == 1;
         if (++outside_ < (menu ? 60 : 1200) && Active()) return;
         outside_ = 0;
-        std::string err;
+        eng::Error err;
         // Each play picks its own settings, as the menu would store them.
         const int difficulty = Roll(4);
         e_.prefs.SetInt(PlayerPrefsHandler::PKE_PlAYSET_LASTDIFF, difficulty);

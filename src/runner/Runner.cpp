@@ -37,8 +37,7 @@ std::string Refusal(const Verb& verb, const ScriptLine& line) {
 
 }  // namespace
 
-bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out,
-                 std::string& error) {
+eng::Error ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out) {
     std::istringstream in(text);
     std::string raw;
     int n = 0;
@@ -55,10 +54,7 @@ bool ParseScript(const std::string& text, const std::string& file, std::vector<S
         sl.verb = line.substr(0, sp);
         sl.rest = sp == std::string::npos ? "" : Trim(line.substr(sp));
         sl.args = Split(sl.rest);
-        auto bad = [&](const std::string& m) {
-            error = file + ":" + std::to_string(n) + ": " + m;
-            return false;
-        };
+        auto bad = [&](const std::string& m) { return eng::Error(file, n, "", m); };
         const auto it = verbs.find(sl.verb);
         if (it == verbs.end()) return bad("unknown command '" + sl.verb + "'");
         if (playerOnly && (!it->second.player || (sl.verb == "pref" && !onlyPrefsSoFar)))
@@ -68,17 +64,15 @@ bool ParseScript(const std::string& text, const std::string& file, std::vector<S
         if (sl.verb == "player-only") playerOnly = true;
         out.push_back(std::move(sl));
     }
-    return true;
+    return {};
 }
 
-bool LoadScript(const std::string& path, std::vector<ScriptLine>& out, std::string& error) {
+eng::Error LoadScript(const std::string& path, std::vector<ScriptLine>& out) {
     std::string text;
     // The longest generated play is about 60 KB.
-    if (const std::string why = eng::ReadTextFile(path, 8L << 20, text); !why.empty()) {
-        error = path + ": cannot open the script (" + why + ")";
-        return false;
-    }
-    return ParseScript(text, path, out, error);
+    if (const std::string why = eng::ReadTextFile(path, 8L << 20, text); !why.empty())
+        return eng::Error(path, 0, "", "cannot open the script (" + why + ")");
+    return ParseScript(text, path, out);
 }
 
 bool RunsBeforeTheFirstScene(const ScriptLine& line) {
@@ -146,31 +140,27 @@ void Scenario::RunSeconds(float seconds) {
     play_->RunSeconds(seconds);
 }
 
-int Scenario::Run(const ScriptLine& sl, std::string& msg) {
-    const std::string where = play_->file + ":" + std::to_string(sl.number) + ": ";
+Result Scenario::Run(const ScriptLine& sl) {
+    const auto at = [&](Result r) {
+        r.error = eng::Error(play_->file, sl.number, "", r.error.what());
+        return r;
+    };
     const VerbTable& verbs = Verbs();
     const auto it = verbs.find(sl.verb);
-    if (it == verbs.end()) {
-        msg = where + "unknown command '" + sl.verb + "'";
-        return 2;
-    }
+    if (it == verbs.end()) return at(Result::Bad("unknown command '" + sl.verb + "'"));
     // Lines from ParseScript were checked already; one made by hand gets the same check.
-    if (const std::string why = Refusal(it->second, sl); !why.empty()) {
-        msg = where + why;
-        return 2;
-    }
-    const Result r = it->second.run(*play_, Args(sl.args, sl.rest));
-    if (r.kind == Result::Kind::Ok) return 0;
-    msg = where + r.text;
-    return r.kind == Result::Kind::Failed ? 1 : 2;
+    if (const std::string why = Refusal(it->second, sl); !why.empty()) return at(Result::Bad(why));
+    Result r = it->second.run(*play_, Args(sl.args, sl.rest));
+    return r.kind == Result::Kind::Ok ? r : at(std::move(r));
 }
 
-int Scenario::RunText(const std::string& text, std::string& message) {
+Result Scenario::RunText(const std::string& text) {
     std::vector<ScriptLine> lines;
-    if (!ParseScript(text, play_->file, lines, message)) return 2;
+    if (eng::Error e = ParseScript(text, play_->file, lines); e.failed())
+        return {Result::Kind::Bad, std::move(e)};
     for (const ScriptLine& line : lines)
-        if (const int code = Run(line, message)) return code;
-    return 0;
+        if (Result r = Run(line); r.kind != Result::Kind::Ok) return r;
+    return Result::Ok();
 }
 
 }  // namespace runner

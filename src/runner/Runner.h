@@ -19,12 +19,11 @@ struct ScriptLine {
 };
 
 /// Splits a script into commands and checks every one (its verb, its words, what a player-only script may
-/// use); on a bad line returns false with "FILE:LINE: message" in `error`.
-bool ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out,
-                 std::string& error);
+/// use); a bad line fails naming the file and the line.
+eng::Error ParseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out);
 
-/// Reads and parses a script file; on failure returns false with the message for stderr in `error`.
-bool LoadScript(const std::string& path, std::vector<ScriptLine>& out, std::string& error);
+/// Reads and parses a script file.
+eng::Error LoadScript(const std::string& path, std::vector<ScriptLine>& out);
 
 /// True for a line that may come before the first scene loads: preferences written before anything else
 /// act as a stored state from an earlier run.
@@ -38,11 +37,11 @@ class Scenario {
 public:
     Scenario(eng::Engine& engine, float dt, std::string file);
     ~Scenario();
-    /// Returns 0 (ran), 1 (a line failed) or 2 (a bad line), with "FILE:LINE: message" in `message` when not
-    /// 0.
-    int Run(const ScriptLine& line, std::string& message);
+    /// What the line came to (Result::code: 0 ran, 1 it failed, 2 it is bad), its error naming the file
+    /// and line.
+    Result Run(const ScriptLine& line);
     /// Checks and runs one line of script text, as line 1 of the file.
-    int RunText(const std::string& text, std::string& message);
+    Result RunText(const std::string& text);
     /// Runs frames for `seconds` of unscaled time.
     void RunSeconds(float seconds);
     void RunFrames(long n);

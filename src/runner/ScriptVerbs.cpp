@@ -69,11 +69,11 @@ Result RunPref(Play& p, const Args& a) {
 }
 
 Result RunScene(Play& p, const Args& a) {
-    std::string err;
+    eng::Error err;
     const auto n = ReadInteger(a[0]);
     const bool loaded =
         n ? p.engine.LoadScene(static_cast<int>(*n), &err) : p.engine.LoadSceneFile(a[0], -1, &err);
-    if (!loaded) return Result::Bad("scene " + a[0] + ": " + err);
+    if (!loaded) return Result::Bad("scene " + a[0] + ": " + err.text());
     return Result::Ok();
 }
 

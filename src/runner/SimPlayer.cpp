@@ -128,8 +128,8 @@ bool ReadRoute(const std::string& path, std::vector<RouteStep>& out, std::string
             if (w.size() == 3) step.expected = w[2];
         } else {
             std::vector<ScriptLine> lines;
-            if (!ParseScript(raw, path, lines, error)) {
-                error = step.where + error.substr(error.find(':', path.size() + 1));
+            if (const eng::Error e = ParseScript(raw, path, lines); e.failed()) {
+                error = step.where + ": " + e.what();
                 return false;
             }
             if (lines.empty()) continue;
@@ -1039,7 +1039,7 @@ private:
         words.insert(words.end(), l.args.begin(), l.args.end());
         const Result r = Command(words);
         if (r.kind != Result::Kind::Ok) {
-            why_ = r.text;
+            why_ = r.error.what();
             return Status::Failed;
         }
         return Frames(1, false) == Status::Over ? Status::Over : Status::Done;

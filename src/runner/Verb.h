@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Error.h"
 #include "platform/input/Input.h"
 
 namespace eng {
@@ -55,10 +56,12 @@ private:
 struct Result {
     enum class Kind { Ok, Bad, Failed };
     Kind kind = Kind::Ok;
-    std::string text;
+    eng::Error error;  // why, when not Ok; the script's file and line once the runner has placed it
     static Result Ok() { return {}; }
-    static Result Bad(std::string why) { return {Kind::Bad, std::move(why)}; }
-    static Result Failed(std::string why) { return {Kind::Failed, std::move(why)}; }
+    static Result Bad(std::string why) { return {Kind::Bad, eng::Error(std::move(why))}; }
+    static Result Failed(std::string why) { return {Kind::Failed, eng::Error(std::move(why))}; }
+    /// The exit code the headless runner ends with: 0 ran, 1 the game is wrong, 2 the script is.
+    int code() const { return kind == Kind::Ok ? 0 : kind == Kind::Failed ? 1 : 2; }
 };
 
 /// One runner verb. `check` sees only the words and runs for every line before the first frame, so a

@@ -98,7 +98,7 @@ TEST_F(Difficulty, TheShippedKillerRunsNoFasterThanItWalksAndOutwalksThePlayerOn
         SCOPED_TRACE(c.level);
         Fresh();
         h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", c.level);
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
         RunUntilStarted();
         eng::GameObject* player = h.Find("Player");

@@ -60,7 +60,7 @@ struct ShippedHouseByScript : GameplayScene {
     void SetUp() override {
         h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", 2);
         h.engine->prefs.SetInt("PlaySettings_TipSystem", 1);
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
         scenario = std::make_unique<runner::Scenario>(*h.engine, 1.0f / 60.0f, "test");
         RunUntilStarted();
@@ -70,9 +70,8 @@ struct ShippedHouseByScript : GameplayScene {
     /// Plays script lines; each must run.
     void Play(const std::string& text) {
         std::vector<runner::ScriptLine> lines;
-        std::string err;
-        ASSERT_TRUE(runner::ParseScript(text, "test", lines, err)) << err;
-        for (const auto& l : lines) ASSERT_EQ(scenario->Run(l, err), 0) << err;
+        ASSERT_EQ(runner::ParseScript(text, "test", lines).text(), "");
+        for (const auto& l : lines) ASSERT_EQ(scenario->Run(l).error.text(), "");
     }
 };
 

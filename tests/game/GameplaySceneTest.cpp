@@ -14,7 +14,7 @@ struct ShippedScene : GameplayScene {
     void LoadShipped(int difficulty, int tips) {
         h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", difficulty);
         h.engine->prefs.SetInt("PlaySettings_TipSystem", tips);
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
     }
     const std::string& label(const char* object) { return get<eng::Label>(object).text; }

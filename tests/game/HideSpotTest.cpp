@@ -169,7 +169,7 @@ struct HouseWardrobes : GameplayScene {
     void Play(const std::string& which) {
         wardrobe = "House/Bedroom/" + which;
         h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", 2);
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
         RunUntilStarted();
         // In the room, a step in front of the wardrobe, facing it.

@@ -16,16 +16,16 @@ namespace {
 std::vector<eng::LogLine> PlayFromLaunch(const std::string& name) {
     const std::string file = std::string(HE_SOURCE_DIR) + "/tests/scripts/" + name;
     std::vector<runner::ScriptLine> lines;
-    std::string err;
-    EXPECT_TRUE(runner::LoadScript(file, lines, err)) << err;
+    EXPECT_EQ(runner::LoadScript(file, lines).text(), "");
     eng::Engine e;
     e.prefs.Clear();
     eng::LogCapture log(e.log);
     runner::Scenario play(e, 1.0f / 60.0f, file);
     size_t i = 0;
-    for (; i < lines.size() && runner::RunsBeforeTheFirstScene(lines[i]); ++i) play.Run(lines[i], err);
+    for (; i < lines.size() && runner::RunsBeforeTheFirstScene(lines[i]); ++i) (void)play.Run(lines[i]);
+    eng::Error err;
     EXPECT_TRUE(e.LoadScene(0, &err)) << err;
-    for (; i < lines.size(); ++i) EXPECT_EQ(play.Run(lines[i], err), 0) << err;
+    for (; i < lines.size(); ++i) EXPECT_EQ(play.Run(lines[i]).error.text(), "");
     return log.Lines();
 }
 

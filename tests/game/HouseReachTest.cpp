@@ -186,7 +186,7 @@ struct HouseReach : GameplayScene {
         LoadProps();
         h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", 2);
         h.engine->prefs.SetInt("PlaySettings_TipSystem", 1);
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
         RunUntilStarted();
         world = h.engine->Get<eng::PhysicsWorld>();

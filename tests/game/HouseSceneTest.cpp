@@ -50,7 +50,7 @@ struct HouseScene : GameplayScene {
     void SetUp() override {
         h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", 2);
         h.engine->prefs.SetInt("PlaySettings_TipSystem", 1);
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
         h.Frames(2);
     }
@@ -464,7 +464,7 @@ TEST_F(HouseScene, OnlyTheEditionWithAdsEverCreatesTheBanner) {
         eng::EngineOptions o;
         o.premiumEdition = premium;
         Fresh(o);
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
         h.Frames(3);
         auto* sdk = h.engine->Get<eng::ads::AdsSdk>();
@@ -593,7 +593,7 @@ TEST_F(HouseScene, BothKillClipsEndOnTheGameOverPanel) {
     for (const char* figure : {"FakeKiller", "EndingKiller"}) {
         SCOPED_TRACE(figure);
         Fresh();
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
         RunUntilStarted();
         h.Find(figure)->SetActive(true);

@@ -137,7 +137,7 @@ struct HouseSoundScene : ::testing::Test {
     test::Harness h;
     void SetUp() override {
         ASSERT_TRUE(kNullDriver);
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
         h.Seconds(8);  // past the opening fade
     }

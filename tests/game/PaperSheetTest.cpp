@@ -16,7 +16,7 @@ struct HousePapers : GameplayScene {
     void SetUp() override {
         h.engine->prefs.SetInt("PlaySettings_LastGameDifficulty", 2);
         h.engine->prefs.SetInt("PlaySettings_TipSystem", 0);
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
         h.Frames(2);
     }

@@ -48,7 +48,7 @@ TEST_F(PlayerInput, TheStoredLookSpeedAndInversionTurnTheViewAsChosen) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored << " invert " << c.invert);
         h.engine->prefs.SetFloat(PlayerPrefsHandler::PKEY_SETTINGS_LOOKSPEED, c.stored);
         h.engine->prefs.SetInt(PlayerPrefsHandler::PKEY_SETTINGS_INVERTLOOK, c.invert);
-        std::string err;
+        eng::Error err;
         ASSERT_TRUE(h.engine->LoadScene(2, &err)) << err;
         RunUntilStarted();
         const float yaw0 = yaw(), pitch0 = pitch();
@@ -126,19 +126,18 @@ TEST(PlayerOnlyScript, RefusesWhatNoPlayerHasBeforeTheFirstFrame) {
     };
     for (const Case& c : cases) {
         std::vector<runner::ScriptLine> lines;
-        std::string err;
         const std::string text = std::string("pref int Stored 1\nplayer-only\nwait 1\n") + c.line + "\n";
-        EXPECT_EQ(runner::ParseScript(text, "s.txt", lines, err), c.allowed) << c.line << ": " << err;
+        const eng::Error err = runner::ParseScript(text, "s.txt", lines);
+        EXPECT_EQ(err.ok(), c.allowed) << c.line << ": " << err;
         if (!c.allowed) {
-            EXPECT_NE(err.find("s.txt:4: "), std::string::npos) << err;
+            EXPECT_EQ(err.text().rfind("s.txt:4: ", 0), 0u) << err;
         }
     }
     // Without the line every verb stays available to component tests.
     std::vector<runner::ScriptLine> lines;
-    std::string err;
-    EXPECT_TRUE(runner::ParseScript("wait 1\ncall A B C\naim Key\n", "s.txt", lines, err)) << err;
-    EXPECT_FALSE(runner::ParseScript("look 1\n", "s.txt", lines, err));
-    EXPECT_FALSE(runner::ParseScript("drag 1 2 3 4 -1\n", "s.txt", lines, err));
+    EXPECT_EQ(runner::ParseScript("wait 1\ncall A B C\naim Key\n", "s.txt", lines).text(), "");
+    EXPECT_TRUE(runner::ParseScript("look 1\n", "s.txt", lines).failed());
+    EXPECT_TRUE(runner::ParseScript("drag 1 2 3 4 -1\n", "s.txt", lines).failed());
 }
 
 }  // namespace

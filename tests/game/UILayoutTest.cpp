@@ -190,14 +190,14 @@ struct UILayout : ::testing::Test {
         std::stringstream text;
         text << in.rdbuf();
         std::vector<runner::ScriptLine> lines;
-        std::string err;
-        ASSERT_TRUE(runner::ParseScript(text.str(), file, lines, err)) << err;
+        ASSERT_EQ(runner::ParseScript(text.str(), file, lines).text(), "");
         runner::Scenario scenario(*engine, 1.0f / 60, file);
         size_t i = 0;
         for (; i < lines.size() && (lines[i].verb == "pref" || lines[i].verb == "player-only"); ++i)
-            ASSERT_EQ(scenario.Run(lines[i], err), 0) << err;
+            ASSERT_EQ(scenario.Run(lines[i]).error.text(), "");
+        eng::Error err;
         ASSERT_TRUE(engine->LoadScene(0, &err)) << err;
-        for (; i < lines.size(); ++i) ASSERT_EQ(scenario.Run(lines[i], err), 0) << err;
+        for (; i < lines.size(); ++i) ASSERT_EQ(scenario.Run(lines[i]).error.text(), "");
         scenario.RunFrames(2);  // as the screenshot is taken
     }
 };

@@ -44,15 +44,15 @@ std::string Harness::Load(const std::string& sceneJson, int index) {
         std::ofstream out(path);
         out << sceneJson;
     }
-    std::string err;
+    eng::Error err;
     engine->LoadSceneFile(path, index, &err);
-    return err;
+    return err.text();
 }
 
 std::string Harness::LoadFixture(const std::string& name, int index) {
-    std::string err;
+    eng::Error err;
     engine->LoadSceneFile(FixturePath(name), index, &err);
-    return err;
+    return err.text();
 }
 
 void Harness::Frames(int n, float dt) {
@@ -74,8 +74,9 @@ std::string FixturePath(const std::string& name) {
 
 std::string RunLine(eng::Engine& engine, const std::string& line) {
     runner::Scenario scenario(engine, 1.0f / 60.0f, "t");
-    std::string message;
-    if (scenario.RunText(line, message) == 0) return "";
+    const runner::Result r = scenario.RunText(line);
+    if (r.code() == 0) return "";
+    const std::string message = r.error.text();
     return message.rfind("t:1: ", 0) == 0 ? message.substr(5) : message;
 }
 

@@ -102,11 +102,11 @@ void EngineCore::ActivateLoaded(std::unique_ptr<Scene> scene) {
     sc.Activate();
 }
 
-bool EngineCore::LoadSceneFile(const std::string& path, int index, std::string* error) {
+bool EngineCore::LoadSceneFile(const std::string& path, int index, Error* error) {
     auto scene = std::make_unique<Scene>(*this, std::filesystem::path(path).stem().string(), index);
     if (const Error e = BuildScene(*this, *scene, path); e.failed()) {
         log.Error("scene load failed: " + e.text());
-        if (error) *error = e.text();
+        if (error) *error = e;
         scene->Unload();
         return false;
     }
@@ -120,11 +120,11 @@ bool EngineCore::LoadSceneFile(const std::string& path, int index, std::string* 
     return true;
 }
 
-bool EngineCore::LoadScene(int index, std::string* error) {
+bool EngineCore::LoadScene(int index, Error* error) {
     const std::string path = ScenePath(index);
     if (path.empty()) {
-        const std::string err = "no scene number " + std::to_string(index);
-        log.Error("scene load failed: " + err);
+        const Error err("no scene number " + std::to_string(index));
+        log.Error("scene load failed: " + err.text());
         if (error) *error = err;
         return false;
     }

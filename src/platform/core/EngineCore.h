@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Error.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -43,9 +44,9 @@ public:
     /// loader's message in the log and in `error`; the current scenes then stay. The file is read and checked
     /// at once; the swap happens at once when called between frames, and at the end of the frame when called
     /// while hooks run (a hook's own object must outlive the hook).
-    bool LoadScene(int index, std::string* error = nullptr);
+    bool LoadScene(int index, Error* error = nullptr);
     /// Loads a scene file as LoadScene does; for tests and tools.
-    bool LoadSceneFile(const std::string& path, int index, std::string* error = nullptr);
+    bool LoadSceneFile(const std::string& path, int index, Error* error = nullptr);
     /// True while a loaded scene waits for the end of the frame to replace the current ones.
     bool sceneSwapPending() const { return pendingSwap_ != nullptr; }
     /// Starts loading scene `index` over the next frames; it replaces the loaded scenes once

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <string>
 #include <utility>
 
@@ -32,5 +33,8 @@ private:
     std::string file_, where_, what_;
     int line_ = 0;
 };
+
+/// Writes text(): a test's or a tool's message.
+std::ostream& operator<<(std::ostream& out, const Error& e);
 
 }  // namespace eng

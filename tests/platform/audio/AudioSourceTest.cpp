@@ -287,18 +287,19 @@ TEST_F(AudioSourceTest, SoundsCommandListsEverySoundingSource) {
 TEST_F(AudioSourceTest, ScriptsCanListAndRecordTheSound) {
     const std::string wav = ::testing::TempDir() + "/audio-script.wav";
     std::vector<runner::ScriptLine> lines;
-    std::string err;
-    ASSERT_TRUE(runner::ParseScript(
-        "sounds\nrecord-audio " + wav + "\nframes 6\nrecord-audio stop\nrecord-audio stop\n", "audio.txt",
-        lines, err))
-        << err;
+    ASSERT_EQ(runner::ParseScript(
+                  "sounds\nrecord-audio " + wav + "\nframes 6\nrecord-audio stop\nrecord-audio stop\n",
+                  "audio.txt", lines)
+                  .text(),
+              "");
     runner::Scenario run(*h.engine, 1 / 60.0f, "audio.txt");
-    std::string msg;
-    for (size_t i = 0; i < 4; ++i) ASSERT_EQ(run.Run(lines[i], msg), 0) << msg;
+    for (size_t i = 0; i < 4; ++i) ASSERT_EQ(run.Run(lines[i]).error.text(), "");
     EXPECT_TRUE(h.logs->Contains("sound Music: playing 'bed'"));
     EXPECT_TRUE(h.logs->Contains("audio: recorded 0.10 s"));
-    EXPECT_EQ(run.Run(lines[4], msg), 2);
-    EXPECT_NE(msg.find("no recording to stop"), std::string::npos) << msg;
+    const runner::Result stop = run.Run(lines[4]);
+    EXPECT_EQ(stop.code(), 2);
+    EXPECT_EQ(stop.error.text().rfind("audio.txt:5: ", 0), 0u) << stop.error;
+    EXPECT_NE(stop.error.what().find("no recording to stop"), std::string::npos) << stop.error;
 }
 
 // Scene loading ---------------------------------------------------------------------------------------

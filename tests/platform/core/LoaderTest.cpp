@@ -180,8 +180,9 @@ TEST_F(Loader, EveryBadSceneFailsWithOneMessageNamingThePlaceAndKeepsThePrevious
         const std::string path = WriteScene("broken.json", SceneWith(c.objects));
         const int createdBefore = LoaderProbe::Created();
         h.logs->Clear();
-        std::string err;
-        EXPECT_FALSE(h.engine->LoadSceneFile(path, 2, &err));
+        eng::Error failure;
+        EXPECT_FALSE(h.engine->LoadSceneFile(path, 2, &failure));
+        const std::string err = failure.text();
         EXPECT_EQ(err.rfind(path + ":", 0), 0u) << err;
         for (const std::string& s : c.says) EXPECT_NE(err.find(s), std::string::npos) << err;
         const auto errors = Errors(h);
@@ -211,9 +212,9 @@ TEST_F(Loader, FilesThatAreNotScenesFailTheSameWay) {
         EXPECT_NE(h.Load(text).find(says), std::string::npos);
         EXPECT_EQ(Errors(h).size(), 1u);
     }
-    std::string err;
+    eng::Error err;
     EXPECT_FALSE(h.engine->LoadSceneFile("/nonexistent/scene.json", 2, &err));
-    EXPECT_NE(err.find("cannot open"), std::string::npos);
+    EXPECT_NE(err.what().find("cannot open"), std::string::npos) << err;
     EXPECT_NE(h.Find("Keeper"), nullptr);
 }
 

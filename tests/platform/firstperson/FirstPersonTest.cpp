@@ -46,11 +46,10 @@ struct FirstPerson : ::testing::Test {
     Rect StickRect() { return h.Get<UIRect>("MoveStick")->ScreenRect(); }
     int Run(const std::string& script) {
         std::vector<runner::ScriptLine> lines;
-        std::string err;
-        if (!runner::ParseScript(script, "test", lines, err)) return 2;
+        if (runner::ParseScript(script, "test", lines).failed()) return 2;
         runner::Scenario sc(*h.engine, 1.0f / 60, "test");
         for (auto& l : lines)
-            if (int code = sc.Run(l, err)) return code;
+            if (int code = sc.Run(l).code()) return code;
         return 0;
     }
 };
