@@ -24,7 +24,7 @@ import glb_info  # noqa: E402
 # The kill clip ends where the scene's kill animations call the game-over event (3 s); the others are
 # the clip lengths the killer's animator plays them at.
 KILLER_CLIPS = {"idle": 2.0, "walk": 1.0, "run": 0.7, "search": 3.0, "attack": 0.9, "hit": 0.5, "kill": 3.0}
-# Every model together, as the web build's download compresses them (gzip level 6).
+# Every model together, as the web build's download compresses them: one package, gzip level 6.
 GZIP_BUDGET = 150_000
 KILLER_TRIANGLES = 2000
 PROP_TRIANGLES = 600
@@ -42,10 +42,9 @@ def committed():
         faults.append(f"{n}: a source without its exported .glb")
     for n in sorted(glbs - srcs):
         faults.append(f"{n}.glb: no source in assets/models/src")
-    total = 0
+    total = len(gzip.compress(b"".join((MODELS / f"{n}.glb").read_bytes() for n in sorted(glbs)), 6))
     for n in sorted(glbs):
         path = MODELS / f"{n}.glb"
-        total += len(gzip.compress(path.read_bytes(), 6))
         try:
             info = glb_info.info(path)
         except (ValueError, KeyError) as e:

@@ -304,3 +304,270 @@ def export(name, out_dir, animations=False):
         export_force_sampling=False, export_frame_range=False, export_optimize_animation_size=True,
         export_def_bones=False, export_skins=animations, export_all_influences=False, export_morph=False)
     return path
+
+
+# --- Static props: built in the game's own axes (+Y up, facing +Z, metres), converted to Blender's on
+# the way in, so a script reads like the scene that places it.
+
+def _rot(deg):
+    """The game's Euler rotation (degrees): Z first, then X, then Y."""
+    x, y, z = (math.radians(a) for a in deg)
+    return (Matrix.Rotation(y, 4, "Y") @ Matrix.Rotation(x, 4, "X") @ Matrix.Rotation(z, 4, "Z"))
+
+
+def _to_blender(p):
+    return Vector((p[0], -p[2], p[1]))
+
+
+TILE = 16  # pixels a tile of the atlas
+
+
+class Tiles:
+    """Painters of the little pictures a prop's atlas is made of, each TILE x TILE pixels (or two or
+    four tiles for big painted surfaces): fn(u, v, rng) -> colour."""
+
+    @staticmethod
+    def noise(base, amount=0.12, steps=2):
+        def f(u, v, rng):
+            return shade(base, 1.0 - amount + amount * 2 * rng.randint(0, steps) / steps)
+        return f
+
+    @staticmethod
+    def grain(base, dark=0.75, every=4, vertical=False):
+        """Wood: lines of darker grain every few pixels, gently wavering; no noise, so it packs small."""
+        def f(u, v, rng):
+            a, b = (u, v) if vertical else (v, u)
+            k = 1.0
+            if int(a * TILE * 4 + 1.5 * math.sin(b * 9.0 + a * 20.0)) % every == 0:
+                k = dark
+            return shade(base, k)
+        return f
+
+    @staticmethod
+    def flat(base):
+        return lambda u, v, rng: base
+
+
+class Kit:
+    """One prop: primitives added in the game's axes, each coloured by a named tile of the prop's own
+    small atlas (only the tiles it uses), joined into one mesh with one material."""
+
+    def __init__(self, name, seed=1):
+        self.name = name
+        self.seed = seed
+        self.tiles = {}  # name -> (painter, width in tiles, height in tiles)
+        self.glows = {}  # tile name -> emitted colour
+        self.verts, self.faces = [], []  # faces: (vertex indices, uv list, tile, smooth)
+
+    def tile(self, name, painter, w=1, h=1, glow=None):
+        """A tile of w x h cells; `glow` (an RGB) makes what shows it shine by itself (a flame, a lamp)."""
+        self.tiles[name] = (painter, w, h)
+        if glow:
+            self.glows[name] = glow
+        return name
+
+    # Primitives -------------------------------------------------------------------------------------
+    def _add(self, pts, m, faces):
+        base = len(self.verts)
+        for p in pts:
+            self.verts.append(_to_blender((m @ Vector((p[0], p[1], p[2], 1.0))).xyz))
+        for idx, uvs, tile, smooth in faces:
+            self.faces.append(([base + i for i in idx], uvs, tile, smooth))
+
+    @staticmethod
+    def _matrix(pos, rot, scale=(1, 1, 1)):
+        return Matrix.Translation(Vector(pos)) @ _rot(rot) @ Matrix.Diagonal(Vector((*scale, 1.0)))
+
+    def box(self, pos, size, tile, rot=(0, 0, 0), per=None, taper=1.0):
+        """A box of `size` centred at `pos`. A face shows the whole tile, or with `per` (metres a tile)
+        only as much of it as its size covers. `taper` narrows the top (+Y) face in X and Z. `tile` may
+        be a dict by side (bottom, top, front +Z, back, left -X, right, rest); a side given None is left
+        open (a face never seen)."""
+        sx, sy, sz = (s / 2 for s in size)
+        pts = []
+        for y in (-sy, sy):
+            k = taper if y > 0 else 1.0
+            for z in (-sz, sz):
+                for x in (-sx, sx):
+                    pts.append((x * k, y, z * k))
+        # Corner index: y bit 4, z bit 2, x bit 1. Faces counter-clockwise seen from outside.
+        quads = [((0, 1, 3, 2), (2 * sx, 2 * sz)), ((4, 6, 7, 5), (2 * sx, 2 * sz)),
+                 ((2, 3, 7, 6), (2 * sx, 2 * sy)), ((1, 0, 4, 5), (2 * sx, 2 * sy)),
+                 ((0, 2, 6, 4), (2 * sz, 2 * sy)), ((3, 1, 5, 7), (2 * sz, 2 * sy))]
+        faces = []
+        sides = ("bottom", "top", "front", "back", "left", "right")
+        for side, (idx, (w, h)) in zip(sides, quads):
+            t = tile.get(side, tile.get("rest")) if isinstance(tile, dict) else tile
+            if t is None:
+                continue
+            fu = 1.0 if per is None else min(1.0, w / per)
+            fv = 1.0 if per is None else min(1.0, h / per)
+            uvs = [(0, 0), (fu, 0), (fu, fv), (0, fv)]
+            faces.append((idx, uvs, t, False))
+        self._add(pts, self._matrix(pos, rot), faces)
+
+    def lathe(self, pos, profile, tile, segments=8, rot=(0, 0, 0), cap_bottom=True, cap_top=True,
+              smooth=True, cap_tile=None):
+        """Turned round the local Y axis: profile is [(radius, y), ...] from the bottom up."""
+        pts, faces = [], []
+        n = len(profile)
+        for r, y in profile:
+            for s in range(segments):
+                a = 2 * math.pi * s / segments
+                pts.append((r * math.sin(a), y, r * math.cos(a)))
+        for i in range(n - 1):
+            for s in range(segments):
+                s2 = (s + 1) % segments
+                a, b = i * segments + s, i * segments + s2
+                c_, d = (i + 1) * segments + s2, (i + 1) * segments + s
+                u0, u1 = s / segments, (s + 1) / segments
+                v0, v1 = i / (n - 1), (i + 1) / (n - 1)
+                faces.append(((a, b, c_, d), [(u0, v0), (u1, v0), (u1, v1), (u0, v1)], tile, smooth))
+        ct = cap_tile or tile
+
+        def cap(ring, up):
+            idx = [ring * segments + s for s in range(segments)]
+            if not up:
+                idx.reverse()
+            uvs = [(0.5 + 0.5 * math.sin(2 * math.pi * (i if up else segments - 1 - i) / segments),
+                    0.5 + 0.5 * math.cos(2 * math.pi * (i if up else segments - 1 - i) / segments))
+                   for i in range(segments)]
+            faces.append((tuple(idx), uvs, ct, False))
+
+        if cap_bottom and profile[0][0] > 0:
+            cap(0, False)
+        if cap_top and profile[-1][0] > 0:
+            cap(n - 1, True)
+        self._add(pts, self._matrix(pos, rot), faces)
+
+    def cylinder(self, pos, radius, height, tile, segments=8, rot=(0, 0, 0), cap_tile=None, smooth=True):
+        """Round the local Y axis, centred at pos."""
+        self.lathe(pos, [(radius, -height / 2), (radius, height / 2)], tile, segments, rot,
+                   cap_tile=cap_tile, smooth=smooth)
+
+    def torus(self, pos, major, minor, tile, segments=10, sides=4, rot=(0, 0, 0), arc=360.0, start=0.0):
+        """A ring round the local Y axis (lying flat); `arc` degrees of it from `start` (0 at local +Z,
+        90 at +X)."""
+        pts, faces = [], []
+        full = arc >= 360.0
+        rings = segments if full else segments + 1
+        for i in range(rings):
+            a = math.radians(start + arc * i / segments)
+            for j in range(sides):
+                b = 2 * math.pi * j / sides
+                r = major + minor * math.cos(b)
+                pts.append((r * math.sin(a), minor * math.sin(b), r * math.cos(a)))
+        for i in range(segments):
+            i2 = (i + 1) % rings
+            for j in range(sides):
+                j2 = (j + 1) % sides
+                q = (i * sides + j, i2 * sides + j, i2 * sides + j2, i * sides + j2)
+                # UVs run on round the ring and the tube, so neighbouring quads share their vertices.
+                u0, u1 = i / segments, (i + 1) / segments
+                v0, v1 = j / sides, (j + 1) / sides
+                faces.append((q, [(u0, v0), (u1, v0), (u1, v1), (u0, v1)], tile, True))
+        self._add(pts, self._matrix(pos, rot), faces)
+
+    def polygon(self, pos, outline, depth, tile, rot=(0, 0, 0)):
+        """A flat shape cut from a board: outline [(x, y), ...] counter-clockwise in the local XY plane,
+        `depth` thick along Z."""
+        n = len(outline)
+        pts = [(x, y, -depth / 2) for x, y in outline] + [(x, y, depth / 2) for x, y in outline]
+        xs = [p[0] for p in outline]
+        ys = [p[1] for p in outline]
+        w = max(max(xs) - min(xs), 1e-6)
+        h = max(max(ys) - min(ys), 1e-6)
+        uv = [((x - min(xs)) / w, (y - min(ys)) / h) for x, y in outline]
+        faces = [(tuple(range(n, 2 * n)), uv, tile, False),
+                 (tuple(reversed(range(n))), list(reversed(uv)), tile, False)]
+        for i in range(n):
+            i2 = (i + 1) % n
+            faces.append(((i, i2, n + i2, n + i), [(0, 0), (1, 0), (1, 1), (0, 1)], tile, False))
+        self._add(pts, self._matrix(pos, rot), faces)
+
+    # Output -----------------------------------------------------------------------------------------
+    def _atlas(self):
+        """Packs the tiles used in rows (big ones first) into one picture; returns their rects."""
+        used = [t for t in self.tiles if any(f[2] == t for f in self.faces)]
+        used.sort(key=lambda t: (-self.tiles[t][2], -self.tiles[t][1], t))
+        cols = max(max((self.tiles[t][1] for t in used), default=1), 2 if len(used) > 1 else 1)
+        while True:
+            place, x, y, row_h = {}, 0, 0, 0
+            for t in used:
+                _, w, h = self.tiles[t]
+                if x + w > cols:
+                    x, y, row_h = 0, y + row_h, 0
+                place[t] = (x, y, w, h)
+                x += w
+                row_h = max(row_h, h)
+            rows = y + row_h
+            if rows <= cols * 2 or cols >= 8:
+                break
+            cols += 1
+        cv = Canvas(cols * TILE, rows * TILE, seed=self.seed)
+        rects = {}
+        for t, (x, y, w, h) in place.items():
+            painter = self.tiles[t][0]
+            cv.fill(x * TILE, y * TILE, (x + w) * TILE, (y + h) * TILE, painter)
+            # Half a texel in from each edge, so nearest sampling never reads the neighbour tile.
+            pu, pv = 0.5 / cv.w, 0.5 / cv.h
+            rects[t] = (x * TILE / cv.w + pu, y * TILE / cv.h + pv,
+                        (x + w) * TILE / cv.w - pu, (y + h) * TILE / cv.h - pv)
+        return cv, rects
+
+    def build(self, levels=12):
+        cv, rects = self._atlas()
+        me = bpy.data.meshes.new(self.name)
+        me.from_pydata([tuple(v) for v in self.verts], [], [f[0] for f in self.faces])
+        me.uv_layers.new(name="UVMap")
+        uv = me.uv_layers.active.data
+        for poly, (_, uvs, tile, smooth) in zip(me.polygons, self.faces):
+            u0, v0, u1, v1 = rects[tile]
+            for k, li in enumerate(poly.loop_indices):
+                fu, fv = uvs[k]
+                uv[li].uv = (u0 + (u1 - u0) * fu, v0 + (v1 - v0) * fv)
+            poly.use_smooth = smooth
+        image = cv.image(self.name, levels=levels)
+        glows = sorted({f[2] for f in self.faces if f[2] in self.glows})
+        for poly, f in zip(me.polygons, self.faces):
+            poly.material_index = 1 + glows.index(f[2]) if f[2] in self.glows else 0
+        me.validate()
+        ob = bpy.data.objects.new(self.name, me)
+        bpy.context.scene.collection.objects.link(ob)
+        set_material(ob, material(self.name, image))
+        for g in glows:
+            mat = material(f"{self.name}_{g}", image)
+            bsdf = mat.node_tree.nodes["Principled BSDF"]
+            bsdf.inputs["Emission"].default_value = (*self.glows[g], 1.0)
+            bsdf.inputs["Emission Strength"].default_value = 1.0
+            ob.data.materials.append(mat)
+        return ob
+
+
+def prop(kit, out, preview=None):
+    """Builds the kit and exports it as a static model; with a preview folder, renders a still of it."""
+    ob = kit.build()
+    path = export(kit.name, out, animations=False)
+    if preview:
+        import _preview
+        _preview.prop(ob, preview)
+    return path
+
+
+def panels(base, rows=2, cols=1, margin=0.12, dark=0.55, light=1.25, vertical=True):
+    """A painted door or drawer face: raised panels with a shadowed lower-left and lit upper-right rim."""
+    grain = Tiles.grain(base, dark=0.85, every=5, vertical=vertical)
+
+    def f(u, v, rng):
+        col = grain(u, v, rng)
+        cw, rh = 1.0 / cols, 1.0 / rows
+        cu, cv_ = (u % cw) / cw, (v % rh) / rh
+        mu, mv = margin / cw * (1.0 / cols) * cols, margin
+        if mu < cu < 1 - mu and mv < cv_ < 1 - mv:
+            edge_u = min(cu - mu, 1 - mu - cu)
+            edge_v = min(cv_ - mv, 1 - mv - cv_)
+            if min(edge_u, edge_v) < 0.06:
+                lit = (cu > 0.5 and edge_u < edge_v) or (cv_ > 0.5 and edge_v <= edge_u)
+                return shade(col, light if lit else dark)
+        return col
+    return f

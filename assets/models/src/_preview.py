@@ -62,3 +62,20 @@ def killer(arm, body, out, fps):
         for t in times:
             _play(arm, clip, t, fps)
             still(scene, os.path.join(out, f"killer_{clip}_{int(t * 1000):04d}.png"))
+
+
+def prop(ob, out):
+    """A three-quarter view from the front (+Z in the game, -Y here), framed on the model's bounds."""
+    os.makedirs(out, exist_ok=True)
+    scene, cam = _setup((256, 256))
+    scene.display.shading.show_backface_culling = True
+    pts = [ob.matrix_world @ Vector(c) for c in ob.bound_box]
+    lo = Vector((min(p.x for p in pts), min(p.y for p in pts), min(p.z for p in pts)))
+    hi = Vector((max(p.x for p in pts), max(p.y for p in pts), max(p.z for p in pts)))
+    centre = (lo + hi) / 2
+    size = max((hi - lo).length, 0.01)
+    eye = centre + Vector((0.55, -1.0, 0.5)).normalized() * size * 1.9
+    _aim(cam, eye, centre, 50)
+    cam.data.clip_start = size * 0.05
+    cam.data.clip_end = size * 10
+    still(scene, os.path.join(out, ob.name + ".png"))

@@ -31,7 +31,7 @@ def paint_atlas():
     bone = (0.86, 0.82, 0.70)
 
     def mask(u, v, rng):
-        col = c.shade(bone, 0.84 + 0.08 * rng.randint(0, 2))
+        col = c.shade(bone, 0.88 + 0.06 * ((int(u * 16) * 7 + int(v * 16) * 3) % 3))
         # Soot darkening towards the rim of the mask.
         edge = max(abs(u - 0.5) * 2, abs(v - 0.55) * 1.7)
         col = c.shade(col, 1.0 - 0.55 * max(0.0, edge - 0.6) / 0.4)
@@ -68,21 +68,21 @@ def paint_atlas():
         return col
 
     def coat(u, v, rng):
-        k = 0.75 + 0.125 * rng.randint(0, 2)
+        k = 0.85
         if int(u * 32) % 5 == 0:
             k *= 0.7  # seams and folds
-        if rng.random() < 0.04:
+        if (int(u * 32) * 13 + int(v * 32) * 7) % 29 == 0:
             return (0.18, 0.03, 0.02)  # spatters
         return c.shade((0.24, 0.21, 0.18), k)
 
     def skin(u, v, rng):
-        return c.shade((0.62, 0.58, 0.52), 0.8 + 0.1 * rng.randint(0, 2))
+        return c.shade((0.62, 0.58, 0.52), 0.85)
 
     def hood(u, v, rng):
-        return c.shade((0.07, 0.06, 0.06), 0.7 + 0.3 * rng.randint(0, 1))
+        return (0.06, 0.05, 0.05)
 
     def stain(u, v, rng):
-        return c.shade((0.3, 0.04, 0.03), 0.7 + 0.3 * rng.randint(0, 1))
+        return (0.25, 0.035, 0.025)
 
     cv.fill(0, 0, 64, 64, mask)
     cv.fill(64, 0, 96, 32, coat)
@@ -119,7 +119,7 @@ def build_body(arm, mat):
                            (0, -0.12, 1.6), (0, -0.17, 1.7), (0, 0.02, 0.62)],
                           [(0, 1), (1, 2), (2, 3), (3, 4), (4, 5), (0, 6)],
                           [(0.17, 0.12), (0.12, 0.08), (0.15, 0.1), (0.2, 0.11), (0.05, 0.05), (0.045, 0.045),
-                           (0.2, 0.15)], keep=0.4)
+                           (0.2, 0.15)], keep=0.3)
     c.uv_cylinder(torso, COAT, z0=0.6, z1=1.7)
     c.weight_by_bones(torso, arm, ["hips", "spine", "chest", "neck", "shoulder.L", "shoulder.R",
                                    "thigh.L", "thigh.R"])
@@ -129,7 +129,7 @@ def build_body(arm, mat):
                           [(0.06 * x, -0.08, 1.53), (0.2 * x, -0.07, 1.58), (0.25 * x, -0.1, 1.25),
                            (0.28 * x, -0.15, 0.96)],
                           [(0, 1), (1, 2), (2, 3)],
-                          [0.05, 0.06, 0.04, 0.032], keep=0.4)
+                          [0.05, 0.06, 0.04, 0.032], keep=0.3)
         c.uv_cylinder(a, COAT, z0=0.9, z1=1.6)
         c.weight_by_bones(a, arm, ["shoulder." + s, "upper_arm." + s, "forearm." + s, "hand." + s])
         parts.append(a)
@@ -149,7 +149,7 @@ def build_body(arm, mat):
                             [(0.11 * x, 0.0, 0.95), (0.12 * x, -0.03, 0.54), (0.12 * x, 0.02, 0.09),
                              (0.12 * x, -0.16, 0.03)],
                             [(0, 1), (1, 2), (2, 3)],
-                            [0.075, 0.05, 0.038, (0.04, 0.03)], keep=0.4)
+                            [0.075, 0.05, 0.038, (0.04, 0.03)], keep=0.3)
         c.uv_cylinder(leg, COAT, z0=0.0, z1=1.0)
         c.weight_by_bones(leg, arm, ["hips", "thigh." + s, "shin." + s, "foot." + s])
         parts.append(leg)
