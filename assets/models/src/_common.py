@@ -515,7 +515,7 @@ class Kit:
                         (x + w) * TILE / cv.w - pu, (y + h) * TILE / cv.h - pv)
         return cv, rects
 
-    def build(self, levels=12):
+    def build(self, levels=32):
         cv, rects = self._atlas()
         me = bpy.data.meshes.new(self.name)
         me.from_pydata([tuple(v) for v in self.verts], [], [f[0] for f in self.faces])
