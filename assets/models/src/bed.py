@@ -1,5 +1,5 @@
-"""A single iron-framed bed 2 m long, head towards -Z: a wooden base, a grey-white mattress with a
-stained blanket, a pillow, a tall headboard and a low footboard."""
+"""A double bed 1.6 x 2 m, head towards -Z: a wooden base, a grey-white mattress under a stained red
+blanket, two pillows, a tall panelled headboard and a low footboard."""
 import math
 import os
 import sys
@@ -11,7 +11,7 @@ out, preview = c.args()
 c.clean_scene()
 k = c.Kit("bed", seed=31)
 wood = k.tile("wood", c.Tiles.grain((0.5, 0.36, 0.24)))
-board = k.tile("board", c.panels((0.5, 0.36, 0.24), rows=1, cols=1, margin=0.15, vertical=True), 2, 2)
+board = k.tile("board", c.panels((0.5, 0.36, 0.24), rows=1, cols=2, margin=0.12, vertical=True), 2, 2)
 
 
 def blanket(u, v, rng):
@@ -25,9 +25,10 @@ def blanket(u, v, rng):
 sheet = k.tile("blanket", blanket, 2, 2)
 mattress = k.tile("mattress", c.Tiles.flat((0.82, 0.8, 0.74)))
 pillow = k.tile("pillow", c.Tiles.flat((0.75, 0.72, 0.64)))
-k.box((0, 0.3, 0), (1.0, 0.2, 2.0), wood)
-k.box((0, 0.47, 0.05), (0.94, 0.16, 1.8), {"top": sheet, "rest": mattress})
-k.box((0, 0.62, -0.8), (0.6, 0.1, 0.3), pillow, taper=0.9)
-k.box((0, 0.6, -1.0), (1.04, 1.0, 0.06), {"front": board, "back": board, "rest": wood})
-k.box((0, 0.4, 1.0), (1.04, 0.6, 0.06), {"front": board, "back": board, "rest": wood})
+k.box((0, 0.25, 0), (1.56, 0.2, 1.9), wood)
+k.box((0, 0.46, 0.03), (1.5, 0.22, 1.84), {"top": sheet, "rest": mattress})
+for x in (-0.38, 0.38):
+    k.box((x, 0.61, -0.75), (0.62, 0.1, 0.3), pillow, taper=0.9)
+k.box((0, 0.55, -0.97), (1.6, 1.1, 0.06), {"front": board, "back": board, "rest": wood})
+k.box((0, 0.35, 0.97), (1.6, 0.7, 0.06), {"front": board, "back": board, "rest": wood})
 c.prop(k, out, preview)
