@@ -370,7 +370,10 @@ class Kit:
     def _add(self, pts, m, faces):
         base = len(self.verts)
         for p in pts:
-            self.verts.append(_to_blender((m @ Vector((p[0], p[1], p[2], 1.0))).xyz))
+            w = (m @ Vector((p[0], p[1], p[2], 1.0))).xyz
+            # On a 1/1024 m grid: a millimetre is finer than the game's pixels, and floats with short
+            # mantissas pack far smaller in the web download.
+            self.verts.append(_to_blender(Vector([round(a * 1024) / 1024 for a in w])))
         for idx, uvs, tile, smooth in faces:
             self.faces.append(([base + i for i in idx], uvs, tile, smooth))
 
@@ -525,7 +528,7 @@ class Kit:
             u0, v0, u1, v1 = rects[tile]
             for k, li in enumerate(poly.loop_indices):
                 fu, fv = uvs[k]
-                uv[li].uv = (u0 + (u1 - u0) * fu, v0 + (v1 - v0) * fv)
+                uv[li].uv = (round((u0 + (u1 - u0) * fu) * 4096) / 4096, round((v0 + (v1 - v0) * fv) * 4096) / 4096)
             poly.use_smooth = smooth
         image = cv.image(self.name, levels=levels)
         glows = sorted({f[2] for f in self.faces if f[2] in self.glows})

@@ -184,6 +184,11 @@ def build_body(arm, mat):
     for p in parts:
         c.set_material(p, mat)
     body = c.join(parts, "Killer")
+    # Millimetres and texel fractions on short binary grids: the web download packs them far smaller.
+    for v in body.data.vertices:
+        v.co = Vector([round(a * 1024) / 1024 for a in v.co])
+    for loop_uv in body.data.uv_layers.active.data:
+        loop_uv.uv = (round(loop_uv.uv[0] * 4096) / 4096, round(loop_uv.uv[1] * 4096) / 4096)
     c.skin_to(body, arm)
     return body
 
