@@ -410,8 +410,9 @@ class Kit:
         self._add(pts, self._matrix(pos, rot), faces)
 
     def lathe(self, pos, profile, tile, segments=8, rot=(0, 0, 0), cap_bottom=True, cap_top=True,
-              smooth=True, cap_tile=None):
-        """Turned round the local Y axis: profile is [(radius, y), ...] from the bottom up."""
+              smooth=True, cap_tile=None, scale=(1, 1, 1)):
+        """Turned round the local Y axis: profile is [(radius, y), ...] from the bottom up; `scale`
+        squashes it into an oval."""
         pts, faces = [], []
         n = len(profile)
         for r, y in profile:
@@ -441,7 +442,7 @@ class Kit:
             cap(0, False)
         if cap_top and profile[-1][0] > 0:
             cap(n - 1, True)
-        self._add(pts, self._matrix(pos, rot), faces)
+        self._add(pts, self._matrix(pos, rot, scale), faces)
 
     def cylinder(self, pos, radius, height, tile, segments=8, rot=(0, 0, 0), cap_tile=None, smooth=True):
         """Round the local Y axis, centred at pos."""

@@ -28,10 +28,10 @@ k.box((0, 0.35, -0.375), (1.8, 0.5, t), {"back": shell, "front": enamel, "top": 
 k.box((0.875, 0.35, 0), (t, 0.5, 0.7), {"right": shell, "left": enamel, "top": shell, "rest": shell})
 k.box((-0.875, 0.35, 0), (t, 0.5, 0.7), {"left": shell, "right": enamel, "top": shell, "rest": shell})
 k.box((0, 0.125, 0), (1.8, 0.05, 0.8), {"top": enamel, "rest": shell})
-k.box((0, 0.58, 0.38), (1.84, 0.04, 0.08), shell)
-k.box((0, 0.58, -0.38), (1.84, 0.04, 0.08), shell)
-k.box((0.88, 0.58, 0), (0.08, 0.04, 0.84), shell)
-k.box((-0.88, 0.58, 0), (0.08, 0.04, 0.84), shell)
+k.box((0, 0.58, 0.36), (1.8, 0.04, 0.08), shell)
+k.box((0, 0.58, -0.36), (1.8, 0.04, 0.08), shell)
+k.box((0.86, 0.58, 0), (0.08, 0.04, 0.8), shell)
+k.box((-0.86, 0.58, 0), (0.08, 0.04, 0.8), shell)
 for x in (-0.75, 0.75):
     for z in (-0.3, 0.3):
         k.box((x, 0.05, z), (0.08, 0.1, 0.08), iron, taper=0.6)

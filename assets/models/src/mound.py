@@ -1,4 +1,4 @@
-"""A mound of dug earth 1.2 m across, half buried (its centre at floor level): a lumpy dome of dark soil
+"""A mound of dug earth 1.2 x 1 m, half buried (its centre at floor level): a lumpy dome of dark soil
 with stones in it."""
 import math
 import os
@@ -21,5 +21,5 @@ def soil(u, v, rng):
 
 dirt = k.tile("soil", soil, 2, 1)
 prof = [(0.6, -0.02), (0.56, 0.07), (0.46, 0.15), (0.32, 0.21), (0.15, 0.245), (0.0, 0.25)]
-k.lathe((0, 0, 0), prof, dirt, segments=10)
+k.lathe((0, 0, 0), prof, dirt, segments=10, scale=(1, 1, 0.5 / 0.6))
 c.prop(k, out, preview)

@@ -18,10 +18,10 @@ for x in (-0.19, 0.19):
     k.box((x, 0.81, -0.2), (0.04, 0.55, 0.04), dark)
     # The runner: a shallow arc of five pieces.
     for i in range(5):
-        a = math.radians(-28 + 14 * i)
+        a = math.radians(-22 + 11 * i)
         z = math.sin(a) * 1.0
         y = 0.04 + (1 - math.cos(a)) * 1.0
-        k.box((x, y, z * 0.98), (0.04, 0.05, 0.2), dark, rot=(-math.degrees(a), 0, 0))
+        k.box((x, y, z), (0.04, 0.05, 0.19), dark, rot=(-math.degrees(a), 0, 0))
 for y in (0.68, 0.86, 1.04):
     k.box((0, y, -0.2), (0.36, 0.06, 0.03), wood)
 c.prop(k, out, preview)

@@ -24,8 +24,8 @@ saddle = k.tile("saddle", c.Tiles.noise((0.55, 0.08, 0.06), 0.1))
 eye = k.tile("eye", c.Tiles.flat((0.02, 0.02, 0.02)))
 for x in (-0.17, 0.17):
     for i in range(5):
-        a = math.radians(-30 + 15 * i)
-        k.box((x, 0.05 + (1 - math.cos(a)) * 1.0, math.sin(a) * 0.98), (0.04, 0.05, 0.23), red,
+        a = math.radians(-24 + 12 * i)
+        k.box((x, 0.05 + (1 - math.cos(a)) * 1.0, math.sin(a) * 0.98), (0.04, 0.05, 0.2), red,
               rot=(-math.degrees(a), 0, 0))
 for sx in (-1, 1):
     for sz in (-1, 1):

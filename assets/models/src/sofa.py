@@ -24,7 +24,7 @@ feet = k.tile("feet", c.Tiles.flat((0.1, 0.07, 0.05)))
 k.box((0, 0.25, 0), (2.0, 0.3, 0.86), fabric)
 for x in (-0.62, 0.0, 0.62):
     k.box((x, 0.46, 0.06), (0.6, 0.12, 0.7), fabric, taper=0.96)
-k.box((0, 0.55, -0.34), (2.0, 0.5, 0.2), fabric, rot=(-8, 0, 0))
+k.box((0, 0.55, -0.33), (2.0, 0.5, 0.18), fabric, rot=(-6, 0, 0))
 for x in (-1.0, 1.0):
     k.box((x, 0.36, 0), (0.2, 0.52, 0.88), fabric)
     k.cylinder((x, 0.62, 0), 0.1, 0.88, fabric, segments=6, rot=(90, 0, 0))

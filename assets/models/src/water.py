@@ -20,5 +20,5 @@ def murk(u, v, rng):
 
 
 surface = k.tile("water", murk, 2, 1)
-k.box((0, -0.01, 0), (1.66, 0.02, 0.66), {"top": surface, "rest": None})
+k.box((0, -0.01, 0), (1.6, 0.02, 0.6), {"top": surface, "rest": None})
 c.prop(k, out, preview)

@@ -1,5 +1,5 @@
 """A basement workbench 1.6 m long (along Z), 0.8 m deep and 0.9 m tall: a scarred thick top, stout legs,
-a low shelf with a crate on it, a vice at one end."""
+a low shelf with a crate on it, a vice under the top at one end."""
 import math
 import os
 import sys
@@ -28,7 +28,7 @@ for x in (-0.34, 0.34):
         k.box((x, 0.41, z), (0.08, 0.82, 0.08), wood)
 k.box((0, 0.2, 0), (0.7, 0.03, 1.44), wood)
 k.box((0, 0.32, -0.3), (0.5, 0.2, 0.4), wood)
-k.box((0.3, 0.93, 0.65), (0.16, 0.06, 0.1), iron)
-k.box((0.3, 0.93, 0.76), (0.16, 0.06, 0.04), iron)
-k.cylinder((0.3, 0.93, 0.7), 0.008, 0.3, iron, segments=4, rot=(90, 0, 0))
+k.box((0.3, 0.84, 0.62), (0.16, 0.1, 0.1), iron)
+k.box((0.3, 0.84, 0.74), (0.16, 0.1, 0.04), iron)
+k.cylinder((0.3, 0.84, 0.68), 0.008, 0.24, iron, segments=4, rot=(90, 0, 0))
 c.prop(k, out, preview)

@@ -35,11 +35,14 @@ void PropPart::Check(const nlohmann::json& data, LoadContext& c) {
 }
 
 void PropDef::Describe(TypeInfo<PropDef>& t) {
-    t.Field<&PropDef::about>("about").Field<&PropDef::parts>("parts").Check<&PropDef::Check>();
+    t.Field<&PropDef::about>("about")
+        .Field<&PropDef::parts>("parts")
+        .Field<&PropDef::model>("model")
+        .Check<&PropDef::Check>();
 }
 
 void PropDef::Check(const nlohmann::json&, LoadContext& c) {
-    if (parts.empty()) c.Fail("a prop needs at least one part");
+    if (parts.empty() && model.empty()) c.Fail("a prop needs a model or at least one part");
 }
 
 Error PropLibrary::Parse(const std::string& text, const std::string& file, PropDef& out) {

@@ -34,12 +34,14 @@ struct PropPart {
 struct PropDef {
     std::string about;  // what the prop is, for its author
     std::vector<PropPart> parts;
+    /// A model drawn in place of parts ("assets/models/door.glb"), built in the prop's own space.
+    std::string model;
     static void Describe(TypeInfo<PropDef>& t);
     void Check(const nlohmann::json& data, LoadContext& c);
 };
 
-/// The composite props of assets/props, by file name without extension. Props are made at real size in
-/// metres, standing on their origin unless the recipe says otherwise.
+/// The props of assets/props, by file name without extension: a model, or a composite of primitives.
+/// Props are made at real size in metres, standing on their origin unless the recipe says otherwise.
 class PropLibrary {
 public:
     /// Reads every *.json of `dir`; a bad file is skipped with a warning in `log`.

@@ -127,10 +127,14 @@ TEST(RenderProps, RecipesParseAndBadOnesSayWhereAndWhy) {
     EXPECT_EQ(*def.parts[1].texture, "metal");
     EXPECT_FLOAT_EQ(def.parts[1].shade, 0.5f);
     EXPECT_NEAR((def.parts[0].local * Vec4(0, 0.5f, 0, 1)).y, 2, 1e-5f);
+    ASSERT_EQ(PropLibrary::Parse(R"({"model": "assets/models/door.glb"})", "prop.json", def).text(), "");
+    EXPECT_EQ(def.model, "assets/models/door.glb");
+    EXPECT_TRUE(def.parts.empty()) << "a model needs no parts, and a reused def keeps none";
 
     // Each says the file, the line of the value at fault and its field.
     const std::pair<const char*, const char*> bad[] = {
-        {R"({"parts": []})", "prop.json:1: a prop needs at least one part"},
+        {R"({"parts": []})", "prop.json:1: a prop needs a model or at least one part"},
+        {R"({"model": 3})", "prop.json:1: field 'model': expected a string"},
         {"{\"parts\": [\n{\"shape\": \"teapot\"}]}",
          "prop.json:2: field 'parts[0]': unknown part shape 'teapot'"},
         {"{\"parts\": [\n{\"shape\": \"box\",\n\"position\": [1, 2]}]}",
