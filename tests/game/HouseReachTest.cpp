@@ -26,6 +26,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Icons.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/render/PropLibrary.h"
 #include "support/WalkMap.h"
 
@@ -211,6 +212,28 @@ struct HouseReach : GameplayScene {
     eng::PropLibrary props;
     void LoadProps() { props.LoadFolder(std::string(HE_SOURCE_DIR) + "/assets/props", nullptr); }
 
+    std::map<std::string, std::shared_ptr<const eng::Model>> models;
+    /// Every vertex of a prop's model, at rest.
+    void OutlineModel(const std::string& path, const glm::mat4& world, std::vector<Vec3>& out) {
+        auto& m = models[path];
+        if (!m) {
+            std::string error;
+            m = eng::LoadModel(std::string(HE_SOURCE_DIR) + "/" + path, error);
+            ASSERT_NE(m, nullptr) << error;
+        }
+        std::vector<glm::mat4> at(m->nodes.size(), glm::mat4(1));
+        for (int n : m->order) {
+            const eng::ModelNode& node = m->nodes[static_cast<size_t>(n)];
+            const glm::mat4 local = glm::translate(glm::mat4(1), node.translation) *
+                                    glm::mat4_cast(node.rotation) * glm::scale(glm::mat4(1), node.scale);
+            at[static_cast<size_t>(n)] = node.parent >= 0 ? at[static_cast<size_t>(node.parent)] * local : local;
+            if (node.mesh < 0) continue;
+            for (const eng::ModelPrimitive& p : m->meshes[static_cast<size_t>(node.mesh)])
+                for (const eng::ModelVertex& v : p.vertices)
+                    out.push_back(Vec3(world * at[static_cast<size_t>(n)] * glm::vec4(v.position, 1)));
+        }
+    }
+
     /// Points on what the player sees of the object: its renderers and those of its children that are no
     /// target of their own, where they are now.
     std::vector<Vec3> Drawn(const eng::GameObject& o) {
@@ -220,10 +243,11 @@ struct HouseReach : GameplayScene {
             for (const eng::MeshRenderer* r : g.GetComponents<eng::MeshRenderer>()) {
                 if (!r->isActiveAndEnabled() || r->shape == "figure") continue;
                 const glm::mat4 world = g.transform.WorldMatrix();
-                if (const eng::PropDef* prop = props.Find(r->shape))
+                if (const eng::PropDef* prop = props.Find(r->shape)) {
+                    if (!prop->model.empty()) OutlineModel(prop->model, world, out);
                     for (const eng::PropPart& part : prop->parts)
                         Outline(part.shape, world * part.local, out);
-                else
+                } else
                     Outline(r->shape, world, out);  // an unknown shape is drawn as a box too
             }
             for (const eng::GameObject* c : g.children())
