@@ -73,7 +73,7 @@ def paint_atlas():
             k *= 0.7  # seams and folds
         if (int(u * 32) * 13 + int(v * 32) * 7) % 29 == 0:
             return (0.18, 0.03, 0.02)  # spatters
-        return c.shade((0.24, 0.21, 0.18), k)
+        return c.shade((0.17, 0.15, 0.13), k)
 
     def skin(u, v, rng):
         return c.shade((0.62, 0.58, 0.52), 0.85)
