@@ -226,7 +226,8 @@ struct HouseReach : GameplayScene {
             const eng::ModelNode& node = m->nodes[static_cast<size_t>(n)];
             const glm::mat4 local = glm::translate(glm::mat4(1), node.translation) *
                                     glm::mat4_cast(node.rotation) * glm::scale(glm::mat4(1), node.scale);
-            at[static_cast<size_t>(n)] = node.parent >= 0 ? at[static_cast<size_t>(node.parent)] * local : local;
+            at[static_cast<size_t>(n)] =
+                node.parent >= 0 ? at[static_cast<size_t>(node.parent)] * local : local;
             if (node.mesh < 0) continue;
             for (const eng::ModelPrimitive& p : m->meshes[static_cast<size_t>(node.mesh)])
                 for (const eng::ModelVertex& v : p.vertices)

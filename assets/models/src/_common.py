@@ -316,7 +316,9 @@ def _rot(deg):
 
 
 def _to_blender(p):
-    return Vector((p[0], -p[2], p[1]))
+    # The game is left-handed (+X right, +Y up, +Z ahead) and glTF right-handed: its reader mirrors X, so
+    # the game's x is glTF's -x, which is Blender's -x (Blender's -Y is glTF's +Z).
+    return Vector((-p[0], -p[2], p[1]))
 
 
 TILE = 16  # pixels a tile of the atlas
@@ -522,6 +524,8 @@ class Kit:
     def build(self, levels=32):
         cv, rects = self._atlas()
         me = bpy.data.meshes.new(self.name)
+        # The mirror into Blender's axes turns each face over: its corners go in reverse.
+        self.faces = [(list(reversed(f[0])), list(reversed(f[1])), f[2], f[3]) for f in self.faces]
         me.from_pydata([tuple(v) for v in self.verts], [], [f[0] for f in self.faces])
         me.uv_layers.new(name="UVMap")
         uv = me.uv_layers.active.data

@@ -65,8 +65,11 @@ def killer(arm, body, out, fps):
 
 
 def prop(ob, out):
-    """A three-quarter view from the front (+Z in the game, -Y here), framed on the model's bounds."""
+    """A three-quarter view from the front (+Z in the game, -Y here), framed on the model's bounds, as the
+    game shows it: props are built mirrored for glTF's right-handed axes, so the still mirrors them back."""
     os.makedirs(out, exist_ok=True)
+    ob.scale.x = -1
+    bpy.context.view_layer.update()
     scene, cam = _setup((256, 256))
     scene.display.shading.show_backface_culling = True
     pts = [ob.matrix_world @ Vector(c) for c in ob.bound_box]
@@ -79,3 +82,4 @@ def prop(ob, out):
     cam.data.clip_start = size * 0.05
     cam.data.clip_end = size * 10
     still(scene, os.path.join(out, ob.name + ".png"))
+    ob.scale.x = 1

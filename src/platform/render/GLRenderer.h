@@ -15,6 +15,7 @@
 
 namespace eng {
 
+class Animator;
 class DevOverlay;
 class TexturePrefetch;
 class MeshRenderer;
@@ -74,6 +75,11 @@ private:
     void CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>& out);
     /// A model's parts, posed by the object's animator; its file read and uploaded on first sight.
     void CollectModelDraws(Engine& engine, ModelRenderer& r, std::vector<Draw>& out);
+    /// A model file's parts at `world`, tinted, posed by `anim` (null: at rest); one warning from `asker`
+    /// naming `who` if the file cannot be read.
+    void AddModelDraws(Engine& engine, const std::string& path, const char* asker, const GameObject& who,
+                       const glm::mat4& world, Vec4 tint, Vec3 glow, bool unlit, const Animator* anim,
+                       std::vector<Draw>& out);
     const GpuModel& UploadModel(const std::shared_ptr<const Model>& model);
     void DrawParticles(Engine& engine, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
     /// The post effect at the internal size, then scaled up over `shown` (screen pixels) only.

@@ -51,6 +51,11 @@ void GLRenderer::CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>
         return;
     }
     if (const PropDef* prop = props_.Find(r.shape)) {
+        // A prop made as a model takes the renderer's colour as a tint (a door's own wood) and its
+        // material's light switch (the highlight), but none of its textures.
+        if (!prop->model.empty())
+            AddModelDraws(engine, prop->model, "MeshRenderer", r.gameObject(), world, mat.color, mat.emissive,
+                          unlit, nullptr, out);
         for (const PropPart& p : prop->parts) {
             Vec4 c = p.color.value_or(mat.color);
             c = Vec4(Vec3(c) * p.shade, c.w);
@@ -69,21 +74,26 @@ void GLRenderer::CollectDraws(Engine& engine, MeshRenderer& r, std::vector<Draw>
 }
 
 void GLRenderer::CollectModelDraws(Engine& engine, ModelRenderer& r, std::vector<Draw>& out) {
+    const Animator* anim = r.gameObject().GetComponent<Animator>();
+    if (anim && !anim->isActiveAndEnabled()) anim = nullptr;
+    AddModelDraws(engine, r.model, "ModelRenderer", r.gameObject(), r.transform().WorldMatrix(), r.color,
+                  Vec3(0), !r.receiveLight, anim, out);
+}
+
+void GLRenderer::AddModelDraws(Engine& engine, const std::string& path, const char* asker,
+                               const GameObject& who, const glm::mat4& world, Vec4 tint, Vec3 glow,
+                               bool unlit, const Animator* anim, std::vector<Draw>& out) {
     std::string error;
-    const std::shared_ptr<const Model> model = models_ ? models_->Get(r.model, error) : nullptr;
+    const std::shared_ptr<const Model> model = models_ ? models_->Get(path, error) : nullptr;
     if (!model) {
-        if (!warned_["model:" + r.model])
-            engine.log.Warning("ModelRenderer: cannot draw '" + r.gameObject().Path() + "' in scene '" +
-                               r.gameObject().scene().name() + "': " + error);
-        warned_["model:" + r.model] = true;
+        if (!warned_["model:" + path])
+            engine.log.Warning(std::string(asker) + ": cannot draw '" + who.Path() + "' in scene '" +
+                               who.scene().name() + "': " + error);
+        warned_["model:" + path] = true;
         return;
     }
     const GpuModel& g = UploadModel(model);
-    const glm::mat4 world = r.transform().WorldMatrix();
-    const Animator* anim = r.gameObject().GetComponent<Animator>();
-    if (anim && !anim->isActiveAndEnabled()) anim = nullptr;
     const std::vector<glm::mat4> nodes = NodeMatrices(*model, PoseFor(*model, anim));
-    const bool unlit = !r.receiveLight;
     for (size_t n = 0; n < model->nodes.size(); ++n) {
         const ModelNode& node = model->nodes[n];
         if (node.mesh < 0 || nodes.empty()) continue;
@@ -95,13 +105,13 @@ void GLRenderer::CollectModelDraws(Engine& engine, ModelRenderer& r, std::vector
         }
         const glm::mat4 m = palette >= 0 ? world : world * nodes[n];
         for (const GpuModel::Part& part : g.meshes[static_cast<size_t>(node.mesh)]) {
-            Vec4 color = r.color;
-            Vec3 emissive(0);
+            Vec4 color = tint;
+            Vec3 emissive = glow;
             GLuint tex = white_;
             if (part.material >= 0) {
                 const ModelMaterial& mat = model->materials[static_cast<size_t>(part.material)];
                 color *= mat.baseColor;
-                emissive = mat.emissive;
+                emissive += mat.emissive;
                 if (mat.image >= 0 && g.textures[static_cast<size_t>(mat.image)])
                     tex = g.textures[static_cast<size_t>(mat.image)];
             }

@@ -119,7 +119,7 @@ TEST(RenderSmoke, FixtureSceneIsVisibleBlackAtFullFadeRedWhenHurtBrightWhenHighl
     const Measure normal = shot();
     EXPECT_GT(normal.mean, 3) << "the lit wall shows";
     EXPECT_GT(normal.max, 60) << "the flashlight's spot is bright";
-    EXPECT_GT(renderer.stats().drawCalls, 5) << "the door is drawn from its parts";
+    EXPECT_EQ(renderer.stats().drawCalls, 2) << "the wall, and the door drawn from its model in one part";
     EXPECT_EQ(renderer.stats().lights, 2);
     EXPECT_GT(renderer.stats().particles, 0);
     EXPECT_EQ(renderer.stats().internal.height, 180);

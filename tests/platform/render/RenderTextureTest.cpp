@@ -112,10 +112,11 @@ TEST(RenderTexture, ASceneFileNamesTheTexturesOfItsRenderersAndTheirProps) {
     props.LoadFolder(std::string(HE_SOURCE_DIR) + "/assets/props", nullptr);
     const std::vector<TextureKey> keys =
         TexturesOfSceneFile(test::FixturePath("render_textures.json"), props, recipes);
-    // The template's wallpaper; the floor; the boarded door's own board seeds and metal fittings beside
-    // the material's wood (named once, with the crate's); no plain colour, no unknown recipe.
-    const std::set<TextureKey> want = {{"wallpaper", 2}, {"floorboards", 4}, {"wood", 3}, {"wood", 15},
-                                       {"wood", 10},     {"wood", 5},        {"metal", 3}};
+    // The template's wallpaper; the floor; the boards' own seeds beside the material's wood for their
+    // nails (named once, with the crate's); nothing for the door, a model with its own pictures; no plain
+    // colour, no unknown recipe.
+    const std::set<TextureKey> want = {{"wallpaper", 2}, {"floorboards", 4}, {"wood", 3},
+                                       {"wood", 15},     {"wood", 10},       {"wood", 5}};
     EXPECT_EQ(std::set<TextureKey>(keys.begin(), keys.end()), want);
     EXPECT_EQ(keys.size(), want.size()) << "each once";
     EXPECT_TRUE(TexturesOfSceneFile("/no/such/scene.json", props, recipes).empty());
