@@ -658,8 +658,7 @@ Error BuildScene(EngineCore& engine, Scene& scene, const std::string& file) {
     return b.error();
 }
 
-Error BuildSceneFromText(EngineCore& engine, Scene& scene, const std::string& text,
-                               const std::string& name) {
+Error BuildSceneFromText(EngineCore& engine, Scene& scene, const std::string& text, const std::string& name) {
     SceneBuild b(engine, scene, name);
     if (b.ParseText(text)) b.Step(SIZE_MAX);
     return b.error();

@@ -54,10 +54,9 @@ public:
     virtual void Generate(Scene& scene, LoadContext& ctx) = 0;
 };
 
-/// Parses and builds a whole scene at once. Returns the error, or an empty string.
+/// Parses and builds a whole scene at once; a failure names the file, line and place.
 Error BuildScene(EngineCore& engine, Scene& scene, const std::string& file);
-Error BuildSceneFromText(EngineCore& engine, Scene& scene, const std::string& text,
-                               const std::string& name);
+Error BuildSceneFromText(EngineCore& engine, Scene& scene, const std::string& text, const std::string& name);
 
 /// The line (from 1) of each object member's key and each list element in `text`, which `root` was parsed
 /// from; errors name it.
