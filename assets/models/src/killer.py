@@ -269,7 +269,8 @@ def clips(arm):
              offsets=[(0.0, (0, 0, 0)), (0.12, (0, 0.08, 0)), (0.5, (0, 0, 0))])
 
     # Kill: both hands reach out to the face in front and grip, the head tilting close, shaking.
-    reach = {"spine": (18, 0, 0), "chest": (14, 0, 0), "neck": (4, 0, 0), "head": (10, 0, 12)}
+    # The head tips back as the body bends in, so the mask stares into the face it holds, not at the floor.
+    reach = {"spine": (18, 0, 0), "chest": (14, 0, 0), "neck": (-4, 0, 0), "head": (-16, 0, 12)}
     reach.update(sym("upper_arm", (-80, 0, -12), (-80, 0, 12)))
     reach.update(sym("forearm", (-20, 0, 0), (-20, 0, 0)))
     reach.update(sym("hand", (-20, 0, 0), (-20, 0, 0)))
@@ -280,13 +281,13 @@ def clips(arm):
     t, k = 0.6, 0
     while t < 2.95:
         d = 6 if k % 2 == 0 else -6
-        p = dict(reach, head=(10 + d * 0.5, 0, 12 + d))
+        p = dict(reach, head=(-16 + d * 0.5, 0, 12 + d))
         p.update(sym("upper_arm", (-80 + d, 0, -12), (-80 - d, 0, 12)))
         keys.append((t, p))
         offsets.append((t, (0, -0.1 - 0.01 * (k % 2), -0.03)))
         t += 0.1
         k += 1
-    lunge = dict(reach, spine=(26, 0, 0), chest=(18, 0, 0), head=(18, 0, 0))
+    lunge = dict(reach, spine=(24, 0, 0), chest=(14, 0, 0), neck=(-8, 0, 0), head=(-22, 0, 0))
     keys.append((3.0, lunge))
     offsets.append((3.0, (0, -0.16, -0.05)))
     c.action(arm, "kill", 3.0, FPS, keys, loop=False, offsets=offsets)
