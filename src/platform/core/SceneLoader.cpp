@@ -428,6 +428,7 @@ struct SceneBuild::Impl {
             ctx.At(root.path, "", "");
             if (!k.is_object()) return Fail(l, nullptr, "", "an object must be a JSON object");
             if (!Resolve(l, root.layers, &root.prefabs)) return false;
+            root.path = NameOf(root.layers);
             out.push_back(std::move(root));
         }
         return true;
