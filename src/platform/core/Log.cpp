@@ -60,12 +60,12 @@ std::string Log::Format(const LogLine& line) {
     return fmt::format("[{} f={} t={:.3f}] {}", LevelName(line.level), line.frame, line.time, line.text);
 }
 
-LogCapture::LogCapture(Log& log) : log_(log) {
+LogCapture::LogCapture(Log& log) : log_(log), logAlive_(log.Lifetime()) {
     id_ = log_.AddSink([this](const LogLine& l) { lines_.push_back(l); });
 }
 
 LogCapture::~LogCapture() {
-    log_.RemoveSink(id_);
+    if (!logAlive_.expired()) log_.RemoveSink(id_);
 }
 
 bool LogCapture::Contains(const std::string& text) const {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct LogLine {
 class Log {
 public:
     using Sink = std::function<void(const LogLine&)>;
+
+    Log() = default;
+    // A copy would share the sinks and the liveness token, and a capture would unhook itself from the wrong
+    // log.
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
 
     void Info(std::string text) { Write(LogLevel::Info, std::move(text)); }
     void Warning(std::string text) { Write(LogLevel::Warning, std::move(text)); }
@@ -51,7 +58,12 @@ public:
     static std::string Format(const LogLine& line);
     static const char* LevelName(LogLevel level);
 
+    /// Expires when the log is destroyed, so a sink's owner that may outlive the log knows not to remove
+    /// its sink from it.
+    std::weak_ptr<const void> Lifetime() const { return alive_; }
+
 private:
+    std::shared_ptr<const void> alive_ = std::make_shared<const int>(0);
     std::vector<std::pair<int, Sink>> sinks_;
     int nextId_ = 1;
     bool echo_ = false;
@@ -62,7 +74,8 @@ private:
     std::function<double()> time_;
 };
 
-/// Keeps every line written while it lives; tests and the runner read the log through it.
+/// Keeps every line written while it lives; tests and the runner read the log through it. It may outlive
+/// its log (a script's capture kept past the engine's end): it then keeps the lines it has.
 class LogCapture {
 public:
     explicit LogCapture(Log& log);
@@ -82,6 +95,7 @@ public:
 
 private:
     Log& log_;
+    std::weak_ptr<const void> logAlive_;
     int id_;
     std::vector<LogLine> lines_;
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -40,4 +41,19 @@ TEST(Log, StdoutSinkDeliversEachLineWhileTheProcessRuns) {
     ASSERT_GT(n, 0) << "the line stayed in stdout's buffer";
     EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), "[INFO f=12 t=0.500] Player picked up Key\n");
     EXPECT_LE(more, 0) << "a removed sink still printed: " << rest;
+}
+
+// A runner's script keeps its capture in its own object, which a bench or a tool may end after the engine
+// that owns the log; the capture must then let go without touching the dead log, and keep what it has.
+TEST(Log, CaptureOutlivesItsLog) {
+    auto log = std::make_unique<Log>();
+    auto capture = std::make_unique<LogCapture>(*log);
+    auto early = std::make_unique<LogCapture>(*log);
+    log->Info("Gameplay loaded");
+    early.reset();
+    log->Info("after the first capture went");
+    log.reset();
+    EXPECT_TRUE(capture->Contains("Gameplay loaded"));
+    EXPECT_EQ(capture->Lines().size(), 2u);
+    capture.reset();
 }
