@@ -20,6 +20,7 @@ import argparse
 import json
 import math
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -124,6 +125,22 @@ def outline(shape):
     return [(x, y, z) for x in (-0.5, 0.5) for y in (-0.5, 0.5) for z in (-0.5, 0.5)]
 
 
+def model_box(path):
+    """The box round a model's vertices as the engine draws it: the glTF's X mirrored into our left hand."""
+    with open(path, "rb") as f:
+        data = f.read()
+    length = struct.unpack("<I", data[12:16])[0]
+    gltf = json.loads(data[20:20 + length])
+    lo, hi = [math.inf] * 3, [-math.inf] * 3
+    for mesh in gltf["meshes"]:
+        for prim in mesh["primitives"]:
+            acc = gltf["accessors"][prim["attributes"]["POSITION"]]
+            lo = [min(lo[i], acc["min"][i]) for i in range(3)]
+            hi = [max(hi[i], acc["max"][i]) for i in range(3)]
+    lo[0], hi[0] = -hi[0], -lo[0]
+    return ("box", [(lo[i] + hi[i]) / 2 for i in range(3)], [0, 0, 0], [hi[i] - lo[i] for i in range(3)])
+
+
 class Props:
     def __init__(self, root):
         self.dir = os.path.join(root, "assets", "props")
@@ -134,9 +151,14 @@ class Props:
             path = os.path.join(self.dir, shape + ".json")
             if os.path.exists(path):
                 with open(path) as f:
+                    recipe = json.load(f)
+                if "model" in recipe:
+                    self.cache[shape] = [model_box(os.path.join(os.path.dirname(os.path.dirname(self.dir)),
+                                                                recipe["model"]))]
+                else:
                     self.cache[shape] = [(p.get("shape", "box"), p.get("position", [0, 0, 0]),
                                           p.get("rotation", [0, 0, 0]), p.get("scale", [1, 1, 1]))
-                                         for p in json.load(f)["parts"]]
+                                         for p in recipe["parts"]]
             else:
                 self.cache[shape] = None
         return self.cache[shape]
