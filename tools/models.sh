@@ -51,5 +51,6 @@ for n in $names; do
     exit 1
   fi
   rm -f "$log"
+  python3 "$root/tools/glb_pack.py" "$out/$n.glb"
   echo "$n.glb $(wc -c <"$out/$n.glb") bytes"
 done

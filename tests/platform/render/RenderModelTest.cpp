@@ -59,6 +59,31 @@ TEST(RenderModel, ASkinnedModelKeepsItsBonesWeightsAndClips) {
     EXPECT_EQ(model->FindClip("Run"), nullptr);
 }
 
+// tools/glb_pack.py stores normals, texture coordinates and weights as normalised integers: read back,
+// every vertex is its float original within one step of the packing.
+TEST(RenderModel, APackedModelReadsAsItsFloatOriginal) {
+    for (const char* name : {"crate", "arm"}) {
+        std::string error;
+        const auto plain = LoadModel(Fixture(std::string(name) + ".glb"), error);
+        ASSERT_TRUE(plain) << error;
+        const auto packed = LoadModel(Fixture(std::string(name) + "_packed.glb"), error);
+        ASSERT_TRUE(packed) << name << ": " << error;
+        const ModelPrimitive& a = plain->meshes[0][0];
+        const ModelPrimitive& b = packed->meshes[0][0];
+        ASSERT_EQ(a.vertices.size(), b.vertices.size()) << name;
+        EXPECT_EQ(a.indices, b.indices) << name;
+        for (size_t i = 0; i < a.vertices.size(); ++i) {
+            const ModelVertex &u = a.vertices[i], &v = b.vertices[i];
+            EXPECT_EQ(u.position, v.position) << name << " vertex " << i;
+            EXPECT_LT(glm::length(u.normal - v.normal), 1.0f / 127) << name << " vertex " << i;
+            EXPECT_LT(glm::length(u.uv - v.uv), 1.0f / 65535) << name << " vertex " << i;
+            EXPECT_EQ(u.joints, v.joints) << name << " vertex " << i;
+            EXPECT_LT(glm::length(u.weights - v.weights), 1.0f / 255) << name << " vertex " << i;
+        }
+        EXPECT_EQ(plain->clips.size(), packed->clips.size()) << name;
+    }
+}
+
 TEST(RenderModel, AFileThatCannotBeReadIsNamedInItsError) {
     const std::string scene = test::FixturePath("render_room.json");
     struct Case {
