@@ -37,6 +37,8 @@ START = (812, 600)  # the play settings panel
 USE = (1127, 500)  # HUD/Gameplay/InteractButton: 190 of the HUD's 1920 units, 230 and 330 in from the corner
 USE_BOX = (1075, 450, 1180, 552)
 DROP_BOX = (1090, 310, 1164, 384)  # HUD/Gameplay/DropButton, shown while something is held
+NOTE_BOX = (300, 120, 980, 240)  # the top of a note's sheet, open over the view (no text there)
+NOTE_BACK = (640, 640)  # its Back button
 DRAG_FROM = (900, 250)  # on the look area, clear of every button
 
 
@@ -365,14 +367,28 @@ def play(s):
     check(aimed.bright_share(USE_BOX) > 0.2, "the key is targeted: the use button shows")
     check(aimed.bright_share(DROP_BOX) < 0.05, "nothing is held yet: no drop button")
 
-    # 3. A click on the use button picks the key up.
-    s.click(USE)
-    # A loaded machine may take a while to draw the frames after the click; the button comes when it does.
-    try:
-        s.wait_for("the drop button", lambda p: p.bright_share(DROP_BOX) > 0.08, 10)
-    except Failure:
-        pass
-    held = s.grab("picked")
+    # 3. A click on the use button picks the key up. The hall's note lies on the table just short of the key,
+    # and a slow frame may leave the aim on it: the note opens, and like a player we put it back and look a
+    # little further across the table.
+    for attempt in range(3):
+        s.click(USE)
+        # A loaded machine may take a while to draw the frames after the click; the button comes when it does.
+        try:
+            s.wait_for("the drop button or the note", lambda p: p.bright_share(DROP_BOX) > 0.08
+                       or p.bright_share(NOTE_BOX, 165) > 0.6, 10)
+        except Failure:
+            pass
+        held = s.grab("picked")
+        if held.bright_share(NOTE_BOX, 165) <= 0.6 or attempt == 2:
+            break
+        print("     the note opened instead: back, and a look a little further across the table")
+        s.click(NOTE_BACK)
+        s.wait_for("the note to close", lambda p: p.bright_share(NOTE_BOX, 165) < 0.2, 10)
+        s.drag((0, -0.4 / DEGREES_PER_PIXEL), steps=3)
+        try:
+            s.wait_for("the use button", lambda p: p.bright_share(USE_BOX) > 0.2, 5)
+        except Failure:
+            pass
     check(held.bright_share(DROP_BOX) > 0.08, "the drop button shows: something is held")
     check(held.bright_share(USE_BOX) < 0.05, "the use button is gone: nothing left there to take")
 
