@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     // The page's premium edition is served beside it unless the build names another address.
     b.webPage = true;
     if (b.storeURL.empty()) b.storeURL = "premium/";
-#endif
+    return app::Main(argc, argv, b, app::ParsePageArguments);
+#else
     return app::Main(argc, argv, b);
+#endif
 }

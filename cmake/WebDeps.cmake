@@ -27,9 +27,9 @@ endforeach()
 set(HE_WEB_FLAGS -fwasm-exceptions -mtail-call)
 add_compile_options(${HE_WEB_FLAGS} -Wno-deprecated-experimental-coroutine)
 # The page's download is mostly its code: our own is compiled (and linked) for size as well, which takes a
-# fifth off the wasm (3.05 to 2.27 MB, 977 to 805 KB gzipped); -Oz with LTO saves only 10 KB more.
-string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
-string(REPLACE "-O3" "-Os" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+# fifth off the wasm (3.05 to 2.27 MB, 977 to 805 KB gzipped at -Os; -Oz about 10 KB more).
+string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-Oz" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 
 # Third-party code is not ours to warn about; sized for the download rather than for speed (the game spends
 # little of its time in it).
