@@ -9,6 +9,8 @@ import json
 import struct
 import sys
 
+from glb_info import read_glb  # the one .glb reader of the tools
+
 FLOAT = 5126
 BYTE, UNSIGNED_BYTE, UNSIGNED_SHORT = 5120, 5121, 5123
 COUNT = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
@@ -16,20 +18,10 @@ EXTENSION = "KHR_mesh_quantization"
 
 
 def read(path):
-    data = open(path, "rb").read()
-    magic, version, _ = struct.unpack_from("<III", data, 0)
-    if magic != 0x46546C67 or version != 2:
-        raise SystemExit(f"{path}: not a glTF 2 binary")
-    doc, binary, off = None, b"", 12
-    while off + 8 <= len(data):
-        clen, ctype = struct.unpack_from("<II", data, off)
-        chunk = data[off + 8:off + 8 + clen]
-        if ctype == 0x4E4F534A:
-            doc = json.loads(chunk)
-        elif ctype == 0x004E4942:
-            binary = chunk
-        off += 8 + clen
-    return doc, binary
+    try:
+        return read_glb(path)
+    except ValueError as e:
+        raise SystemExit(str(e))
 
 
 def floats(doc, binary, index):
